@@ -1,0 +1,16 @@
+# Warnings every target of the project builds with; CI adds -Werror.
+add_library(project_warnings INTERFACE)
+target_compile_options(project_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wcast-align
+  -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+if(GAME_WERROR)
+  target_compile_options(project_warnings INTERFACE -Werror)
+endif()
+
+# game_library(NAME SOURCES... [DEPS ...]): one static library per layer or subsystem.
+function(game_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE project_warnings)
+endfunction()

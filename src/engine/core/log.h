@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+// The one log of the game. Messages are written exactly as given, one line each, to standard
+// error and to the log file when one is set, as "[info] message" and so on.
+class Log {
+ public:
+  static void Info(std::string_view message);
+  static void Warning(std::string_view message);
+  static void Error(std::string_view message);
+  static void Write(LogLevel level, std::string_view message);
+
+  // Opens (appending) the log file; an empty path closes it. Returns false when it can't be opened.
+  static bool SetFile(const std::filesystem::path& path);
+  // Silences standard error (the file and captures still get everything).
+  static void SetQuiet(bool quiet);
+};
+
+// Records every message logged while it exists, for tests. Captures nest.
+class LogCapture {
+ public:
+  struct Line {
+    LogLevel level;
+    std::string message;
+  };
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<Line>& lines() const { return _lines; }
+  // True when a message equal to `message` was logged (at `level`, if given).
+  bool Contains(std::string_view message) const;
+  bool Contains(LogLevel level, std::string_view message) const;
+  size_t Count(std::string_view message) const;
+  void Clear() { _lines.clear(); }
+
+ private:
+  friend class Log;
+  std::vector<Line> _lines;
+};
+
+}  // namespace engine

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/ref.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using engine::Component;
+
+// Writes every callback it receives into a shared journal, prefixed with its label.
+class Recorder : public Component {
+ public:
+  std::vector<std::string>* journal = nullptr;
+  std::string label;
+  bool wantsFrames = true;
+
+ protected:
+  void Note(const std::string& what) {
+    if (journal) journal->push_back(label + ":" + what);
+  }
+  void OnCreated() override { Note("created"); }
+  void OnEnabled() override { Note("enabled"); }
+  void OnFirstActivated() override { Note("first"); }
+  void OnFrame() override { Note("frame"); }
+  void OnPhysicsStep() override { Note("step"); }
+  void OnDisabled() override { Note("disabled"); }
+  void OnDestroyed() override { Note("destroyed"); }
+};
+
+class Counter : public Component {
+ public:
+  int frames = 0;
+  int steps = 0;
+  std::vector<std::string>* journal = nullptr;
+
+ protected:
+  void OnFrame() override { ++frames; }
+  void OnPhysicsStep() override { ++steps; }
+};
+
+class LifecycleTest : public test::EngineTest {
+ protected:
+  Recorder& AddRecorder(engine::SceneObject& object, const std::string& label) {
+    engine::Scene::ConstructionScope scope(engine.scene());
+    auto& r = object.AddComponent<Recorder>();
+    r.journal = &journal;
+    r.label = label;
+    return r;
+  }
+  std::vector<std::string> journal;
+};
+
+TEST_F(LifecycleTest, CallbacksRunInFrameOrder) {
+  auto& object = Create("a");
+  AddRecorder(object, "a");
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:created", "a:enabled"}));
+  journal.clear();
+
+  // 1/60 s of game time is less than the 0.02 s fixed step: no physics step in the first frame.
+  Frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:first", "a:frame"}));
+  journal.clear();
+  Frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:step", "a:frame"}));
+  journal.clear();
+
+  engine::Destroy(object);
+  EXPECT_TRUE(journal.empty()) << "destroy waits for the end of the frame";
+  Frame();
+  EXPECT_EQ(journal.back(), "a:destroyed");
+  EXPECT_EQ(journal[journal.size() - 2], "a:disabled");
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsCreatedWhenFirstActivatedAndParentDeactivationDisablesChildren) {
+  auto& parent = Create("parent");
+  auto& child = Create("child", &parent.transform());
+  parent.SetActive(false);
+  AddRecorder(child, "c");
+  EXPECT_TRUE(journal.empty());
+  Frames(3);
+  EXPECT_TRUE(journal.empty()) << "nothing runs under an inactive parent";
+
+  parent.SetActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"c:created", "c:enabled"}));
+  journal.clear();
+  Frame();
+  EXPECT_EQ(journal.front(), "c:first");
+  journal.clear();
+
+  parent.SetActive(false);
+  EXPECT_EQ(journal, (std::vector<std::string>{"c:disabled"}));
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+  journal.clear();
+  parent.SetActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"c:enabled"})) << "created and first activated once only";
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoCallbacksAndStartsWhenEnabled) {
+  auto& object = Create("a");
+  auto& r = AddRecorder(object, "a");
+  r.SetEnabled(false);
+  journal.clear();
+  Frames(5);
+  EXPECT_TRUE(journal.empty());
+  r.SetEnabled(true);
+  Frame();
+  EXPECT_EQ(journal[0], "a:enabled");
+  EXPECT_EQ(journal[1], "a:first");
+}
+
+TEST_F(LifecycleTest, BuilderSetsFieldsBeforeCreationCallbacks) {
+  std::string seen;
+  class Reader : public Component {
+   public:
+    std::string value = "default";
+    std::string* out = nullptr;
+    void OnCreated() override { *out = value; }
+  };
+  {
+    engine::Scene::ConstructionScope scope(engine.scene());
+    auto& reader = Create("r").AddComponent<Reader>();
+    reader.out = &seen;
+    reader.value = "from builder";
+    EXPECT_EQ(seen, "");
+  }
+  EXPECT_EQ(seen, "from builder");
+}
+
+TEST_F(LifecycleTest, ComponentCreatedDuringFrameWaitsForItsFirstActivation) {
+  class Spawner : public Component {
+   public:
+    Counter* spawned = nullptr;
+    void OnFrame() override {
+      if (!spawned) spawned = &sceneObject().AddComponent<Counter>();
+    }
+  };
+  auto& spawner = Create("s").AddComponent<Spawner>();
+  Frame();
+  ASSERT_NE(spawner.spawned, nullptr);
+  EXPECT_EQ(spawner.spawned->frames, 0);
+  Frame();
+  EXPECT_EQ(spawner.spawned->frames, 1);
+}
+
+TEST_F(LifecycleTest, PhysicsStepsFollowGameTimeAndStopAtTimeScaleZero) {
+  auto& counter = Create("c").AddComponent<Counter>();
+  Frames(60);  // 1 s of game time at 0.02 s a step
+  EXPECT_NEAR(counter.steps, 50, 1);
+  const int before = counter.steps;
+  engine::Time::SetTimeScale(0.0f);
+  Frames(60);
+  EXPECT_EQ(counter.steps, before);
+  EXPECT_EQ(counter.frames, 120);
+  engine::Time::SetTimeScale(1.0f);
+  engine::Time::SetFixedStep(0.01f);
+  Frames(60);
+  EXPECT_NEAR(counter.steps - before, 100, 1);
+}
+
+TEST_F(LifecycleTest, RefTestsFalseOnceTargetIsDestroyedAtEndOfFrame) {
+  auto& parent = Create("p");
+  auto& child = Create("c", &parent.transform());
+  auto& counter = child.AddComponent<Counter>();
+  engine::Ref<engine::SceneObject> childRef(child);
+  engine::Ref<Counter> counterRef(counter);
+  engine::Ref<engine::Transform> transformRef(child.transform());
+  engine::Destroy(parent);
+  EXPECT_TRUE(childRef) << "still there until the end of the frame";
+  Frame();
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(counterRef);
+  EXPECT_FALSE(transformRef);
+  EXPECT_EQ(counterRef.get(), nullptr);
+  EXPECT_EQ(engine::FindObject("c"), nullptr);
+}
+
+TEST_F(LifecycleTest, LookupsFindActiveObjectsAndComponents) {
+  auto& root = Create("root");
+  auto& mid = Create("mid", &root.transform());
+  auto& leaf = Create("leaf", &mid.transform());
+  auto& counter = leaf.AddComponent<Counter>();
+  EXPECT_EQ(engine::FindObject("leaf"), &leaf);
+  EXPECT_EQ(engine::FindFirst<Counter>(), &counter);
+  EXPECT_EQ(root.GetComponentInChildren<Counter>(), &counter);
+  EXPECT_EQ(leaf.GetComponentInParent<Counter>(), &counter);
+  EXPECT_EQ(root.transform().Find("mid/leaf"), &leaf.transform());
+  mid.SetActive(false);
+  EXPECT_EQ(engine::FindObject("leaf"), nullptr);
+  EXPECT_EQ(engine::FindFirst<Counter>(), nullptr);
+  EXPECT_EQ(root.GetComponentInChildren<Counter>(), nullptr);
+  EXPECT_EQ(root.GetComponentInChildren<Counter>(true), &counter);
+}
+
+}  // namespace
