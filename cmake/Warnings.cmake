@@ -14,3 +14,11 @@ function(game_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE project_warnings)
 endfunction()
+
+# game_subsystem(NAME [DEPS ...]): a game folder's library, made of every .cpp in the folder.
+# The target is game_<NAME>.
+function(game_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  game_library(game_${name} SOURCES ${sources} DEPS engine ${ARG_DEPS})
+endfunction()
