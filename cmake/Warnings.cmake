@@ -16,15 +16,18 @@ function(game_library name)
 endfunction()
 
 # game_subsystem(NAME [DEPS ...]): a game folder's library, made of every .cpp in the folder.
-# The target is game_<NAME>.
+# The target is game_<NAME> (NAME itself when it already starts with game_); DEPS name targets.
 function(game_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(NOT name MATCHES "^game_")
+    set(name game_${name})
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
-    game_library(game_${name} SOURCES ${sources} DEPS engine ${ARG_DEPS})
+    game_library(${name} SOURCES ${sources} DEPS engine ${ARG_DEPS})
   else()
-    add_library(game_${name} INTERFACE)
-    target_include_directories(game_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(game_${name} INTERFACE engine ${ARG_DEPS})
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE engine ${ARG_DEPS})
   endif()
 endfunction()

@@ -1,0 +1,115 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) &&
+         width >= 160 && height >= 120 && width <= 16384 && height <= 16384;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult result;
+  CommandLine& o = result.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        result.error = arg + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--autopilot") {
+      o.autopilot = true;
+    } else if (arg == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.showHelp = true;
+    } else if (arg == "--version") {
+      o.showVersion = true;
+    } else if (arg == "--scene") {
+      if (!value(o.scene)) break;
+    } else if (arg == "--data-dir") {
+      if (!value(o.dataDir)) break;
+    } else if (arg == "--log") {
+      if (!value(o.logFile)) break;
+    } else if (arg == "--screenshot") {
+      if (!value(o.screenshot)) break;
+    } else if (arg == "--seed") {
+      if (!value(text)) break;
+      uint64_t seed = 0;
+      if (!ParseNumber(text, seed)) {
+        result.error = "--seed takes a whole number, not \"" + text + "\"";
+        break;
+      }
+      o.seed = seed;
+    } else if (arg == "--frames") {
+      if (!value(text)) break;
+      int frames = 0;
+      if (!ParseNumber(text, frames) || frames < 0) {
+        result.error = "--frames takes a whole number of frames, not \"" + text + "\"";
+        break;
+      }
+      o.frames = frames;
+    } else if (arg == "--at-frame") {
+      if (!value(text)) break;
+      if (!ParseNumber(text, o.atFrame) || o.atFrame < 1) {
+        result.error = "--at-frame takes a frame number from 1, not \"" + text + "\"";
+        break;
+      }
+    } else if (arg == "--window") {
+      if (!value(text)) break;
+      if (!ParseSize(text, o.windowWidth, o.windowHeight)) {
+        result.error = "--window takes a size like 1280x720, not \"" + text + "\"";
+        break;
+      }
+    } else {
+      result.error = "unknown option \"" + arg + "\"";
+      break;
+    }
+  }
+  if (result.error.empty() && o.fullscreen) {
+    for (const std::string& arg : args) {
+      if (arg == "--window") result.error = "--window and --fullscreen exclude each other";
+    }
+  }
+  return result;
+}
+
+std::string UsageText() {
+  std::ostringstream out;
+  out << "usage: game [options]\n"
+         "\n"
+         "  --headless           run with no window and no sound, on a fixed 60 Hz clock\n"
+         "  --autopilot          let the self-playing pilot fly\n"
+         "  --scene NAME         start in scene NAME instead of \"Privacy\"\n"
+         "  --seed N             seed the random generator (repeatable runs)\n"
+         "  --data-dir DIR       keep saved progress and the log in DIR\n"
+         "  --frames N           stop after N frames\n"
+         "  --screenshot FILE    write a PNG of one frame to FILE (needs rendering)\n"
+         "  --at-frame N         the frame --screenshot takes (default 1)\n"
+         "  --window WxH         window size (default 1280x720)\n"
+         "  --fullscreen         fill the screen\n"
+         "  --log FILE           write the log to FILE instead of game.log in the data folder\n"
+         "  --version            print the version and exit\n"
+         "  --help               print this text and exit\n";
+  return out.str();
+}

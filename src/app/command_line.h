@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the player or a script asked for on the command line.
+struct CommandLine {
+  bool headless = false;
+  bool autopilot = false;
+  std::string scene;                  // empty: the first scene ("Privacy")
+  std::optional<uint64_t> seed;       // absent: seeded from the system
+  std::string dataDir;                // empty: the user's data folder
+  std::optional<int> frames;          // stop after this many frames
+  std::string logFile;                // empty: game.log in the data folder
+  std::string screenshot;             // write a PNG of frame `atFrame` here
+  int atFrame = 1;
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool fullscreen = false;
+  bool showHelp = false;
+  bool showVersion = false;
+};
+
+struct ParseResult {
+  CommandLine options;
+  std::string error;  // empty when the command line was understood
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();

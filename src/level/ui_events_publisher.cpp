@@ -1,0 +1,5 @@
+#include "level/ui_events_publisher.h"
+
+void UIEventsPublisher::PublishPlay() {
+  if (OnPlayEvent.HasSubscribers()) OnPlayEvent.Raise();
+}

@@ -1,0 +1,13 @@
+#include "scenes/scene_catalog.h"
+
+#include "engine/core/engine.h"
+#include "scenes/placeholder_scene.h"
+
+void RegisterScenes(engine::Engine& engine) {
+  // Until the game's own scenes are built, each name opens a placeholder that says so and moves
+  // along the usual way through the game.
+  RegisterPlaceholderScene(engine, "Privacy", "MainMenu");
+  RegisterPlaceholderScene(engine, "MainMenu", "Map");
+  RegisterPlaceholderScene(engine, "Map", "Gameplay1");
+  RegisterPlaceholderScene(engine, "Gameplay1", "Map");
+}
