@@ -1,0 +1,38 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLineTest, ReadsEveryOption) {
+  const ParseResult r = ParseCommandLine({"--headless", "--scene", "Map", "--seed", "42",
+                                          "--data-dir", "/tmp/d", "--frames", "120", "--log",
+                                          "/tmp/l.log", "--autopilot", "--screenshot", "a.png",
+                                          "--at-frame", "30", "--window", "800x600"});
+  ASSERT_EQ(r.error, "");
+  const CommandLine& o = r.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.autopilot);
+  EXPECT_EQ(o.scene, "Map");
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.frames, 120);
+  EXPECT_EQ(o.logFile, "/tmp/l.log");
+  EXPECT_EQ(o.screenshot, "a.png");
+  EXPECT_EQ(o.atFrame, 30);
+  EXPECT_EQ(o.windowWidth, 800);
+  EXPECT_EQ(o.windowHeight, 600);
+}
+
+TEST(CommandLineTest, RefusesWhatItCannotUse) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frobnicate"},        {"--seed"},           {"--seed", "12x"},
+      {"--frames", "-3"},      {"--window", "big"},  {"--window", "10x10"},
+      {"--at-frame", "0"},     {"--window", "800x600", "--fullscreen"},
+  };
+  for (const auto& args : bad) {
+    EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
+  }
+}
+
+}  // namespace
