@@ -8,6 +8,23 @@
 
 namespace engine {
 
+// Every live Event, so that the scene can find handlers left behind by a destroyed component.
+class EventBase {
+ public:
+  EventBase();
+  virtual ~EventBase();
+  EventBase(const EventBase&) = delete;
+  EventBase& operator=(const EventBase&) = delete;
+
+  // Removes every handler that calls a member function of `object`; returns how many there were.
+  virtual size_t RemoveHandlersOf(const void* object) = 0;
+
+  // Over all live events: removes the handlers of `object` and returns how many there were.
+  // A destroyed component that is still subscribed is a bug (it must unsubscribe when disabled);
+  // the scene reports it and drops the stale handlers so that no raise calls freed memory.
+  static size_t RemoveHandlersEverywhere(const void* object);
+};
+
 // A static multicast list of callbacks, the way every game event is published.
 //
 //  1. Empty at program start.
@@ -24,14 +41,12 @@ namespace engine {
 // Subscribers add their handler when enabled and remove it when disabled; the handler's object
 // must outlive its entry in the list.
 template <class... Args>
-class Event {
+class Event : public EventBase {
  public:
   using Handler = Callback<Args...>;
   using List = std::vector<Handler>;
 
   Event() = default;
-  Event(const Event&) = delete;
-  Event& operator=(const Event&) = delete;
 
   void Add(const Handler& handler) {
     Update([&](const List* old) {
@@ -76,6 +91,24 @@ class Event {
     const std::shared_ptr<const List> snapshot = Load();
     if (!snapshot || snapshot->empty()) return;
     for (const Handler& handler : *snapshot) handler(args...);
+  }
+
+  size_t RemoveHandlersOf(const void* object) override {
+    size_t removed = 0;
+    Update([&](const List* old) -> std::shared_ptr<List> {
+      removed = 0;
+      if (old == nullptr) return nullptr;
+      auto next = std::make_shared<List>();
+      for (const Handler& h : *old) {
+        if (h.object() == object) {
+          ++removed;
+        } else {
+          next->push_back(h);
+        }
+      }
+      return removed > 0 ? next : nullptr;
+    });
+    return removed;
   }
 
   // Drops every handler (tests, between cases).

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/engine.h"
+#include "engine/core/event.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -217,6 +218,11 @@ void Scene::DestroyComponentNow(Component& c) {
   }
   c._destroyed = true;
   if (c._created) c.OnDestroyed();
+  if (const size_t stale = EventBase::RemoveHandlersEverywhere(&c); stale > 0) {
+    Log::Error("A component on \"" + c._object->name() + "\" was destroyed while still subscribed to " +
+               std::to_string(stale) + " event handler(s); it must unsubscribe when disabled");
+    assert(false && "destroyed component still subscribed to an event");
+  }
   c.ReleaseLifeToken();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "support/engine_fixture.h"
 
@@ -190,6 +191,38 @@ TEST_F(LifecycleTest, LookupsFindActiveObjectsAndComponents) {
   EXPECT_EQ(engine::FindFirst<Counter>(), nullptr);
   EXPECT_EQ(root.GetComponentInChildren<Counter>(), nullptr);
   EXPECT_EQ(root.GetComponentInChildren<Counter>(true), &counter);
+}
+
+}  // namespace
+
+namespace {
+
+engine::Event<> g_lapsedEvent;
+
+class LapsedListener : public engine::Component {
+ public:
+  void Handle() {}
+
+ protected:
+  void OnEnabled() override { g_lapsedEvent.Add(this, &LapsedListener::Handle); }
+  // Forgets to remove its handler when disabled.
+};
+
+TEST_F(LifecycleTest, DestroyedComponentStillSubscribedIsReportedAndItsHandlerDropped) {
+#ifdef NDEBUG
+  auto& object = Create("Forgetful");
+  object.AddComponent<LapsedListener>();
+  ASSERT_TRUE(g_lapsedEvent.HasSubscribers());
+  engine::LogCapture log;
+  engine::Destroy(object);
+  Frame();
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
+  EXPECT_FALSE(g_lapsedEvent.HasSubscribers()) << "no raise may call into freed memory";
+  g_lapsedEvent.Raise();
+#else
+  GTEST_SKIP() << "debug builds stop at the assertion instead";
+#endif
 }
 
 }  // namespace
