@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+class Window;
+
+// What the main loop needs from the outside world: when the next frame starts and how much real
+// time passed, where the finished frame goes, and whether to stop. The SDL window and the
+// headless clock are its two implementations; the loop itself is the same for both.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Waits until the next frame may start (the frame cap) and returns the real seconds since the
+  // previous one. Also collects device events.
+  virtual double BeginFrame() = 0;
+  // Called after the engine's frame: shows the picture.
+  virtual void EndFrame() = 0;
+  virtual bool quitRequested() const = 0;
+};
+
+// No window, no sound device, a fixed 60 Hz clock that never waits: tests, CI, benchmarks and the
+// self-playing demo.
+class HeadlessPlatform : public Platform {
+ public:
+  explicit HeadlessPlatform(double frameSeconds = 1.0 / 60.0) : _frameSeconds(frameSeconds) {}
+  double BeginFrame() override { return _frameSeconds; }
+  void EndFrame() override {}
+  bool quitRequested() const override { return false; }
+
+ private:
+  double _frameSeconds;
+};
+
+// The SDL window: pumps its events, measures real time, caps the frame rate (on top of vsync,
+// which may be off or ignored by the driver) and swaps buffers.
+class WindowPlatform : public Platform {
+ public:
+  // frameCap: most frames per second; 0 for no cap. `fixedStep` > 0 replaces the measured real
+  // delta with a fixed one (offscreen screenshots want the same frames on every machine).
+  WindowPlatform(Window& window, int frameCap = 60, double fixedStep = 0.0);
+  double BeginFrame() override;
+  void EndFrame() override;
+  bool quitRequested() const override;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  Window& _window;
+  double _minFrameSeconds;
+  double _fixedStep;
+  std::optional<Clock::time_point> _lastStart;
+};
+
+struct MainLoopOptions {
+  std::optional<int> maxFrames;  // stop after this many frames
+  // After each frame has rendered and before it is shown (screenshots hook in here); gets the
+  // 1-based number of the frame just run.
+  std::function<void(int frame)> afterFrame;
+};
+
+// Runs frames until the platform or the game asks to quit, or maxFrames have run. Returns the
+// number of frames run.
+int RunMainLoop(Engine& engine, Platform& platform, const MainLoopOptions& options);
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#include "engine/platform/window.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include "engine/core/log.h"
+#include "engine/render/gl.h"
+
+namespace engine {
+
+namespace {
+
+Window* g_current = nullptr;
+
+// With no display to open a window on, SDL's offscreen driver gives a GL context through EGL.
+bool HasDisplay() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+template <class List>
+void RemoveById(List& list, int id) {
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->first == id) {
+      list.erase(it);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
+  if (g_current != nullptr) {
+    Log::Error("A window is already open");
+    return nullptr;
+  }
+  // An explicit SDL_VIDEODRIVER wins; with no display at all only the offscreen driver can work.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && !HasDisplay()) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  }
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, options.highDpi ? "0" : "1");
+  // Touches reach the game as touches; the mouse is handled by the input layer on its own.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError());
+    return nullptr;
+  }
+
+#if defined(GAME_GLES)
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
+  if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+
+  std::unique_ptr<Window> window(new Window());
+  window->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     options.width, options.height, flags);
+  if (window->_window == nullptr) {
+    Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  window->_context = SDL_GL_CreateContext(window->_window);
+  if (window->_context == nullptr) {
+    Log::Error(std::string("Cannot create an OpenGL 3.3 context: ") + SDL_GetError());
+    SDL_DestroyWindow(window->_window);
+    window->_window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(window->_window, window->_context);
+  gl::SetContextAlive(true);
+  window->_fullscreen = options.fullscreen && !options.offscreen;
+  window->_offscreen = options.offscreen;
+  window->SetVsync(options.vsync);
+  g_current = window.get();
+  Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (video driver " +
+            SDL_GetCurrentVideoDriver() + ")");
+  return window;
+}
+
+Window* Window::Current() { return g_current; }
+
+Window::~Window() {
+  gl::SetContextAlive(false);
+  if (_context != nullptr) SDL_GL_DeleteContext(_context);
+  if (_window != nullptr) SDL_DestroyWindow(_window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (g_current == this) g_current = nullptr;
+}
+
+int Window::AddEventListener(EventListener listener) {
+  const int id = _nextId++;
+  _eventListeners.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Window::RemoveEventListener(int id) { RemoveById(_eventListeners, id); }
+
+int Window::AddFocusListener(FocusListener listener) {
+  const int id = _nextId++;
+  _focusListeners.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Window::RemoveFocusListener(int id) { RemoveById(_focusListeners, id); }
+
+void Window::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    // A snapshot, so that listeners may add or remove listeners while they run.
+    const auto listeners = _eventListeners;
+    for (const auto& [id, listener] : listeners) {
+      if (listener) listener(event);
+    }
+    std::optional<bool> focusChange;
+    if (event.type == SDL_QUIT) _quitRequested = true;
+    if (event.type == SDL_WINDOWEVENT) {
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          _quitRequested = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (_focused) focusChange = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+          if (!_focused) focusChange = true;
+          break;
+        default:
+          break;
+      }
+    }
+    if (event.type == SDL_APP_WILLENTERBACKGROUND && _focused) focusChange = false;
+    if (event.type == SDL_APP_DIDENTERFOREGROUND && !_focused) focusChange = true;
+    if (focusChange) {
+      _focused = *focusChange;
+      const auto focusListeners = _focusListeners;
+      for (const auto& [id, listener] : focusListeners) {
+        if (listener) listener(_focused);
+      }
+    }
+  }
+}
+
+glm::ivec2 Window::drawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(_window, &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 Window::windowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(_window, &w, &h);
+  return {w, h};
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+  if (_offscreen) return;
+  if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+    return;
+  }
+  _fullscreen = fullscreen;
+}
+
+void Window::SetSize(int width, int height) {
+  if (width > 0 && height > 0) SDL_SetWindowSize(_window, width, height);
+}
+
+void Window::SetVsync(bool vsync) {
+  // Adaptive sync first (tears rather than stalls when a frame is late), then plain vsync.
+  if (vsync) {
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  } else {
+    SDL_GL_SetSwapInterval(0);
+  }
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(_window); }
+
+}  // namespace engine

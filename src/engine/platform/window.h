@@ -1,0 +1,91 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+struct WindowOptions {
+  std::string title = "Stickman Flight";
+  int width = 1280;  // window size in screen units (pixels on a normal display)
+  int height = 720;
+  bool fullscreen = false;  // desktop-sized borderless fullscreen
+  bool resizable = true;
+  bool highDpi = true;      // ask for a drawable at the display's full pixel density
+  bool vsync = true;
+  // No visible window: SDL's offscreen video driver (EGL, no display needed) when there is no
+  // display, else a hidden window. Screenshots and rendering tests use this.
+  bool offscreen = false;
+};
+
+// The SDL window with its OpenGL context: GL 3.3 core on the desktop, GL ES 3.0 on Android.
+//
+// One exists at a time (Window::Current()). It must outlive the Engine that renders into it, so
+// that GPU objects are freed while the context still exists. Everything here runs on the main
+// thread.
+class Window {
+ public:
+  // Opens the window and makes its context current; logs the reason and returns nullptr when
+  // SDL or the GL context can't be had (no display, no GL 3.3).
+  static std::unique_ptr<Window> Create(const WindowOptions& options);
+  static Window* Current();
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Every SDL event pumped, in the order SDL delivers them, before the window's own handling
+  // (resize, focus, quit). Listeners are called on the main thread during PumpEvents. The id
+  // removes the listener; remove it before whatever it captures goes away. A listener added or
+  // removed while events are delivered takes effect from the next event.
+  using EventListener = std::function<void(const SDL_Event&)>;
+  int AddEventListener(EventListener listener);
+  void RemoveEventListener(int id);
+
+  // Called with false when the window loses input focus or is minimised, and with true when it
+  // gets focus back: the game's pause-on-focus-loss hook. Same id rules as event listeners.
+  using FocusListener = std::function<void(bool focused)>;
+  int AddFocusListener(FocusListener listener);
+  void RemoveFocusListener(int id);
+
+  // Takes every pending event from SDL and hands it out. The main loop calls this once a frame,
+  // before the engine's frame (whose step 1 then reads what the input layer collected).
+  void PumpEvents();
+
+  // The close button, or SDL_QUIT.
+  bool quitRequested() const { return _quitRequested; }
+  bool focused() const { return _focused; }
+  // The size the GL drawable has, in pixels; on high-DPI displays larger than windowSize().
+  glm::ivec2 drawableSize() const;
+  glm::ivec2 windowSize() const;
+
+  void SetFullscreen(bool fullscreen);
+  bool fullscreen() const { return _fullscreen; }
+  void SetSize(int width, int height);
+  void SetVsync(bool vsync);
+  bool offscreen() const { return _offscreen; }
+
+  // Shows the frame drawn into the default framebuffer.
+  void SwapBuffers();
+  SDL_Window* sdlWindow() const { return _window; }
+
+ private:
+  Window() = default;
+
+  SDL_Window* _window = nullptr;
+  SDL_GLContext _context = nullptr;
+  bool _quitRequested = false;
+  bool _focused = true;
+  bool _fullscreen = false;
+  bool _offscreen = false;
+  int _nextId = 1;
+  std::vector<std::pair<int, EventListener>> _eventListeners;
+  std::vector<std::pair<int, FocusListener>> _focusListeners;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+// The one place the renderer includes OpenGL from. Functions are loaded by libepoxy, so the same
+// code runs on a desktop GL 3.3 core context and on GL ES 3.0 (Android).
+#include <epoxy/gl.h>
+
+#include <string>
+#include <string_view>
+
+namespace engine::gl {
+
+// True while a GL context is current on this thread. The window sets it when it creates its
+// context and clears it before the context goes; GPU objects that outlive the context (a mesh
+// kept by a template, say) then skip their glDelete* calls instead of calling into nothing.
+bool ContextAlive();
+void SetContextAlive(bool alive);
+// Bumped every time a new context is made: GPU handles made under an older one are stale.
+unsigned ContextGeneration();
+
+// The first lines of every shader: the version line and, on GL ES, the precision qualifiers.
+// Shader bodies are written in the common subset of GLSL 330 core and GLSL ES 300.
+std::string ShaderPrelude();
+
+// Compiles and links a program from full sources; logs the compiler's message and returns 0 on
+// failure. `label` names the shader in the log.
+GLuint BuildProgram(std::string_view label, const std::string& vertexSource,
+                    const std::string& fragmentSource);
+
+}  // namespace engine::gl

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/gl.h"
+
+namespace engine {
+
+enum class TextureFilter { Nearest, Linear };
+enum class TextureWrap { Clamp, Repeat };
+
+// An image the GPU samples: a 2D texture or a cube map (six square faces, in GL's order +x, -x,
+// +y, -y, +z, -z; a cube map is sampled with a world direction).
+//
+// The pixels (RGBA, 8 bits a channel, rows top to bottom) stay on the CPU side, so textures can
+// be made, read and changed with no GL context (headless runs and tests); the GPU copy is made
+// on first use by the renderer and refreshed after SetPixels. Shared between materials, sprites
+// and the UI through shared_ptr; the GPU copy goes with the last owner.
+class Texture {
+ public:
+  struct Options {
+    TextureFilter filter = TextureFilter::Linear;
+    TextureWrap wrap = TextureWrap::Clamp;
+    bool mipmaps = false;
+  };
+
+  // A 2D texture from `width` x `height` RGBA pixels (4 bytes each, top row first). Missing
+  // pixels are filled with opaque white.
+  static std::shared_ptr<Texture> FromRGBA(int width, int height, const uint8_t* rgba,
+                                           Options options);
+  static std::shared_ptr<Texture> FromRGBA(int width, int height, const uint8_t* rgba) {
+    return FromRGBA(width, height, rgba, Options{});
+  }
+  // A cube map of six `size` x `size` RGBA faces in the order +x, -x, +y, -y, +z, -z.
+  static std::shared_ptr<Texture> CubeFromRGBA(int size,
+                                               const std::array<std::vector<uint8_t>, 6>& faces);
+  // One opaque white pixel: what an unset texture parameter samples.
+  static const std::shared_ptr<Texture>& White();
+
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int width() const { return _width; }
+  int height() const { return _height; }
+  bool isCube() const { return _cube; }
+  const Options& options() const { return _options; }
+  // RGBA pixels of a 2D texture, or of cube face `face`.
+  const std::vector<uint8_t>& pixels(int face = 0) const { return _faces[static_cast<size_t>(face)]; }
+
+  // Replaces the pixels of a 2D texture (the size may change); uploaded again on next use.
+  void SetPixels(int width, int height, const uint8_t* rgba);
+  // Changes a rectangle of a 2D texture in place (the font atlas grows this way).
+  void UpdateRegion(int x, int y, int width, int height, const uint8_t* rgba);
+
+  // The GL name, uploading first when needed. Only with a current context.
+  GLuint Bind(int unit);
+  GLuint glName();
+
+ private:
+  Texture() = default;
+  void Upload();
+
+  int _width = 0;
+  int _height = 0;
+  bool _cube = false;
+  Options _options;
+  std::array<std::vector<uint8_t>, 6> _faces;
+  GLuint _name = 0;
+  unsigned _generation = 0;
+  bool _dirty = true;
+};
+
+}  // namespace engine
