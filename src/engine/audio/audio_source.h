@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 
@@ -7,6 +10,21 @@ namespace engine {
 
 // A sound emitter on a scene object. With no sound device (headless, tests) it keeps exactly the
 // same state, and nothing is heard.
+//
+// The source keeps its own account of what plays, on the engine's real clock (sound is not slowed
+// by the time scale; the game pauses music itself): a clip that does not loop stops being played
+// `clip->length()` seconds of real time after it started, paused time not counted. The back end
+// (Audio::backend()) only renders the voices; it is never asked what state a source is in.
+//
+// Rules, in the order a designer meets them:
+//  - Play() with no clip does nothing. Play() on a disabled component or an inactive object does
+//    nothing and logs a warning; deactivating the object or disabling the source stops it.
+//  - `loop` is read when a clip starts; changing it affects the next Play().
+//  - PlayOnce() starts an extra voice beside whatever plays; it does not restart the main clip.
+//    Stop, Pause and Resume act on every voice of the source; SetVolume too.
+//  - isPlaying(): some voice of the source is sounding (the main clip or a one-shot).
+//    isPaused(): something was paused and nothing sounds. Resume() continues paused voices where
+//    they were; it never starts a stopped source.
 class AudioSource : public Component {
  public:
   AudioClipPtr clip;
@@ -23,6 +41,40 @@ class AudioSource : public Component {
   void Resume();
   bool isPlaying() const;
   bool isPaused() const;
+
+  // Voices of this source that are sounding now (the main clip counts as one while it plays).
+  int playingVoiceCount() const;
+  // Seconds into the main clip (0 when stopped); it wraps around for a looping clip.
+  float time() const;
+
+ protected:
+  void OnCreated() override;
+  void OnDisabled() override;
+  void OnDestroyed() override;
+
+ private:
+  struct Voice {
+    AudioClipPtr clip;
+    AudioBackend::VoiceId id = 0;
+    uint32_t generation = 0;  // back end the id belongs to
+    double startedAt = 0.0;   // real time at which the clip's beginning played (pauses shift it)
+    double pausedAt = -1.0;   // seconds into the clip while paused; -1 while not paused
+    float volumeScale = 1.0f;
+    bool loop = false;
+    bool active = false;      // started and not stopped (it may still have run out)
+  };
+
+  static double Now();
+  static bool Sounding(const Voice& voice, double now);
+  static bool Paused(const Voice& voice, double now);
+  bool CanPlay(const char* what) const;
+  Voice StartVoice(const AudioClipPtr& clip, float volumeScale, bool loop) const;
+  static void StopVoice(Voice& voice);
+  void PruneOneShots();
+
+  float _volume = 1.0f;
+  Voice _main;
+  std::vector<Voice> _oneShots;
 };
 
 // The listener: the master volume of everything heard.
