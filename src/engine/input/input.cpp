@@ -1,0 +1,107 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/engine.h"
+#include "engine/input/input_state.h"
+
+namespace engine {
+
+namespace detail {
+
+InputState& GetInputState() {
+  static InputState state;
+  return state;
+}
+
+void InputState::BeginFrame() {
+  std::erase_if(touches, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
+  for (Touch& t : touches) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = vec2(0.0f);
+  }
+  pointerEvents.clear();
+  keysDown.clear();
+  keysUp.clear();
+  mouseDelta = vec2(0.0f);
+  mouseDown.fill(false);
+  mouseUp.fill(false);
+  padDown.fill(false);
+}
+
+}  // namespace detail
+
+namespace {
+
+const detail::InputState& S() { return detail::GetInputState(); }
+
+bool ValidMouseButton(int button) { return button >= 0 && button < detail::InputState::kMouseButtons; }
+
+}  // namespace
+
+const std::vector<Touch>& Input::touches() { return S().touches; }
+int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+
+const Touch& Input::GetTouch(int index) {
+  static const Touch kNone{-1, vec2(0.0f), vec2(0.0f), TouchPhase::Canceled};
+  assert(index >= 0 && index < touchCount() && "touch index out of range");
+  if (index < 0 || index >= touchCount()) return kNone;
+  return S().touches[static_cast<size_t>(index)];
+}
+
+const Touch* Input::FindTouch(int fingerId) {
+  for (const Touch& t : S().touches) {
+    if (t.fingerId == fingerId) return &t;
+  }
+  return nullptr;
+}
+
+const std::vector<PointerEvent>& Input::pointerEvents() { return S().pointerEvents; }
+
+bool Input::GetKey(KeyCode key) { return S().keysHeld.count(static_cast<int32_t>(key)) != 0; }
+bool Input::GetKeyDown(KeyCode key) { return S().keysDown.count(static_cast<int32_t>(key)) != 0; }
+bool Input::GetKeyUp(KeyCode key) { return S().keysUp.count(static_cast<int32_t>(key)) != 0; }
+bool Input::anyKeyDown() {
+  const auto& s = S();
+  return !s.keysDown.empty() || std::find(s.mouseDown.begin(), s.mouseDown.end(), true) != s.mouseDown.end();
+}
+
+vec2 Input::mousePosition() { return S().mousePosition; }
+vec2 Input::mouseDelta() { return S().mouseDelta; }
+bool Input::GetMouseButton(int button) {
+  return ValidMouseButton(button) && S().mouseHeld[static_cast<size_t>(button)];
+}
+bool Input::GetMouseButtonDown(int button) {
+  return ValidMouseButton(button) && S().mouseDown[static_cast<size_t>(button)];
+}
+bool Input::GetMouseButtonUp(int button) {
+  return ValidMouseButton(button) && S().mouseUp[static_cast<size_t>(button)];
+}
+
+bool Input::gamepadConnected() { return S().padConnected; }
+float Input::GetGamepadAxis(GamepadAxis axis) {
+  const auto i = static_cast<size_t>(axis);
+  return i < detail::InputState::kPadAxes ? S().padAxes[i] : 0.0f;
+}
+bool Input::GetGamepadButton(GamepadButton button) {
+  const auto i = static_cast<size_t>(button);
+  return i < detail::InputState::kPadButtons && S().padHeld[i];
+}
+bool Input::GetGamepadButtonDown(GamepadButton button) {
+  const auto i = static_cast<size_t>(button);
+  return i < detail::InputState::kPadButtons && S().padDown[i];
+}
+
+vec3 Input::acceleration() { return S().acceleration; }
+bool Input::accelerometerAvailable() { return S().accelerometer; }
+vec2 Input::screenSize() { return S().screenSize; }
+
+uint64_t Input::frame() {
+  const uint64_t engineFrame = Engine::Exists() ? Engine::Current().time().frame : 0;
+  return std::max(S().frame, engineFrame);
+}
+
+}  // namespace engine

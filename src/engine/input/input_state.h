@@ -1,0 +1,41 @@
+#pragma once
+
+// The state behind Input, shared by input.cpp (readers) and input_system.cpp (the writer).
+// Not part of the engine's interface.
+
+#include <array>
+#include <set>
+#include <vector>
+
+#include "engine/input/input.h"
+
+namespace engine::detail {
+
+struct InputState {
+  static constexpr int kMouseButtons = 3;
+  static constexpr auto kPadAxes = static_cast<size_t>(GamepadAxis::Count);
+  static constexpr auto kPadButtons = static_cast<size_t>(GamepadButton::Count);
+
+  std::vector<Touch> touches;
+  std::vector<PointerEvent> pointerEvents;
+  std::set<int32_t> keysHeld, keysDown, keysUp;
+  vec2 mousePosition{0.0f};
+  vec2 mouseDelta{0.0f};
+  std::array<bool, kMouseButtons> mouseHeld{}, mouseDown{}, mouseUp{};
+  bool padConnected = false;
+  std::array<float, kPadAxes> padAxes{};
+  std::array<bool, kPadButtons> padHeld{}, padDown{};
+  vec3 acceleration{0.0f};
+  bool accelerometer = false;
+  vec2 screenSize{1280.0f, 720.0f};
+  uint64_t frame = 0;  // the frame the last ReadInput read for
+
+  // Per-frame parts back to idle (called at the start of each read).
+  void BeginFrame();
+  // Everything back to the state of a fresh program.
+  void Reset() { *this = InputState{}; }
+};
+
+InputState& GetInputState();
+
+}  // namespace engine::detail

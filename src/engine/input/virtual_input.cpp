@@ -1,0 +1,267 @@
+#include "engine/input/virtual_input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+
+namespace engine {
+
+namespace {
+
+struct AxisBinding {
+  enum class Kind { Keys, PadAxis, MouseY };
+  std::string name;
+  Kind kind = Kind::Keys;
+  KeyCode negative = KeyCode::None;
+  KeyCode positive = KeyCode::None;
+  GamepadAxis padAxis = GamepadAxis::LeftX;
+  float speed = 0.0f;  // keys: units per second; pad and mouse: scale
+  float value = 0.0f;
+};
+
+struct ButtonBinding {
+  std::string name;
+  bool pad = false;
+  KeyCode key = KeyCode::None;
+  GamepadButton padButton = GamepadButton::A;
+};
+
+struct Layer {
+  std::map<std::string, std::shared_ptr<VirtualAxis>, std::less<>> axes;
+  std::map<std::string, std::shared_ptr<VirtualButton>, std::less<>> buttons;
+  std::vector<AxisBinding> axisBindings;
+  std::vector<ButtonBinding> buttonBindings;
+  std::map<std::string, float, std::less<>> bound;  // summed axis bindings, per name
+};
+
+Layer& L() {
+  static Layer layer;
+  return layer;
+}
+
+// Stick travel inside this reads 0; the rest is stretched back to 0..1.
+constexpr float kDeadZone = 0.15f;
+
+float DeadZone(float v) {
+  const float magnitude = std::abs(v);
+  if (magnitude <= kDeadZone) return 0.0f;
+  return std::copysign(std::min((magnitude - kDeadZone) / (1.0f - kDeadZone), 1.0f), v);
+}
+
+bool Held(const ButtonBinding& b) {
+  return b.pad ? Input::GetGamepadButton(b.padButton) : Input::GetKey(b.key);
+}
+bool Down(const ButtonBinding& b) {
+  return b.pad ? Input::GetGamepadButtonDown(b.padButton) : Input::GetKeyDown(b.key);
+}
+bool Up(const ButtonBinding& b) { return !b.pad && Input::GetKeyUp(b.key); }
+
+template <class Test>
+bool AnyBinding(std::string_view name, Test test) {
+  for (const ButtonBinding& b : L().buttonBindings) {
+    if (b.name == name && test(b)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void VirtualButton::Pressed() {
+  if (_held) return;
+  _held = true;
+  _downFrame = Input::frame() + 1;
+}
+
+void VirtualButton::Released() {
+  if (!_held) return;
+  _held = false;
+  _upFrame = Input::frame() + 1;
+}
+
+bool VirtualButton::GetButtonDown() const { return _downFrame == Input::frame() + 1; }
+bool VirtualButton::GetButtonUp() const { return _upFrame == Input::frame() + 1; }
+
+bool VirtualInput::RegisterVirtualAxis(const std::shared_ptr<VirtualAxis>& axis) {
+  if (!axis) return false;
+  if (L().axes.count(axis->name()) != 0) {
+    Log::Error("A virtual axis named \"" + axis->name() + "\" is already registered.");
+    return false;
+  }
+  L().axes.emplace(axis->name(), axis);
+  return true;
+}
+
+bool VirtualInput::RegisterVirtualButton(const std::shared_ptr<VirtualButton>& button) {
+  if (!button) return false;
+  if (L().buttons.count(button->name()) != 0) {
+    Log::Error("A virtual button named \"" + button->name() + "\" is already registered.");
+    return false;
+  }
+  L().buttons.emplace(button->name(), button);
+  return true;
+}
+
+void VirtualInput::UnRegisterVirtualAxis(std::string_view name) {
+  if (auto it = L().axes.find(name); it != L().axes.end()) L().axes.erase(it);
+}
+
+void VirtualInput::UnRegisterVirtualButton(std::string_view name) {
+  if (auto it = L().buttons.find(name); it != L().buttons.end()) L().buttons.erase(it);
+}
+
+bool VirtualInput::AxisExists(std::string_view name) { return L().axes.find(name) != L().axes.end(); }
+bool VirtualInput::ButtonExists(std::string_view name) {
+  return L().buttons.find(name) != L().buttons.end();
+}
+
+std::shared_ptr<VirtualAxis> VirtualInput::VirtualAxisReference(std::string_view name) {
+  auto it = L().axes.find(name);
+  return it == L().axes.end() ? nullptr : it->second;
+}
+
+float VirtualInput::GetAxis(std::string_view name) {
+  float value = 0.0f;
+  if (auto it = L().axes.find(name); it != L().axes.end()) value += it->second->GetValue();
+  if (auto it = L().bound.find(name); it != L().bound.end()) value += it->second;
+  return value;
+}
+
+bool VirtualInput::GetButton(std::string_view name) {
+  if (auto it = L().buttons.find(name); it != L().buttons.end() && it->second->GetButton()) return true;
+  return AnyBinding(name, Held);
+}
+
+bool VirtualInput::GetButtonDown(std::string_view name) {
+  if (auto it = L().buttons.find(name); it != L().buttons.end() && it->second->GetButtonDown()) return true;
+  return AnyBinding(name, Down);
+}
+
+bool VirtualInput::GetButtonUp(std::string_view name) {
+  if (auto it = L().buttons.find(name); it != L().buttons.end() && it->second->GetButtonUp()) return true;
+  return AnyBinding(name, Up);
+}
+
+void VirtualInput::SetAxis(std::string_view name, float value) {
+  auto it = L().axes.find(name);
+  if (it == L().axes.end()) {
+    Log::Warning("No virtual axis named \"" + std::string(name) + "\" is registered.");
+    return;
+  }
+  it->second->Update(value);
+}
+
+void VirtualInput::SetButtonDown(std::string_view name) {
+  auto it = L().buttons.find(name);
+  if (it == L().buttons.end()) {
+    Log::Warning("No virtual button named \"" + std::string(name) + "\" is registered.");
+    return;
+  }
+  it->second->Pressed();
+}
+
+void VirtualInput::SetButtonUp(std::string_view name) {
+  auto it = L().buttons.find(name);
+  if (it == L().buttons.end()) {
+    Log::Warning("No virtual button named \"" + std::string(name) + "\" is registered.");
+    return;
+  }
+  it->second->Released();
+}
+
+void VirtualInput::BindKeys(std::string_view axis, KeyCode negative, KeyCode positive, float keySpeed) {
+  AxisBinding b;
+  b.name = axis;
+  b.kind = AxisBinding::Kind::Keys;
+  b.negative = negative;
+  b.positive = positive;
+  b.speed = keySpeed;
+  L().axisBindings.push_back(b);
+}
+
+void VirtualInput::BindGamepadAxis(std::string_view axis, GamepadAxis padAxis, float scale) {
+  AxisBinding b;
+  b.name = axis;
+  b.kind = AxisBinding::Kind::PadAxis;
+  b.padAxis = padAxis;
+  b.speed = scale;
+  L().axisBindings.push_back(b);
+}
+
+void VirtualInput::BindMouseY(std::string_view axis, float scale) {
+  AxisBinding b;
+  b.name = axis;
+  b.kind = AxisBinding::Kind::MouseY;
+  b.speed = scale;
+  L().axisBindings.push_back(b);
+}
+
+void VirtualInput::BindKey(std::string_view button, KeyCode key) {
+  L().buttonBindings.push_back({std::string(button), false, key, GamepadButton::A});
+}
+
+void VirtualInput::BindGamepadButton(std::string_view button, GamepadButton padButton) {
+  L().buttonBindings.push_back({std::string(button), true, KeyCode::None, padButton});
+}
+
+void VirtualInput::ClearBindings() {
+  L().axisBindings.clear();
+  L().buttonBindings.clear();
+  L().bound.clear();
+}
+
+void VirtualInput::UseDesktopBindings() {
+  ClearBindings();
+  BindKeys("Roll", KeyCode::Left, KeyCode::Right);
+  BindKeys("Roll", KeyCode::A, KeyCode::D);
+  BindGamepadAxis("Roll", GamepadAxis::LeftX);
+  BindKeys("Pitch", KeyCode::Up, KeyCode::Down);
+  BindKeys("Pitch", KeyCode::W, KeyCode::S);
+  BindGamepadAxis("Pitch", GamepadAxis::LeftY);
+  BindKeys("Yaw", KeyCode::Q, KeyCode::E);
+  BindGamepadAxis("Yaw", GamepadAxis::RightX);
+  BindMouseY("Mouse Y");
+  BindKey("Brakes", KeyCode::Space);
+  BindKey("Brakes", KeyCode::LeftShift);
+  BindGamepadButton("Brakes", GamepadButton::B);
+  BindGamepadButton("Brakes", GamepadButton::LeftShoulder);
+  BindKey("Cancel", KeyCode::Escape);
+  BindKey("Cancel", KeyCode::Back);
+  BindGamepadButton("Cancel", GamepadButton::Back);
+  BindGamepadButton("Cancel", GamepadButton::Start);
+}
+
+void VirtualInput::UpdateBindings(float realDelta) {
+  Layer& layer = L();
+  layer.bound.clear();
+  for (AxisBinding& b : layer.axisBindings) {
+    switch (b.kind) {
+      case AxisBinding::Kind::Keys: {
+        const float target = (Input::GetKey(b.positive) ? 1.0f : 0.0f) - (Input::GetKey(b.negative) ? 1.0f : 0.0f);
+        if (target * b.value < 0.0f) b.value = 0.0f;  // reversing starts from the centre
+        const float step = b.speed > 0.0f ? b.speed * std::max(realDelta, 0.0f) : 2.0f;
+        b.value = b.value < target ? std::min(b.value + step, target) : std::max(b.value - step, target);
+        break;
+      }
+      case AxisBinding::Kind::PadAxis:
+        b.value = DeadZone(Input::GetGamepadAxis(b.padAxis)) * b.speed;
+        break;
+      case AxisBinding::Kind::MouseY:
+        b.value = Input::mouseDelta().y * b.speed;
+        break;
+    }
+    layer.bound[b.name] += b.value;
+  }
+  for (auto& [name, value] : layer.bound) value = std::clamp(value, -1.0f, 1.0f);
+}
+
+void VirtualInput::Reset() {
+  L().axes.clear();
+  L().buttons.clear();
+  ClearBindings();
+}
+
+}  // namespace engine
