@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+// Reacts to the airplane's collisions. A knock harder than `hitImpulse` against anything but
+// the take-off platform is a hit: a sound and a second of film noise on the camera. One harder
+// than `crashImpulse` (against anything) is a crash: another sound, the trails wiped, and the
+// airplane put back at its start 0.4 s later. Neither ends the level.
+class CrashController : public engine::Component {
+ public:
+  float crashImpulse = 10.0f;
+  float hitImpulse = 5.0f;
+  // The clips are used crosswise: a hit plays `crash`, a crash plays `hit`.
+  engine::AudioClipPtr crash;
+  engine::AudioClipPtr hit;
+
+  static constexpr float RESET_DELAY = 0.4f;
+
+ protected:
+  void OnFirstActivated() override;
+  void OnCollisionBegin(const engine::Collision& collision) override;
+
+ private:
+  void RegisterHit();
+  void RegisterCrash();
+  engine::Sequence CollisionCameraAnimation();
+
+  engine::Ref<engine::AudioSource> _soundSource;
+};

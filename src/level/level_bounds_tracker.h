@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+// Counts the level-bounds trigger volumes the airplane is inside. When it has left the last of
+// them it plays a sound, wipes the trails, makes the picture glow, puts the airplane back at its
+// start and lets the glow fade again. The count follows the trigger contacts for the whole level:
+// the airplane put back inside a volume counts it again through the ordinary enter contact.
+class LevelBroundsTracker : public engine::Component {
+ public:
+  std::string levelBoundsTag;
+  engine::AudioClipPtr resetSound;
+
+  int currentSensorsCount() const { return _currentSensorsCount; }
+
+ protected:
+  void OnFirstActivated() override;
+  void OnTriggerBegin(engine::Collider& other) override;
+  void OnTriggerEnd(engine::Collider& other) override;
+
+ private:
+  void RegisterAbandonedLevel();
+  engine::Sequence FadeOutCoroutine();
+  void ResetAirplane();
+
+  int _currentSensorsCount = 0;
+  engine::Ref<engine::AudioSource> _soundSource;
+  float _defaultBloomIntensity = 0.0f;
+  float _defaultBloomThreshold = 0.0f;
+};
