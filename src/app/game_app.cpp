@@ -7,6 +7,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/window.h"
+#include "engine/render/render_system.h"
 #include "engine/services/settings_store.h"
 #include "scenes/scene_catalog.h"
 
@@ -24,6 +27,32 @@ int RunHeadless(engine::Engine& engine, const CommandLine& options) {
   }
   engine::Log::Info("Headless run ended after " + std::to_string(ran) + " frames in scene \"" +
                     engine.activeSceneName() + "\"");
+  return 0;
+}
+
+// With a window (or, when there is no display, SDL's offscreen one): the renderer draws every
+// frame. A screenshot run uses the fixed 60 Hz clock, so that frame N shows the same moment on
+// every machine, and ends after that frame unless --frames asks for more.
+int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLine& options) {
+  const bool screenshot = !options.screenshot.empty();
+  engine::RenderSystem& renderer = engine.AddSystem(std::make_unique<engine::RenderSystem>(
+      [&window] { return window.drawableSize(); }, !window.offscreen()));
+  engine::WindowPlatform platform(window, screenshot ? 0 : 60, screenshot ? 1.0 / 60.0 : 0.0);
+  engine::MainLoopOptions loop;
+  loop.maxFrames = options.frames;
+  if (screenshot && !loop.maxFrames) loop.maxFrames = options.atFrame;
+  bool written = false;
+  loop.afterFrame = [&](int frame) {
+    if (screenshot && frame == options.atFrame) {
+      written = renderer.SaveScreenshot(options.screenshot);
+      if (written) engine::Log::Info("Screenshot of frame " + std::to_string(frame) + " written to \"" + options.screenshot + "\"");
+    }
+  };
+  const int ran = engine::RunMainLoop(engine, platform, loop);
+  if (screenshot && !written) {
+    engine::Log::Error("No screenshot written: the run ended after " + std::to_string(ran) + " frames");
+    return 1;
+  }
   return 0;
 }
 
@@ -48,6 +77,25 @@ int RunGame(const CommandLine& options) {
   engine::SettingsStore store(dataDir / "settings.db");
   engine::SettingsStore::SetCurrent(&store);
 
+  // The window goes after the engine, so that GPU objects are freed while its context exists.
+  std::unique_ptr<engine::Window> window;
+  if (!options.headless) {
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+    windowOptions.fullscreen = options.fullscreen;
+    windowOptions.offscreen = !options.screenshot.empty();
+    windowOptions.vsync = options.screenshot.empty();
+    window = engine::Window::Create(windowOptions);
+    if (!window && !options.screenshot.empty()) {
+      engine::SettingsStore::SetCurrent(nullptr);
+      return 1;
+    }
+    if (!window) engine::Log::Warning("No window could be opened; running headless");
+  } else if (!options.screenshot.empty()) {
+    engine::Log::Warning("--screenshot needs rendering; --headless runs draw nothing");
+  }
+
   int exitCode = 0;
   {
     engine::Engine engine;
@@ -57,10 +105,7 @@ int RunGame(const CommandLine& options) {
       engine::SettingsStore::SetCurrent(nullptr);
       return 2;
     }
-    if (!options.headless) {
-      engine::Log::Warning("This build has no window yet; running headless");
-    }
-    exitCode = RunHeadless(engine, options);
+    exitCode = window ? RunWindowed(engine, *window, options) : RunHeadless(engine, options);
   }
   engine::SettingsStore::SetCurrent(nullptr);
   engine::Log::SetFile({});

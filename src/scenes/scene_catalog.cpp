@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "scenes/placeholder_scene.h"
+#include "scenes/render_demo.h"
 
 void RegisterScenes(engine::Engine& engine) {
   // Until the game's own scenes are built, each name opens a placeholder that says so and moves
@@ -10,4 +11,5 @@ void RegisterScenes(engine::Engine& engine) {
   RegisterPlaceholderScene(engine, "MainMenu", "Map");
   RegisterPlaceholderScene(engine, "Map", "Gameplay1");
   RegisterPlaceholderScene(engine, "Gameplay1", "Map");
+  RegisterRenderDemoScene(engine);
 }

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+enum class TextAlign { Left, Center, Right };
+
 // A TrueType font rasterised with FreeType into glyph atlases, one per pixel size asked for
 // (sizes are rounded to whole pixels). Works without a GL context: the atlas is a Texture whose
 // GPU copy is made when something draws with it. Text is UTF-8.

@@ -34,7 +34,28 @@ const std::shared_ptr<Texture>& Texture::White() {
   return white;
 }
 
+const std::shared_ptr<Texture>& Texture::WhiteCube() {
+  static const std::shared_ptr<Texture> white = [] {
+    std::array<std::vector<uint8_t>, 6> faces;
+    for (auto& f : faces) f.assign(4, 255);
+    return CubeFromRGBA(1, faces);
+  }();
+  return white;
+}
+
+std::shared_ptr<Texture> Texture::WrapGL(GLuint name, int width, int height) {
+  std::shared_ptr<Texture> texture(new Texture());
+  texture->_width = width;
+  texture->_height = height;
+  texture->_name = name;
+  texture->_external = true;
+  texture->_dirty = false;
+  texture->_generation = gl::ContextGeneration();
+  return texture;
+}
+
 Texture::~Texture() {
+  if (_external) return;
   if (_name != 0 && gl::ContextAlive() && _generation == gl::ContextGeneration()) {
     glDeleteTextures(1, &_name);
   }
@@ -65,6 +86,7 @@ void Texture::UpdateRegion(int x, int y, int width, int height, const uint8_t* r
 }
 
 GLuint Texture::glName() {
+  if (_external) return _name;
   if (_name == 0 || _generation != gl::ContextGeneration() || _dirty) Upload();
   return _name;
 }

@@ -39,6 +39,10 @@ class Texture {
                                                const std::array<std::vector<uint8_t>, 6>& faces);
   // One opaque white pixel: what an unset texture parameter samples.
   static const std::shared_ptr<Texture>& White();
+  static const std::shared_ptr<Texture>& WhiteCube();
+  // A view of a GL texture owned by someone else (a render target's images); it has no CPU
+  // pixels and never deletes the GL texture.
+  static std::shared_ptr<Texture> WrapGL(GLuint name, int width, int height);
 
   ~Texture();
   Texture(const Texture&) = delete;
@@ -72,6 +76,7 @@ class Texture {
   GLuint _name = 0;
   unsigned _generation = 0;
   bool _dirty = true;
+  bool _external = false;
 };
 
 }  // namespace engine

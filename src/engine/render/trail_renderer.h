@@ -1,19 +1,22 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/render/renderers.h"
 
 namespace engine {
 
 // A ribbon left behind a moving object: while `emitting`, the object's world position is
 // recorded every frame; points older than `time` seconds of game time fade out and are dropped.
-// The renderer draws the recorded points as a camera-facing strip from `startWidth` to
-// `endWidth`, coloured from `startColor` to `endColor`.
-class TrailRenderer : public Component {
+// The renderer draws the recorded points as a camera-facing strip from `startWidth` (at the
+// object) to `endWidth` (at the oldest point), coloured from `startColor` to `endColor`, with its
+// material (alpha-blended white when none is given).
+class TrailRenderer : public Renderer {
  public:
   struct Point {
     vec3 position;
@@ -32,6 +35,8 @@ class TrailRenderer : public Component {
   void Clear() { _points.clear(); }
   const std::deque<Point>& points() const { return _points; }
 
+  void CollectDraws(DrawList& list, const Camera& camera) override;
+
  protected:
   void OnFrame() override {
     const float now = Time::gameTime();
@@ -47,6 +52,7 @@ class TrailRenderer : public Component {
 
  private:
   std::deque<Point> _points;
+  std::shared_ptr<Mesh> _strip;
 };
 
 }  // namespace engine

@@ -1,0 +1,341 @@
+#include "engine/render/mesh.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+// A grid of (columns + 1) x (rows + 1) points from a parametric function, triangulated.
+std::shared_ptr<Mesh> Grid(int columns, int rows, const std::function<vec3(float u, float v)>& point) {
+  auto mesh = std::make_shared<Mesh>();
+  for (int r = 0; r <= rows; ++r) {
+    for (int c = 0; c <= columns; ++c) {
+      const float u = static_cast<float>(c) / static_cast<float>(columns);
+      const float v = static_cast<float>(r) / static_cast<float>(rows);
+      mesh->positions.push_back(point(u, v));
+      mesh->uvs.emplace_back(u, v);
+    }
+  }
+  const auto at = [columns](int c, int r) { return static_cast<uint32_t>(r * (columns + 1) + c); };
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const uint32_t a = at(c, r), b = at(c + 1, r), d = at(c, r + 1), e = at(c + 1, r + 1);
+      // Quads collapsed at a pole give zero-area triangles; Flatten drops them.
+      mesh->indices.insert(mesh->indices.end(), {a, b, e, a, e, d});
+    }
+  }
+  return mesh;
+}
+
+void AppendDisc(Mesh& mesh, float radius, float y, int segments) {
+  const auto base = static_cast<uint32_t>(mesh.positions.size());
+  mesh.positions.emplace_back(0.0f, y, 0.0f);
+  mesh.uvs.emplace_back(0.5f, 0.5f);
+  for (int i = 0; i < segments; ++i) {
+    const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+    mesh.positions.emplace_back(radius * std::cos(a), y, radius * std::sin(a));
+    mesh.uvs.emplace_back(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
+  }
+  for (int i = 0; i < segments; ++i) {
+    mesh.indices.insert(mesh.indices.end(), {base, base + 1 + static_cast<uint32_t>(i),
+                                             base + 1 + static_cast<uint32_t>((i + 1) % segments)});
+  }
+}
+
+std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> mesh, std::string name,
+                             const std::function<vec3(const vec3&)>& inside) {
+  mesh->name = std::move(name);
+  mesh->Flatten();
+  mesh->OrientAway(inside);
+  return mesh;
+}
+
+vec3 Origin(const vec3&) { return vec3(0.0f); }
+
+}  // namespace
+
+Mesh::~Mesh() {
+  if (gl::ContextAlive() && _generation == gl::ContextGeneration()) {
+    if (_vao != 0) glDeleteVertexArrays(1, &_vao);
+    if (_vbo != 0) glDeleteBuffers(1, &_vbo);
+    if (_ibo != 0) glDeleteBuffers(1, &_ibo);
+  }
+}
+
+Mesh::Mesh(const Mesh& other)
+    : name(other.name),
+      positions(other.positions),
+      normals(other.normals),
+      colors(other.colors),
+      uvs(other.uvs),
+      indices(other.indices) {}
+
+Bounds Mesh::bounds() const {
+  if (positions.empty()) return {};
+  Bounds b{positions[0], positions[0]};
+  for (const vec3& p : positions) {
+    b.min = glm::min(b.min, p);
+    b.max = glm::max(b.max, p);
+  }
+  return b;
+}
+
+void Mesh::Flatten() {
+  std::vector<uint32_t> order = indices;
+  if (order.empty()) {
+    order.resize(positions.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  }
+  std::vector<vec3> p, n;
+  std::vector<Color> c;
+  std::vector<vec2> t;
+  for (size_t i = 0; i + 2 < order.size(); i += 3) {
+    const vec3 a = positions[order[i]], b = positions[order[i + 1]], d = positions[order[i + 2]];
+    const vec3 cross = glm::cross(b - a, d - a);
+    const float area = glm::length(cross);
+    if (area < 1e-9f) continue;
+    const vec3 normal = cross / area;
+    for (size_t k = 0; k < 3; ++k) {
+      const uint32_t v = order[i + k];
+      p.push_back(positions[v]);
+      n.push_back(normal);
+      c.push_back(v < colors.size() ? colors[v] : Color{1, 1, 1, 1});
+      t.push_back(v < uvs.size() ? uvs[v] : vec2(0.0f));
+    }
+  }
+  positions = std::move(p);
+  normals = std::move(n);
+  colors = std::move(c);
+  uvs = std::move(t);
+  indices.clear();
+  _dirty = true;
+}
+
+void Mesh::OrientAway(const std::function<vec3(const vec3&)>& inside) {
+  for (size_t i = 0; i + 2 < positions.size(); i += 3) {
+    const vec3 centroid = (positions[i] + positions[i + 1] + positions[i + 2]) / 3.0f;
+    if (glm::dot(normals[i], centroid - inside(centroid)) < 0.0f) {
+      std::swap(positions[i + 1], positions[i + 2]);
+      std::swap(colors[i + 1], colors[i + 2]);
+      std::swap(uvs[i + 1], uvs[i + 2]);
+      normals[i] = normals[i + 1] = normals[i + 2] = -normals[i];
+    }
+  }
+  _dirty = true;
+}
+
+void Mesh::SetColor(const Color& color) {
+  colors.assign(positions.size(), color);
+  _dirty = true;
+}
+
+void Mesh::ColorFaces(const std::function<Color(const vec3&, const vec3&)>& color) {
+  colors.resize(positions.size());
+  for (size_t i = 0; i + 2 < positions.size(); i += 3) {
+    const vec3 centroid = (positions[i] + positions[i + 1] + positions[i + 2]) / 3.0f;
+    colors[i] = colors[i + 1] = colors[i + 2] = color(centroid, normals[i]);
+  }
+  _dirty = true;
+}
+
+std::shared_ptr<Mesh> Mesh::Box(const vec3& size) {
+  auto mesh = std::make_shared<Mesh>();
+  const vec3 h = size * 0.5f;
+  const vec3 axes[3] = {kRight, kUp, kForward};
+  for (int axis = 0; axis < 3; ++axis) {
+    for (const float sign : {1.0f, -1.0f}) {
+      const vec3 n = axes[axis] * sign;
+      const vec3 u = axes[(axis + 1) % 3] * sign;
+      const vec3 v = glm::cross(n, u);
+      const vec3 c = n * h;
+      const vec3 uh = u * h, vh = v * h;
+      const auto base = static_cast<uint32_t>(mesh->positions.size());
+      mesh->positions.insert(mesh->positions.end(), {c - uh - vh, c + uh - vh, c + uh + vh, c - uh + vh});
+      mesh->uvs.insert(mesh->uvs.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+      mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+  }
+  return Finish(mesh, "Box", Origin);
+}
+
+std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
+  segments = std::max(segments, 3);
+  rings = std::max(rings, 2);
+  auto mesh = Grid(segments, rings, [radius](float u, float v) {
+    const float theta = v * kPi, phi = u * 2.0f * kPi;
+    return vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)) * radius;
+  });
+  return Finish(mesh, "Sphere", Origin);
+}
+
+std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
+  segments = std::max(segments, 3);
+  const float h = height * 0.5f;
+  auto mesh = Grid(segments, 1, [=](float u, float v) {
+    const float phi = u * 2.0f * kPi;
+    return vec3(radius * std::cos(phi), h - v * height, radius * std::sin(phi));
+  });
+  AppendDisc(*mesh, radius, h, segments);
+  AppendDisc(*mesh, radius, -h, segments);
+  return Finish(mesh, "Cylinder", [](const vec3& c) { return vec3(0.0f, c.y * 0.5f, 0.0f); });
+}
+
+std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, int rings) {
+  segments = std::max(segments, 3);
+  rings = std::max(rings, 2) & ~1;  // even, so that a band edge lies on the equator
+  const float half = std::max(height * 0.5f - radius, 0.0f);
+  auto mesh = Grid(segments, rings + 1, [=](float u, float v) {
+    // Rows 0..rings/2 are the top hemisphere, the middle band is the body, then the bottom.
+    const float row = v * static_cast<float>(rings + 1);
+    const float hemi = static_cast<float>(rings) * 0.5f;
+    float theta;
+    float offset;
+    if (row <= hemi) {
+      theta = row / hemi * kPi * 0.5f;
+      offset = half;
+    } else {
+      theta = kPi * 0.5f + (row - hemi - 1.0f) / hemi * kPi * 0.5f;
+      offset = -half;
+    }
+    theta = std::clamp(theta, 0.0f, kPi);
+    const float phi = u * 2.0f * kPi;
+    return vec3(std::sin(theta) * std::cos(phi) * radius, std::cos(theta) * radius + offset,
+                std::sin(theta) * std::sin(phi) * radius);
+  });
+  return Finish(mesh, "Capsule", [half](const vec3& c) { return vec3(0.0f, std::clamp(c.y, -half, half), 0.0f); });
+}
+
+std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
+  segments = std::max(segments, 3);
+  auto mesh = Grid(segments, 1, [=](float u, float v) {
+    const float phi = u * 2.0f * kPi;
+    const float r = radius * v;
+    return vec3(r * std::cos(phi), height * (1.0f - v), r * std::sin(phi));
+  });
+  AppendDisc(*mesh, radius, 0.0f, segments);
+  return Finish(mesh, "Cone", [height](const vec3&) { return vec3(0.0f, height * 0.3f, 0.0f); });
+}
+
+std::shared_ptr<Mesh> Mesh::Torus(float radius, float tube, int segments, int sides) {
+  segments = std::max(segments, 3);
+  sides = std::max(sides, 3);
+  auto mesh = Grid(segments, sides, [=](float u, float v) {
+    const float phi = u * 2.0f * kPi, theta = v * 2.0f * kPi;
+    const float r = radius + tube * std::cos(theta);
+    return vec3(r * std::cos(phi), tube * std::sin(theta), r * std::sin(phi));
+  });
+  return Finish(mesh, "Torus", [radius](const vec3& c) {
+    const vec3 flat(c.x, 0.0f, c.z);
+    return SafeNormalize(flat) * radius;
+  });
+}
+
+std::shared_ptr<Mesh> Mesh::Quad(const vec2& size) {
+  auto mesh = std::make_shared<Mesh>();
+  const vec2 h = size * 0.5f;
+  // Seen from -z looking along +z, x runs right and y up.
+  mesh->positions = {{-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}};
+  // v = 0 is the top row of an image (textures are stored top row first).
+  mesh->uvs = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  mesh->indices = {0, 2, 1, 0, 3, 2};
+  mesh->name = "Quad";
+  mesh->Flatten();
+  return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::HeightField(const std::vector<float>& heights, int columns, int rows,
+                                        const vec3& size,
+                                        const std::function<Color(const vec3&, const vec3&)>& color) {
+  columns = std::max(columns, 2);
+  rows = std::max(rows, 2);
+  auto mesh = Grid(columns - 1, rows - 1, [&](float u, float v) {
+    const int c = static_cast<int>(std::lround(u * static_cast<float>(columns - 1)));
+    const int r = static_cast<int>(std::lround(v * static_cast<float>(rows - 1)));
+    const size_t i = static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c);
+    const float h = i < heights.size() ? heights[i] : 0.0f;
+    return vec3(u * size.x, h * size.y, v * size.z);
+  });
+  mesh = Finish(mesh, "Terrain", [](const vec3& c) { return c - kUp; });
+  if (color) mesh->ColorFaces(color);
+  return mesh;
+}
+
+void Mesh::Upload(bool dynamic) {
+  if (_vao == 0 || _generation != gl::ContextGeneration()) {
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glGenBuffers(1, &_ibo);
+    _generation = gl::ContextGeneration();
+    _capacity = 0;
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    constexpr GLsizei stride = 12 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+    glVertexAttrib3f(4, 0.0f, 0.0f, 0.0f);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+  } else {
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+  }
+  std::vector<float> data;
+  data.reserve(positions.size() * 12);
+  for (size_t i = 0; i < positions.size(); ++i) {
+    const vec3 n = i < normals.size() ? normals[i] : vec3(0, 1, 0);
+    const Color c = i < colors.size() ? colors[i] : Color{1, 1, 1, 1};
+    const vec2 t = i < uvs.size() ? uvs[i] : vec2(0.0f);
+    data.insert(data.end(), {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, t.x, t.y});
+  }
+  const auto bytes = static_cast<GLsizeiptr>(data.size() * sizeof(float));
+  if (dynamic && static_cast<size_t>(bytes) <= _capacity) {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data.data());
+  } else {
+    glBufferData(GL_ARRAY_BUFFER, bytes, data.data(), dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+    _capacity = static_cast<size_t>(bytes);
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+               indices.data(), dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+  _uploadedVertices = indices.empty() ? positions.size() : indices.size();
+  _dirty = false;
+}
+
+void Mesh::Draw(GLenum mode) {
+  if (_dirty || _vao == 0 || _generation != gl::ContextGeneration()) {
+    Upload(false);
+  } else {
+    glBindVertexArray(_vao);
+  }
+  if (_uploadedVertices == 0) return;
+  if (indices.empty()) {
+    glDrawArrays(mode, 0, static_cast<GLsizei>(_uploadedVertices));
+  } else {
+    glDrawElements(mode, static_cast<GLsizei>(_uploadedVertices), GL_UNSIGNED_INT, nullptr);
+  }
+}
+
+void Mesh::DrawDynamic() {
+  Upload(true);
+  if (_uploadedVertices == 0) return;
+  if (indices.empty()) {
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_uploadedVertices));
+  } else {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_uploadedVertices), GL_UNSIGNED_INT, nullptr);
+  }
+}
+
+void Mesh::BindDynamic() { Upload(true); }
+
+void Mesh::DrawRange(size_t firstVertex, size_t count) {
+  if (count == 0) return;
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(firstVertex), static_cast<GLsizei>(count));
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/gl.h"
+
+namespace engine {
+
+// Axis-aligned box in the mesh's own space.
+struct Bounds {
+  vec3 min{0.0f};
+  vec3 max{0.0f};
+  vec3 center() const { return (min + max) * 0.5f; }
+  vec3 size() const { return max - min; }
+};
+
+// Triangles with per-vertex position, normal, colour and texture coordinate. Shared between
+// renderers through shared_ptr (a mesh given to several objects is one asset). The arrays may be
+// edited freely; call MarkChanged() afterwards so the GPU copy is rebuilt on the next draw.
+//
+// Winding: a triangle's front is the side from which its corners run counter-clockwise; its
+// normal is cross(b - a, c - a). The procedural shapes below are flat-shaded (every triangle
+// has its own corners and its face normal), which gives the game its low-poly look, and their
+// vertex colours are white unless a colouring function is given.
+class Mesh {
+ public:
+  std::string name;
+  std::vector<vec3> positions;
+  std::vector<vec3> normals;
+  std::vector<Color> colors;
+  std::vector<vec2> uvs;
+  std::vector<uint32_t> indices;  // empty: every three vertices make a triangle
+
+  Mesh() = default;
+  ~Mesh();
+  Mesh(const Mesh& other);
+  Mesh& operator=(const Mesh&) = delete;
+
+  size_t vertexCount() const { return positions.size(); }
+  size_t triangleCount() const { return (indices.empty() ? positions.size() : indices.size()) / 3; }
+  Bounds bounds() const;
+
+  // Gives every triangle its own three corners and its face normal; drops the indices.
+  void Flatten();
+  // Turns every triangle whose normal points towards `inside(centroid)` around (convex shapes
+  // and the torus use this to face outwards). Call after Flatten.
+  void OrientAway(const std::function<vec3(const vec3& centroid)>& inside);
+  void SetColor(const Color& color);
+  // Colours each triangle by its centroid and face normal (after Flatten).
+  void ColorFaces(const std::function<Color(const vec3& centroid, const vec3& normal)>& color);
+  void MarkChanged() { _dirty = true; }
+
+  // Unit shapes centred on the origin unless said otherwise. `segments` is the number of sides
+  // around, `rings` the bands from pole to pole; low counts look faceted on purpose.
+  static std::shared_ptr<Mesh> Box(const vec3& size = vec3(1.0f));
+  static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 12, int rings = 8);
+  // Along y, from -height/2 to height/2.
+  static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 12);
+  // Along y; height includes the two hemispheres.
+  static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 12, int rings = 6);
+  // Base at y = 0, tip at y = height.
+  static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int segments = 12);
+  // In the xz plane around the y axis.
+  static std::shared_ptr<Mesh> Torus(float radius = 1.0f, float tube = 0.25f, int segments = 16, int sides = 8);
+  // In the xy plane, facing -z (towards a camera that looks along +z at it).
+  static std::shared_ptr<Mesh> Quad(const vec2& size = vec2(1.0f));
+  // Terrain from a grid of heights in [0, 1], row-major, `rows` x `columns` (z by x). The grid
+  // spans x in [0, size.x] and z in [0, size.z] from the object's origin, and a height of 1
+  // lies at y = size.y. `color` paints each triangle (by centroid and normal); none: white.
+  static std::shared_ptr<Mesh> HeightField(
+      const std::vector<float>& heights, int columns, int rows, const vec3& size,
+      const std::function<Color(const vec3& centroid, const vec3& normal)>& color = {});
+
+  // Renderer side: uploads when needed and draws the triangles with the bound program.
+  void Draw(GLenum mode = GL_TRIANGLES);
+  // Replaces dynamic geometry every frame (trails, text) without reallocating buffers.
+  void DrawDynamic();
+  // Uploads dynamic geometry once, then draws parts of it (the UI's batches).
+  void BindDynamic();
+  void DrawRange(size_t firstVertex, size_t count);
+
+ private:
+  void Upload(bool dynamic);
+
+  GLuint _vao = 0;
+  GLuint _vbo = 0;
+  GLuint _ibo = 0;
+  unsigned _generation = 0;
+  size_t _uploadedVertices = 0;
+  size_t _capacity = 0;
+  bool _dirty = true;
+};
+
+}  // namespace engine

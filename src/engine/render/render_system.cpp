@@ -1,0 +1,573 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/components/bloom_effect.h"
+#include "engine/components/color_correction_effect.h"
+#include "engine/components/noise_and_scratches_effect.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/render/light.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/renderers.h"
+
+namespace engine {
+
+namespace {
+
+RenderSystem* g_current = nullptr;
+
+std::map<std::string, std::shared_ptr<Texture>, std::less<>>& GlobalTextures() {
+  static std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures;
+  return textures;
+}
+
+std::map<std::string, vec4, std::less<>>& GlobalVectors() {
+  static std::map<std::string, vec4, std::less<>> vectors;
+  return vectors;
+}
+
+const mat4 kScreenOrtho = glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f);
+
+bool IsSampler(GLenum type) { return type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE; }
+
+}  // namespace
+
+void SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> texture) {
+  GlobalTextures()[std::string(name)] = std::move(texture);
+}
+
+void SetGlobalVector(std::string_view name, const vec4& value) { GlobalVectors()[std::string(name)] = value; }
+
+// What the camera being drawn gives every shader.
+struct RenderSystem::FrameUniforms {
+  mat4 view{1.0f};
+  mat4 proj{1.0f};
+  mat4 viewProj{1.0f};
+  vec3 cameraPos{0.0f};
+  vec3 lightDir{0.0f, -1.0f, 0.0f};
+  vec3 lightColor{1.0f};
+  vec3 ambientSky{0.5f};
+  vec3 ambientGround{0.3f};
+  int fogMode = 0;
+  vec4 fogColor{0.5f};
+  vec3 fogParams{0.0f};
+};
+
+void DrawList::Add(Mesh& mesh, Material& material, const mat4& model, int sortingOrder, bool dynamic) {
+  DrawItem item;
+  item.mesh = &mesh;
+  item.material = &material;
+  item.model = model;
+  item.queue = material.queue();
+  item.sortingOrder = sortingOrder;
+  item.distance = glm::distance(vec3(model[3]), _cameraPosition);
+  item.dynamic = dynamic;
+  _items.push_back(item);
+}
+
+RenderSystem::RenderSystem(std::function<glm::ivec2()> drawableSize, bool present)
+    : _drawableSize(std::move(drawableSize)), _present(present) {
+  g_current = this;
+  _skyCube = Mesh::Box(vec3(2.0f));
+  _uiMesh = std::make_shared<Mesh>();
+  _copy = Material::Create("Hidden/Copy");
+  _bloomPrefilter = Material::Create("Hidden/BloomPrefilter");
+  _blur = Material::Create("Hidden/Blur");
+  _bloomComposite = Material::Create("Hidden/BloomComposite");
+  _saturation = Material::Create("Hidden/ColorCorrection");
+  _noise = Material::Create("Hidden/NoiseAndScratches");
+  _ui = Material::Create("Hidden/UI");
+
+  glGenVertexArrays(1, &_quadVao);
+  glGenBuffers(1, &_quadVbo);
+  glBindVertexArray(_quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
+  glBufferData(GL_ARRAY_BUFFER, 4 * 8 * sizeof(float), nullptr, GL_STREAM_DRAW);
+  constexpr GLsizei stride = 8 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
+  glVertexAttrib3f(1, 0.0f, 0.0f, -1.0f);
+  glBindVertexArray(0);
+}
+
+RenderSystem::~RenderSystem() {
+  if (gl::ContextAlive()) {
+    glDeleteVertexArrays(1, &_quadVao);
+    glDeleteBuffers(1, &_quadVbo);
+  }
+  if (g_current == this) g_current = nullptr;
+}
+
+RenderSystem* RenderSystem::Current() { return g_current; }
+
+RenderTexture& RenderSystem::GetTemporary(int width, int height, bool depth) {
+  for (auto& t : _temporaries) {
+    if (!t.inUse && t.texture->width() == width && t.texture->height() == height && t.texture->hasDepth() == depth) {
+      t.inUse = true;
+      return *t.texture;
+    }
+  }
+  _temporaries.push_back({std::make_unique<RenderTexture>(width, height, depth), true});
+  return *_temporaries.back().texture;
+}
+
+void RenderSystem::ReleaseTemporary(RenderTexture& texture) {
+  for (auto& t : _temporaries) {
+    if (t.texture.get() == &texture) t.inUse = false;
+  }
+}
+
+void RenderSystem::SetTarget(RenderTexture* target) {
+  _target = target;
+  RenderTexture* t = target != nullptr ? target : _frame.get();
+  glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer());
+  glViewport(0, 0, t->width(), t->height());
+}
+
+void RenderSystem::ApplyState(const ShaderDesc& desc) {
+  if (desc.blend == BlendMode::Opaque) {
+    glDisable(GL_BLEND);
+  } else {
+    glEnable(GL_BLEND);
+    if (desc.blend == BlendMode::Alpha) {
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    }
+  }
+  if (desc.cull == CullMode::None) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(desc.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+  }
+  if (desc.depthTest) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDepthMask(desc.depthWrite ? GL_TRUE : GL_FALSE);
+}
+
+const Shader::Program* RenderSystem::UseMaterial(Material& material, const FrameUniforms* frame) {
+  if (!material.shader()) return nullptr;
+  Shader& shader = *material.shader();
+  const Shader::Program* program = shader.GetProgram(material.keywords());
+  if (program == nullptr) return nullptr;
+  glUseProgram(program->id);
+  ApplyState(shader.desc());
+  int unit = 0;
+  for (const auto& u : program->uniforms) {
+    if (u.name.rfind("u_", 0) == 0) continue;  // the engine's own, set below
+    if (IsSampler(u.type)) {
+      std::shared_ptr<Texture> texture = material.GetTexture(u.name);
+      if (!texture) {
+        auto global = GlobalTextures().find(u.name);
+        if (global != GlobalTextures().end()) texture = global->second;
+      }
+      const bool cube = u.type == GL_SAMPLER_CUBE;
+      if (!texture || texture->isCube() != cube) texture = cube ? Texture::WhiteCube() : Texture::White();
+      texture->Bind(unit);
+      glUniform1i(u.location, unit);
+      ++unit;
+      continue;
+    }
+    vec4 value(0.0f);
+    auto own = material.vectors().find(u.name);
+    if (own != material.vectors().end()) {
+      value = own->second;
+    } else if (auto global = GlobalVectors().find(u.name); global != GlobalVectors().end()) {
+      value = global->second;
+    } else if (const ShaderProperty* p = shader.FindProperty(u.name)) {
+      value = p->defaultValue;
+    }
+    switch (u.type) {
+      case GL_FLOAT: glUniform1f(u.location, value.x); break;
+      case GL_FLOAT_VEC2: glUniform2f(u.location, value.x, value.y); break;
+      case GL_FLOAT_VEC3: glUniform3f(u.location, value.x, value.y, value.z); break;
+      case GL_FLOAT_VEC4: glUniform4f(u.location, value.x, value.y, value.z, value.w); break;
+      case GL_INT:
+      case GL_BOOL: glUniform1i(u.location, static_cast<GLint>(value.x)); break;
+      default: break;
+    }
+  }
+  if (frame != nullptr) {
+    const auto set4 = [&](const char* name, const mat4& m) {
+      const GLint loc = program->Location(name);
+      if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]);
+    };
+    const auto set3 = [&](const char* name, const vec3& v) {
+      const GLint loc = program->Location(name);
+      if (loc >= 0) glUniform3f(loc, v.x, v.y, v.z);
+    };
+    set4("u_view", frame->view);
+    set4("u_proj", frame->proj);
+    set4("u_viewProj", frame->viewProj);
+    set3("u_cameraPos", frame->cameraPos);
+    set3("u_lightDir", frame->lightDir);
+    set3("u_lightColor", frame->lightColor);
+    set3("u_ambientSky", frame->ambientSky);
+    set3("u_ambientGround", frame->ambientGround);
+    set3("u_fogParams", frame->fogParams);
+    if (const GLint loc = program->Location("u_fogMode"); loc >= 0) glUniform1i(loc, frame->fogMode);
+    if (const GLint loc = program->Location("u_fogColor"); loc >= 0) {
+      glUniform4f(loc, frame->fogColor.x, frame->fogColor.y, frame->fogColor.z, frame->fogColor.w);
+    }
+    if (const GLint loc = program->Location("u_time"); loc >= 0) glUniform1f(loc, Time::gameTime());
+  }
+  return program;
+}
+
+void RenderSystem::DrawItems(std::vector<DrawItem>& items, const FrameUniforms& frame) {
+  Material* bound = nullptr;
+  const Shader::Program* program = nullptr;
+  for (DrawItem& item : items) {
+    if (item.material != bound) {
+      program = UseMaterial(*item.material, &frame);
+      bound = item.material;
+    }
+    if (program == nullptr) continue;
+    if (const GLint loc = program->Location("u_model"); loc >= 0) {
+      glUniformMatrix4fv(loc, 1, GL_FALSE, &item.model[0][0]);
+    }
+    if (const GLint loc = program->Location("u_normalMatrix"); loc >= 0) {
+      const mat3 normal = glm::transpose(glm::inverse(mat3(item.model)));
+      glUniformMatrix3fv(loc, 1, GL_FALSE, &normal[0][0]);
+    }
+    if (item.dynamic) {
+      item.mesh->DrawDynamic();
+    } else {
+      item.mesh->Draw();
+    }
+    ++_drawCalls;
+  }
+}
+
+void RenderSystem::DrawSky(Material& sky, const FrameUniforms& frame) {
+  const Shader::Program* program = UseMaterial(sky, &frame);
+  if (program == nullptr) return;
+  _skyCube->Draw();
+  ++_drawCalls;
+}
+
+void RenderSystem::DrawScreenQuad(Material& material, const std::array<vec3, 4>& positions,
+                                  const std::array<vec2, 4>& uv0, const std::array<vec3, 4>& uv1,
+                                  const mat4& projection) {
+  const Shader::Program* program = UseMaterial(material, nullptr);
+  if (program == nullptr) return;
+  if (const GLint loc = program->Location("u_viewProj"); loc >= 0) {
+    glUniformMatrix4fv(loc, 1, GL_FALSE, &projection[0][0]);
+  }
+  // Corners in the given order, as a fan: (0, 1, 2) and (0, 2, 3).
+  float data[4 * 8];
+  const int order[4] = {0, 1, 3, 2};  // strip order of a fan quad
+  for (int i = 0; i < 4; ++i) {
+    const int c = order[i];
+    float* v = &data[i * 8];
+    v[0] = positions[static_cast<size_t>(c)].x;
+    v[1] = positions[static_cast<size_t>(c)].y;
+    v[2] = positions[static_cast<size_t>(c)].z;
+    v[3] = uv0[static_cast<size_t>(c)].x;
+    v[4] = uv0[static_cast<size_t>(c)].y;
+    v[5] = uv1[static_cast<size_t>(c)].x;
+    v[6] = uv1[static_cast<size_t>(c)].y;
+    v[7] = uv1[static_cast<size_t>(c)].z;
+  }
+  glBindVertexArray(_quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(data), data);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  ++_drawCalls;
+}
+
+void RenderSystem::Render() {
+  _drawCalls = 0;
+  glm::ivec2 size = _drawableSize ? _drawableSize() : glm::ivec2(1280, 720);
+  size = glm::max(size, glm::ivec2(1, 1));
+  if (!_frame || _frame->width() != size.x || _frame->height() != size.y) {
+    _frame = std::make_unique<RenderTexture>(size.x, size.y, true);
+    _temporaries.clear();
+  }
+  glFrontFace(GL_CW);  // the view matrix mirrors z: counter-clockwise fronts arrive clockwise
+
+  SetTarget(nullptr);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  for (Camera* camera : Camera::allCameras()) RenderCamera(*camera);
+  DrawUi();
+  for (auto& t : _temporaries) t.inUse = false;
+
+  if (_present) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _frame->framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+  const int w = _frame->width(), h = _frame->height();
+  camera.SetTargetAspect(static_cast<float>(w) / static_cast<float>(h));
+
+  std::vector<CameraHook*> hooks;
+  for (const auto& c : camera.sceneObject().components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* hook = dynamic_cast<CameraHook*>(c.get())) hooks.push_back(hook);
+  }
+  for (CameraHook* hook : hooks) hook->OnPreRender(camera);
+
+  RenderTexture& picture = GetTemporary(w, h, true);
+  if (camera.clearFlags == CameraClear::DepthOnly || camera.clearFlags == CameraClear::Nothing) {
+    Graphics::Blit(*_frame, picture);
+  }
+  SetTarget(&picture);
+  glDepthMask(GL_TRUE);
+  GLbitfield clear = GL_DEPTH_BUFFER_BIT;
+  if (camera.clearFlags == CameraClear::SolidColor || camera.clearFlags == CameraClear::Skybox) {
+    const Color bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    clear |= GL_COLOR_BUFFER_BIT;
+  }
+  if (camera.clearFlags != CameraClear::Nothing) glClear(clear);
+
+  FrameUniforms frame;
+  frame.view = camera.viewMatrix();
+  frame.proj = camera.projectionMatrix();
+  frame.viewProj = frame.proj * frame.view;
+  frame.cameraPos = camera.transform().position();
+  Scene& scene = Engine::Current().scene();
+  if (Light* light = scene.FindFirst<Light>(); light != nullptr && light->enabled()) {
+    frame.lightDir = light->transform().forward();
+    frame.lightColor = vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
+  } else {
+    frame.lightDir = glm::normalize(vec3(0.3f, -1.0f, 0.4f));
+    frame.lightColor = vec3(0.9f);
+  }
+  const Color sky = RenderSettings::ambientSkyColor, ground = RenderSettings::ambientGroundColor;
+  frame.ambientSky = {sky.r, sky.g, sky.b};
+  frame.ambientGround = {ground.r, ground.g, ground.b};
+  // Read after the pre-render hooks: a camera's fog switch applies to its own drawing only.
+  frame.fogMode = RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : 0;
+  frame.fogColor = RenderSettings::fogColor.ToVec4();
+  frame.fogParams = {RenderSettings::fogDensity, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance};
+
+  DrawList list(frame.cameraPos);
+  for (Renderer* renderer : scene.FindAll<Renderer>()) {
+    if (!renderer->enabled()) continue;
+    if ((camera.cullingMask & (1u << static_cast<unsigned>(renderer->sceneObject().layer()))) == 0) continue;
+    renderer->CollectDraws(list, camera);
+  }
+  auto& items = list.items();
+  const auto split = std::partition(items.begin(), items.end(), [](const DrawItem& d) { return d.queue < 2500; });
+  std::vector<DrawItem> opaque(items.begin(), split), transparent(split, items.end());
+  std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
+    if (a.material != b.material) return a.material < b.material;
+    return a.distance < b.distance;
+  });
+  std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return a.distance > b.distance;
+  });
+  DrawItems(opaque, frame);
+  if (camera.clearFlags == CameraClear::Skybox && RenderSettings::skybox) DrawSky(*RenderSettings::skybox, frame);
+  DrawItems(transparent, frame);
+
+  RunEffects(camera, picture);
+  ReleaseTemporary(picture);
+  SetTarget(nullptr);
+  for (CameraHook* hook : hooks) hook->OnPostRender(camera);
+}
+
+void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
+  const int w = picture.width(), h = picture.height();
+  SetGlobalTexture("_CameraDepthTexture", picture.depthTexture());
+  SetGlobalVector("_ProjectionParams", {1.0f, camera.nearClipPlane, camera.farClipPlane, 1.0f / camera.farClipPlane});
+  SetGlobalVector("_ScreenSize", {static_cast<float>(w), static_cast<float>(h), 0.0f, 0.0f});
+
+  RenderTexture* source = &picture;
+  const auto next = [&]() -> RenderTexture& { return GetTemporary(w, h, false); };
+  const auto advance = [&](RenderTexture& destination) {
+    if (source != &picture) ReleaseTemporary(*source);
+    source = &destination;
+  };
+  for (const auto& c : camera.sceneObject().components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    Component* component = c.get();
+    if (auto* effect = dynamic_cast<PostProcess*>(component)) {
+      RenderTexture& destination = next();
+      SetTarget(&destination);
+      effect->OnRenderImage(camera, *source, destination);
+      advance(destination);
+    } else if (auto* bloom = dynamic_cast<BloomEffect*>(component)) {
+      if (bloom->intensity <= 0.0f) continue;
+      RenderTexture& destination = next();
+      Bloom(*bloom, *source, destination);
+      advance(destination);
+    } else if (auto* correction = dynamic_cast<ColorCorrectionEffect*>(component)) {
+      RenderTexture& destination = next();
+      _saturation->SetFloat("_Saturation", correction->saturation);
+      Graphics::Blit(*source, destination, *_saturation);
+      advance(destination);
+    } else if (auto* noise = dynamic_cast<NoiseAndScratchesEffect*>(component)) {
+      RenderTexture& destination = next();
+      // The effect's own generator: film grain must not consume the game's random draws.
+      const auto draw = [this] {
+        _noiseState = _noiseState * 1664525u + 1013904223u;
+        return static_cast<float>(_noiseState >> 8) / static_cast<float>(1u << 24);
+      };
+      _noise->SetFloat("_GrainIntensity", noise->grainIntensity);
+      _noise->SetFloat("_ScratchIntensity", noise->scratchIntensity);
+      const float a = draw(), b = draw(), c2 = draw(), d = draw();
+      _noise->SetVector("_Seed", {a, b, c2, d});
+      const auto scratch = [&] { return draw() < 0.5f ? draw() : -1.0f; };
+      const float s0 = scratch(), s1 = scratch(), s2 = scratch(), s3 = scratch();
+      _noise->SetVector("_Scratches", {s0, s1, s2, s3});
+      Graphics::Blit(*source, destination, *_noise);
+      advance(destination);
+    }
+  }
+  Graphics::Blit(*source, *_frame);
+  if (source != &picture) ReleaseTemporary(*source);
+  SetGlobalTexture("_CameraDepthTexture", nullptr);
+}
+
+void RenderSystem::Bloom(const BloomEffect& bloom, RenderTexture& source, RenderTexture& destination) {
+  const int w = std::max(source.width() / 2, 1), h = std::max(source.height() / 2, 1);
+  const int qw = std::max(w / 2, 1), qh = std::max(h / 2, 1);
+  RenderTexture& half = GetTemporary(w, h);
+  RenderTexture& quarterA = GetTemporary(qw, qh);
+  RenderTexture& quarterB = GetTemporary(qw, qh);
+  _bloomPrefilter->SetFloat("_Threshold", bloom.threshold);
+  _bloomPrefilter->SetVector("_TexelSize", {1.0f / static_cast<float>(source.width()), 1.0f / static_cast<float>(source.height()), 0, 0});
+  Graphics::Blit(source, half, *_bloomPrefilter);
+  Graphics::Blit(half, quarterA);
+  for (int pass = 0; pass < 2; ++pass) {
+    _blur->SetVector("_TexelDir", {1.0f / static_cast<float>(qw), 0, 0, 0});
+    Graphics::Blit(quarterA, quarterB, *_blur);
+    _blur->SetVector("_TexelDir", {0, 1.0f / static_cast<float>(qh), 0, 0});
+    Graphics::Blit(quarterB, quarterA, *_blur);
+  }
+  _bloomComposite->SetFloat("_Intensity", bloom.intensity);
+  _bloomComposite->SetTexture("_BloomTex", quarterA.colorTexture());
+  Graphics::Blit(source, destination, *_bloomComposite);
+  _bloomComposite->SetTexture("_BloomTex", nullptr);
+  ReleaseTemporary(half);
+  ReleaseTemporary(quarterA);
+  ReleaseTemporary(quarterB);
+}
+
+void RenderSystem::DrawUi() {
+  _painter.Clear();
+  _painter.SetScreenSize({static_cast<float>(_frame->width()), static_cast<float>(_frame->height())});
+  UiPainter::RunDrawers(_painter);
+  if (_painter.vertices().empty()) return;
+
+  Mesh& mesh = *_uiMesh;
+  mesh.positions.clear();
+  mesh.colors.clear();
+  mesh.uvs.clear();
+  mesh.normals.clear();
+  for (const UiVertex& v : _painter.vertices()) {
+    mesh.positions.emplace_back(v.position, 0.0f);
+    mesh.colors.push_back(v.color);
+    mesh.uvs.push_back(v.uv);
+  }
+  SetTarget(nullptr);
+  const float w = static_cast<float>(_frame->width()), h = static_cast<float>(_frame->height());
+  const mat4 projection = glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f);
+  mesh.BindDynamic();
+  for (const auto& batch : _painter.batches()) {
+    _ui->SetTexture("_MainTex", batch.texture);
+    const Shader::Program* program = UseMaterial(*_ui, nullptr);
+    if (program == nullptr) break;
+    if (const GLint loc = program->Location("u_viewProj"); loc >= 0) {
+      glUniformMatrix4fv(loc, 1, GL_FALSE, &projection[0][0]);
+    }
+    if (batch.clip) {
+      const Rect& c = *batch.clip;
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(c.x), static_cast<GLint>(h - c.yMax()), static_cast<GLsizei>(c.width),
+                static_cast<GLsizei>(c.height));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    mesh.BindDynamic();
+    mesh.DrawRange(batch.firstVertex, batch.vertexCount);
+    ++_drawCalls;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  _ui->SetTexture("_MainTex", nullptr);
+  _painter.Clear();
+}
+
+std::vector<uint8_t> RenderSystem::ReadFrame() const {
+  if (!_frame) return {};
+  return _frame->ReadPixels();
+}
+
+bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) const {
+  if (!_frame) {
+    Log::Error("No frame has been rendered yet; no screenshot written");
+    return false;
+  }
+  return WritePng(file, _frame->width(), _frame->height(), _frame->ReadPixels());
+}
+
+namespace Graphics {
+
+void Blit(RenderTexture& source, RenderTexture& destination) {
+  RenderSystem* rs = RenderSystem::Current();
+  if (rs == nullptr) return;
+  static std::shared_ptr<Material> copy = Material::Create("Hidden/Copy");
+  Blit(source, destination, *copy);
+}
+
+void Blit(RenderTexture& source, RenderTexture& destination, Material& material, int /*pass*/) {
+  RenderSystem* rs = RenderSystem::Current();
+  if (rs == nullptr) return;
+  const std::shared_ptr<Texture> previous = material.GetTexture("_MainTex");
+  material.SetTexture("_MainTex", source.colorTexture());
+  rs->SetTarget(&destination);
+  rs->DrawScreenQuad(material, {vec3(0, 0, 0.1f), vec3(1, 0, 0.1f), vec3(1, 1, 0.1f), vec3(0, 1, 0.1f)},
+                     {vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 1)}, {vec3(0.0f), vec3(0.0f), vec3(0.0f), vec3(0.0f)},
+                     kScreenOrtho);
+  material.SetTexture("_MainTex", previous);
+}
+
+void SetRenderTarget(RenderTexture& target) {
+  if (RenderSystem* rs = RenderSystem::Current()) rs->SetTarget(&target);
+}
+
+void DrawScreenQuad(Material& material, const std::array<ScreenVertex, 4>& corners, int /*pass*/) {
+  RenderSystem* rs = RenderSystem::Current();
+  if (rs == nullptr) return;
+  std::array<vec3, 4> p;
+  std::array<vec2, 4> uv0;
+  std::array<vec3, 4> uv1;
+  for (size_t i = 0; i < 4; ++i) {
+    p[i] = corners[i].position;
+    uv0[i] = corners[i].uv0;
+    uv1[i] = corners[i].uv1;
+  }
+  rs->DrawScreenQuad(material, p, uv0, uv1, kScreenOrtho);
+}
+
+}  // namespace Graphics
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/system.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/ui_painter.h"
+
+namespace engine {
+
+// One draw the renderers hand in: a mesh, a material and where to put it.
+struct DrawItem {
+  Mesh* mesh = nullptr;  // kept alive by its renderer for the frame
+  Material* material = nullptr;
+  mat4 model{1.0f};
+  int queue = 2000;
+  int sortingOrder = 0;
+  float distance = 0.0f;  // from the camera, for ordering
+  bool dynamic = false;   // geometry rebuilt every frame
+};
+
+class DrawList {
+ public:
+  explicit DrawList(const vec3& cameraPosition) : _cameraPosition(cameraPosition) {}
+  void Add(Mesh& mesh, Material& material, const mat4& model, int sortingOrder, bool dynamic = false);
+  std::vector<DrawItem>& items() { return _items; }
+
+ private:
+  vec3 _cameraPosition;
+  std::vector<DrawItem> _items;
+};
+
+// The GL renderer, an engine system: at step 6 of every frame it draws each enabled camera in
+// ascending depth (pre-render hooks, opaque things, the sky, transparent things, the camera's
+// screen effects, post-render hooks), then the UI (UiPainter's drawers), into its frame image,
+// and copies that to the window. Needs a current GL context (the window's) for its whole life.
+class RenderSystem : public EngineSystem {
+ public:
+  // `drawableSize` gives the size to render at each frame (the window's drawable, or a fixed
+  // offscreen size); `present` copies each finished frame to the default framebuffer.
+  RenderSystem(std::function<glm::ivec2()> drawableSize, bool present);
+  ~RenderSystem() override;
+  static RenderSystem* Current();
+
+  void Render() override;
+
+  // The last finished frame: cameras, effects and UI.
+  RenderTexture* frame() const { return _frame.get(); }
+  std::vector<uint8_t> ReadFrame() const;
+  // Writes the last finished frame as a PNG; logs and returns false when it can't.
+  bool SaveScreenshot(const std::filesystem::path& file) const;
+
+  int drawCallsLastFrame() const { return _drawCalls; }
+
+  // For screen effects and the Graphics helpers: a scratch image of this size, returned with
+  // ReleaseTemporary (or at the end of the frame).
+  RenderTexture& GetTemporary(int width, int height, bool depth = false);
+  void ReleaseTemporary(RenderTexture& texture);
+
+  // Renderer internals shared with the Graphics helpers.
+  void SetTarget(RenderTexture* target);
+  RenderTexture* target() const { return _target; }
+  void DrawScreenQuad(Material& material, const std::array<vec3, 4>& positions,
+                      const std::array<vec2, 4>& uv0, const std::array<vec3, 4>& uv1, const mat4& projection);
+
+ private:
+  struct Temporary {
+    std::unique_ptr<RenderTexture> texture;
+    bool inUse = false;
+  };
+  struct FrameUniforms;
+
+  void RenderCamera(Camera& camera);
+  void RunEffects(Camera& camera, RenderTexture& picture);
+  void DrawItems(std::vector<DrawItem>& items, const FrameUniforms& frame);
+  void DrawSky(Material& sky, const FrameUniforms& frame);
+  void DrawUi();
+  const Shader::Program* UseMaterial(Material& material, const FrameUniforms* frame);
+  void ApplyState(const ShaderDesc& desc);
+  void Bloom(const class BloomEffect& bloom, RenderTexture& source, RenderTexture& destination);
+
+  std::function<glm::ivec2()> _drawableSize;
+  bool _present;
+  std::unique_ptr<RenderTexture> _frame;
+  RenderTexture* _target = nullptr;
+  std::vector<Temporary> _temporaries;
+  std::shared_ptr<Mesh> _skyCube;
+  std::shared_ptr<Mesh> _uiMesh;
+  GLuint _quadVao = 0;
+  GLuint _quadVbo = 0;
+  std::shared_ptr<Material> _copy, _bloomPrefilter, _blur, _bloomComposite, _saturation, _noise, _ui;
+  UiPainter _painter;
+  int _drawCalls = 0;
+  uint32_t _noiseState = 12345;
+};
+
+// Helpers for screen effects (PostProcess::OnRenderImage). They draw with the current
+// RenderSystem.
+namespace Graphics {
+// Copies the colour of `source` into `destination` (stretched when the sizes differ).
+void Blit(RenderTexture& source, RenderTexture& destination);
+// Draws `source` through `material` (as its "_MainTex") over all of `destination`. A material
+// has one pass; `pass` is accepted for symmetry with multi-pass effects and must be 0.
+void Blit(RenderTexture& source, RenderTexture& destination, Material& material, int pass = 0);
+// Where the next DrawScreenQuad draws.
+void SetRenderTarget(RenderTexture& target);
+// One textured quad in an orthographic screen projection (0 to 1 in x and y, z kept), corners in
+// the order given, each with two sets of texture coordinates (set 1 may carry a vector, such as
+// a view ray).
+struct ScreenVertex {
+  vec3 position;
+  vec2 uv0;
+  vec3 uv1;
+};
+void DrawScreenQuad(Material& material, const std::array<ScreenVertex, 4>& corners, int pass = 0);
+}  // namespace Graphics
+
+// Values every shader sees unless its material sets its own: the camera's depth during screen
+// effects, and whatever the game sets here.
+void SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> texture);
+void SetGlobalVector(std::string_view name, const vec4& value);
+
+// PNG writing for screenshots (RGBA rows, top row first).
+bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba);
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/render/render_texture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+RenderTexture::RenderTexture(int width, int height, bool withDepth)
+    : _width(std::max(width, 1)), _height(std::max(height, 1)) {
+  glGenFramebuffers(1, &_framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+
+  glGenTextures(1, &_colorName);
+  glBindTexture(GL_TEXTURE_2D, _colorName);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colorName, 0);
+  _color = Texture::WrapGL(_colorName, _width, _height);
+
+  if (withDepth) {
+    glGenTextures(1, &_depthName);
+    glBindTexture(GL_TEXTURE_2D, _depthName);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _width, _height, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _depthName, 0);
+    _depth = Texture::WrapGL(_depthName, _width, _height);
+  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("A " + std::to_string(_width) + "x" + std::to_string(_height) + " render target is incomplete");
+  }
+}
+
+RenderTexture::~RenderTexture() {
+  if (!gl::ContextAlive()) return;
+  glDeleteFramebuffers(1, &_framebuffer);
+  glDeleteTextures(1, &_colorName);
+  if (_depthName != 0) glDeleteTextures(1, &_depthName);
+}
+
+std::vector<uint8_t> RenderTexture::ReadPixels() const {
+  const size_t row = static_cast<size_t>(_width) * 4;
+  std::vector<uint8_t> flipped(row * static_cast<size_t>(_height));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  // GL's rows run bottom-up; images are stored top row first.
+  std::vector<uint8_t> pixels(flipped.size());
+  for (int y = 0; y < _height; ++y) {
+    std::memcpy(&pixels[static_cast<size_t>(y) * row], &flipped[static_cast<size_t>(_height - 1 - y) * row], row);
+  }
+  return pixels;
+}
+
+}  // namespace engine

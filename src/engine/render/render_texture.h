@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/gl.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+// An image the GPU draws into: a colour texture (RGBA, 8 bits a channel) and, optionally, a
+// depth texture that later passes can sample. Cameras draw into these and screen effects pass
+// them along. Needs a current GL context for its whole life.
+class RenderTexture {
+ public:
+  RenderTexture(int width, int height, bool withDepth = true);
+  ~RenderTexture();
+  RenderTexture(const RenderTexture&) = delete;
+  RenderTexture& operator=(const RenderTexture&) = delete;
+
+  int width() const { return _width; }
+  int height() const { return _height; }
+  bool hasDepth() const { return _depth != nullptr; }
+  GLuint framebuffer() const { return _framebuffer; }
+  // The colour image as a texture a material can sample ("_MainTex" of a screen effect).
+  const std::shared_ptr<Texture>& colorTexture() const { return _color; }
+  // The depth image, or nullptr without depth.
+  const std::shared_ptr<Texture>& depthTexture() const { return _depth; }
+
+  // Reads the colour image back as RGBA rows, top row first.
+  std::vector<uint8_t> ReadPixels() const;
+
+ private:
+  int _width;
+  int _height;
+  GLuint _framebuffer = 0;
+  GLuint _colorName = 0;
+  GLuint _depthName = 0;
+  std::shared_ptr<Texture> _color;
+  std::shared_ptr<Texture> _depth;
+};
+
+}  // namespace engine

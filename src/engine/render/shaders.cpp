@@ -1,0 +1,402 @@
+// The engine's own shaders. Bodies are in the common subset of GLSL 330 core and GLSL ES 300;
+// gl::ShaderPrelude() supplies the version line (and precision on ES).
+#include "engine/render/shader.h"
+
+namespace engine {
+
+namespace {
+
+using Type = ShaderProperty::Type;
+
+const char* kMeshVertex = R"(
+in vec3 a_position;
+in vec3 a_normal;
+in vec4 a_color;
+in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProj;
+uniform vec4 _MainTex_ST;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_worldPos = world.xyz;
+  v_normal = u_normalMatrix * a_normal;
+  v_color = a_color;
+  v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+  gl_Position = u_viewProj * world;
+}
+)";
+
+// Distance fog of the scene's render settings, measured from the camera (radially).
+const char* kFogFunctions = R"(
+uniform int u_fogMode;
+uniform vec4 u_fogColor;
+uniform vec3 u_fogParams;
+uniform vec3 u_cameraPos;
+vec3 ApplyFog(vec3 color, vec3 worldPos) {
+  if (u_fogMode == 0) return color;
+  float d = length(worldPos - u_cameraPos);
+  float f;
+  if (u_fogMode == 1) {
+    f = (u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 0.000001);
+  } else if (u_fogMode == 2) {
+    f = exp2(-u_fogParams.x * 1.442695 * d);
+  } else {
+    float e = u_fogParams.x * 1.2011224 * d;
+    f = exp2(-e * e);
+  }
+  return mix(u_fogColor.rgb, color, clamp(f, 0.0, 1.0));
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+uniform vec4 _Color;
+uniform vec4 _EmissionColor;
+uniform sampler2D _MainTex;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
+out vec4 o_color;
+void main() {
+  vec4 albedo = v_color * _Color * texture(_MainTex, v_uv);
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;
+  float diffuse = max(dot(n, -u_lightDir), 0.0);
+  vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+  vec3 color = albedo.rgb * (ambient + u_lightColor * diffuse) + _EmissionColor.rgb;
+  o_color = vec4(ApplyFog(color, v_worldPos), albedo.a);
+}
+)";
+
+const char* kUnlitFragment = R"(
+in vec3 v_worldPos;
+in vec4 v_color;
+in vec2 v_uv;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+out vec4 o_color;
+void main() {
+  vec4 c = v_color * _Color * texture(_MainTex, v_uv);
+#ifdef NO_FOG
+  o_color = c;
+#else
+  o_color = vec4(ApplyFog(c.rgb, v_worldPos), c.a);
+#endif
+}
+)";
+
+const char* kSkyVertex = R"(
+in vec3 a_position;
+uniform mat4 u_view;
+uniform mat4 u_proj;
+out vec3 v_dir;
+void main() {
+  v_dir = a_position;
+  vec4 clip = u_proj * vec4(mat3(u_view) * a_position, 1.0);
+  gl_Position = clip.xyww;
+}
+)";
+
+// Shared by the sky and the fade-to-sky fog, so that the fog meets the sky seamlessly.
+const char* kSkySample = R"(
+vec3 RotateAroundY(vec3 d, float degrees) {
+  float a = radians(degrees);
+  float s = sin(a), c = cos(a);
+  return vec3(c * d.x - s * d.z, d.y, s * d.x + c * d.z);
+}
+vec3 SampleSky(samplerCube sky, vec3 dir, vec4 tint, float exposure, float rotation) {
+  return texture(sky, RotateAroundY(normalize(dir), -rotation)).rgb * tint.rgb * 2.0 * exposure;
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 v_dir;
+uniform samplerCube _Tex;
+uniform vec4 _Tint;
+uniform float _Exposure;
+uniform float _Rotation;
+out vec4 o_color;
+void main() {
+  o_color = vec4(SampleSky(_Tex, v_dir, _Tint, _Exposure, _Rotation), 1.0);
+}
+)";
+
+const char* kScreenVertex = R"(
+in vec3 a_position;
+in vec2 a_uv;
+in vec3 a_uv1;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+out vec3 v_ray;
+void main() {
+  v_uv = a_uv;
+  v_ray = a_uv1;
+  gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+const char* kCopyFragment = R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+out vec4 o_color;
+void main() { o_color = texture(_MainTex, v_uv); }
+)";
+
+const char* kBloomPrefilter = R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform float _Threshold;
+uniform vec2 _TexelSize;
+out vec4 o_color;
+void main() {
+  // Four taps: the half-size target gets an averaged, less flickery source.
+  vec3 c = texture(_MainTex, v_uv + _TexelSize * vec2(-0.5, -0.5)).rgb
+         + texture(_MainTex, v_uv + _TexelSize * vec2(0.5, -0.5)).rgb
+         + texture(_MainTex, v_uv + _TexelSize * vec2(-0.5, 0.5)).rgb
+         + texture(_MainTex, v_uv + _TexelSize * vec2(0.5, 0.5)).rgb;
+  c *= 0.25;
+  float bright = max(c.r, max(c.g, c.b));
+  // A soft knee half a tenth wide, so that pixels near the threshold fade in.
+  float knee = 0.1;
+  float soft = clamp(bright - _Threshold + knee, 0.0, 2.0 * knee);
+  soft = soft * soft / (4.0 * knee + 0.00001);
+  float contribution = max(soft, bright - _Threshold) / max(bright, 0.00001);
+  o_color = vec4(c * contribution, 1.0);
+}
+)";
+
+const char* kBlurFragment = R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform vec2 _TexelDir;
+out vec4 o_color;
+void main() {
+  vec3 c = texture(_MainTex, v_uv).rgb * 0.227027;
+  c += texture(_MainTex, v_uv + _TexelDir * 1.3846153).rgb * 0.3162162;
+  c += texture(_MainTex, v_uv - _TexelDir * 1.3846153).rgb * 0.3162162;
+  c += texture(_MainTex, v_uv + _TexelDir * 3.2307692).rgb * 0.0702702;
+  c += texture(_MainTex, v_uv - _TexelDir * 3.2307692).rgb * 0.0702702;
+  o_color = vec4(c, 1.0);
+}
+)";
+
+const char* kBloomComposite = R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform sampler2D _BloomTex;
+uniform float _Intensity;
+out vec4 o_color;
+void main() {
+  vec4 c = texture(_MainTex, v_uv);
+  o_color = vec4(c.rgb + texture(_BloomTex, v_uv).rgb * _Intensity, c.a);
+}
+)";
+
+const char* kSaturationFragment = R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform float _Saturation;
+out vec4 o_color;
+void main() {
+  vec4 c = texture(_MainTex, v_uv);
+  float luma = dot(c.rgb, vec3(0.2126, 0.7152, 0.0722));
+  o_color = vec4(max(mix(vec3(luma), c.rgb, _Saturation), 0.0), c.a);
+}
+)";
+
+const char* kNoiseFragment = R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform float _GrainIntensity;
+uniform float _ScratchIntensity;
+uniform vec4 _Seed;
+uniform vec4 _Scratches;
+uniform vec2 _ScreenSize;
+out vec4 o_color;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+float Scratch(float x, float y) {
+  float d = abs(v_uv.x - x) * _ScreenSize.x;
+  // Broken, slightly wobbly lines a pixel or two wide.
+  float visible = step(Hash(vec2(x * 97.0, floor(y * 24.0))), 0.75);
+  return (1.0 - smoothstep(0.0, 1.5, d)) * visible;
+}
+void main() {
+  vec4 c = texture(_MainTex, v_uv);
+  float grain = Hash(floor(v_uv * _ScreenSize) + _Seed.xy * 1000.0) - 0.5;
+  vec3 color = c.rgb + grain * _GrainIntensity * 0.3;
+  float s = max(max(Scratch(_Scratches.x, v_uv.y + _Seed.z), Scratch(_Scratches.y, v_uv.y + _Seed.w)),
+                max(Scratch(_Scratches.z, v_uv.y), Scratch(_Scratches.w, v_uv.y + _Seed.x)));
+  color = mix(color, vec3(0.92, 0.88, 0.80), s * _ScratchIntensity);
+  vec2 centred = v_uv - 0.5;
+  color *= 1.0 - dot(centred, centred) * 0.6 * _GrainIntensity;
+  o_color = vec4(clamp(color, 0.0, 1.0), c.a);
+}
+)";
+
+// Distance fog that fades into the sky seen in the same direction (a camera post-process). The
+// per-vertex rays (texture coordinates 1) run from the camera to the far-plane corners.
+const char* kFadeToSkyboxFragment = R"(
+in vec2 v_uv;
+in vec3 v_ray;
+uniform sampler2D _MainTex;
+uniform sampler2D _CameraDepthTexture;
+uniform vec4 _ProjectionParams;
+uniform samplerCube _SkyCubemap;
+uniform vec4 _SkyTint;
+uniform float _SkyExposure;
+uniform float _SkyRotation;
+uniform float _DistanceOffset;
+uniform float _LinearGrad;
+uniform float _LinearOffs;
+uniform float _Density;
+out vec4 o_color;
+void main() {
+  vec4 source = texture(_MainTex, v_uv);
+  float n = _ProjectionParams.y, f = _ProjectionParams.z;
+  float z = texture(_CameraDepthTexture, v_uv).r * 2.0 - 1.0;
+  float eyeDepth = 2.0 * n * f / (f + n - z * (f - n));
+#ifdef RADIAL_DIST
+  float dist = length(v_ray * (eyeDepth / f));
+#else
+  float dist = eyeDepth;
+#endif
+  dist = max(dist - _DistanceOffset, 0.0);
+#if defined(FOG_EXP)
+  float fog = exp2(-_Density * dist);
+#elif defined(FOG_EXP2)
+  float e = _Density * dist;
+  float fog = exp2(-e * e);
+#else
+  float fog = dist * _LinearGrad + _LinearOffs;
+#endif
+  fog = clamp(fog, 0.0, 1.0);
+  vec3 sky = SampleSky(_SkyCubemap, v_ray, _SkyTint, _SkyExposure, _SkyRotation);
+  o_color = vec4(mix(sky, source.rgb, fog), source.a);
+}
+)";
+
+const char* kUiVertex = R"(
+in vec3 a_position;
+in vec4 a_color;
+in vec2 a_uv;
+uniform mat4 u_viewProj;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+  v_color = a_color;
+  v_uv = a_uv;
+  gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+in vec4 v_color;
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+out vec4 o_color;
+void main() { o_color = texture(_MainTex, v_uv) * v_color; }
+)";
+
+ShaderProperty Prop(std::string name, Type type, vec4 value = vec4(0.0f)) { return {std::move(name), type, value}; }
+
+void RegisterScreen(const char* name, const char* fragment, std::vector<ShaderProperty> props,
+                    std::string prefix = "") {
+  ShaderDesc d;
+  d.name = name;
+  d.vertex = kScreenVertex;
+  d.fragment = prefix + fragment;
+  d.properties = std::move(props);
+  d.cull = CullMode::None;
+  d.depthTest = false;
+  d.depthWrite = false;
+  Shader::Register(std::move(d));
+}
+
+}  // namespace
+
+void RegisterBuiltInShaders() {
+  const ShaderProperty color = Prop("_Color", Type::Color, vec4(1.0f));
+  const ShaderProperty mainTex = Prop("_MainTex", Type::Texture);
+  const ShaderProperty tiling = Prop("_MainTex_ST", Type::Vector, vec4(1, 1, 0, 0));
+  {
+    ShaderDesc d;
+    d.name = "Lit";
+    d.vertex = kMeshVertex;
+    d.fragment = std::string(kFogFunctions) + kLitFragment;
+    d.properties = {color, mainTex, tiling, Prop("_EmissionColor", Type::Color, vec4(0, 0, 0, 1))};
+    Shader::Register(d);
+    d.name = "Lit/Transparent";
+    d.blend = BlendMode::Alpha;
+    d.depthWrite = false;
+    d.queue = 3000;
+    Shader::Register(d);
+  }
+  {
+    ShaderDesc d;
+    d.name = "Unlit";
+    d.vertex = kMeshVertex;
+    d.fragment = std::string(kFogFunctions) + kUnlitFragment;
+    d.properties = {color, mainTex, tiling};
+    Shader::Register(d);
+    // Sprites, 3D text and trails: alpha-blended, both sides, not fogged.
+    d.name = "Sprites/Default";
+    d.fragment = "#define NO_FOG 1\n" + d.fragment;
+    d.blend = BlendMode::Alpha;
+    d.cull = CullMode::None;
+    d.depthWrite = false;
+    d.queue = 3000;
+    Shader::Register(d);
+    d.name = "Particles/Additive";
+    d.blend = BlendMode::Additive;
+    Shader::Register(d);
+  }
+  {
+    ShaderDesc d;
+    d.name = "Skybox/Cubemap";
+    d.vertex = kSkyVertex;
+    d.fragment = std::string(kSkySample) + kSkyFragment;
+    d.properties = {Prop("_Tex", Type::Cubemap), Prop("_Tint", Type::Color, vec4(0.5f, 0.5f, 0.5f, 0.5f)),
+                    Prop("_Exposure", Type::Float, vec4(1, 0, 0, 0)), Prop("_Rotation", Type::Float)};
+    d.cull = CullMode::None;
+    d.depthWrite = false;
+    d.queue = 1000;
+    Shader::Register(d);
+  }
+  RegisterScreen("Hidden/Copy", kCopyFragment, {mainTex});
+  RegisterScreen("Hidden/BloomPrefilter", kBloomPrefilter, {mainTex, Prop("_Threshold", Type::Float)});
+  RegisterScreen("Hidden/Blur", kBlurFragment, {mainTex});
+  RegisterScreen("Hidden/BloomComposite", kBloomComposite, {mainTex, Prop("_BloomTex", Type::Texture)});
+  RegisterScreen("Hidden/ColorCorrection", kSaturationFragment,
+                 {mainTex, Prop("_Saturation", Type::Float, vec4(1, 0, 0, 0))});
+  RegisterScreen("Hidden/NoiseAndScratches", kNoiseFragment, {mainTex});
+  RegisterScreen("Hidden/FadeToSkybox", kFadeToSkyboxFragment,
+                 {mainTex, Prop("_SkyCubemap", Type::Cubemap), Prop("_SkyTint", Type::Color, vec4(0.5f)),
+                  Prop("_SkyExposure", Type::Float, vec4(1, 0, 0, 0)), Prop("_SkyRotation", Type::Float),
+                  Prop("_DistanceOffset", Type::Float), Prop("_LinearGrad", Type::Float),
+                  Prop("_LinearOffs", Type::Float), Prop("_Density", Type::Float)},
+                 kSkySample);
+  {
+    ShaderDesc d;
+    d.name = "Hidden/UI";
+    d.vertex = kUiVertex;
+    d.fragment = kUiFragment;
+    d.properties = {mainTex};
+    d.blend = BlendMode::Alpha;
+    d.cull = CullMode::None;
+    d.depthTest = false;
+    d.depthWrite = false;
+    d.queue = 4000;
+    Shader::Register(d);
+  }
+}
+
+}  // namespace engine
