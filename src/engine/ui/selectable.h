@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer.h"
+
+namespace engine {
+
+// The base of the controls: a switch that makes it take presses (`interactable`, and every
+// canvas group above it interactable), and a colour tint of its target graphic showing its
+// state.
+class Selectable : public Component, public PointerHandler {
+ public:
+  bool interactable = true;
+  Ref<Graphic> targetGraphic;  // unset: the graphic on the same object
+  Color normalColor{1, 1, 1, 1};
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+  // `interactable` and every canvas group above it interactable, and active and enabled.
+  bool IsInteractable() const;
+  bool isPressed() const { return _pressCount > 0; }
+
+  // Sets the target graphic's tint for the present state (the UI does this before drawing).
+  void UpdateTint();
+
+  void OnPointerDown(const PointerEventData& event) override;
+  void OnPointerUp(const PointerEventData& event) override;
+
+ protected:
+  void OnDisabled() override;
+  Graphic* Target() const;
+
+ private:
+  int _pressCount = 0;
+};
+
+}  // namespace engine

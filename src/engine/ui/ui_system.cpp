@@ -1,0 +1,152 @@
+#include "engine/ui/ui_system.h"
+
+#include <vector>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/ui_painter.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+
+namespace engine {
+
+namespace {
+
+// Every graphic of the canvases in drawing order, with the alpha of its canvas groups.
+struct DrawItem {
+  Graphic* graphic;
+  float alpha;
+};
+
+void Collect(Transform& node, std::vector<DrawItem>& out, std::vector<Selectable*>* selectables) {
+  SceneObject& object = node.sceneObject();
+  if (!object.activeInHierarchy()) return;
+  if (selectables != nullptr) object.GetComponents<Selectable>(*selectables);
+  std::vector<Graphic*> graphics;
+  object.GetComponents<Graphic>(graphics);
+  if (!graphics.empty()) {
+    const float alpha = CanvasGroup::AlphaOf(object);
+    for (Graphic* g : graphics) {
+      if (g->isActiveAndEnabled()) out.push_back({g, alpha});
+    }
+  }
+  for (Transform* child : node.children()) Collect(*child, out, selectables);
+}
+
+std::vector<DrawItem> CollectAll(std::vector<Selectable*>* selectables) {
+  std::vector<DrawItem> items;
+  for (Canvas* canvas : Canvas::ActiveCanvases()) Collect(canvas->transform(), items, selectables);
+  return items;
+}
+
+// The nearest object from `object` up (within its canvas) with an enabled pointer handler.
+SceneObject* HandlerObject(SceneObject* object) {
+  for (Transform* t = object ? &object->transform() : nullptr; t != nullptr; t = t->parent()) {
+    for (const auto& c : t->sceneObject().components()) {
+      if (dynamic_cast<PointerHandler*>(c.get()) != nullptr && c->isActiveAndEnabled()) return &t->sceneObject();
+    }
+    if (t->sceneObject().GetComponent<Canvas>() != nullptr) break;
+  }
+  return nullptr;
+}
+
+template <class Call>
+void Deliver(SceneObject& object, Call call) {
+  std::vector<Component*> handlers;
+  for (const auto& c : object.components()) handlers.push_back(c.get());
+  for (Component* c : handlers) {
+    auto* handler = dynamic_cast<PointerHandler*>(c);
+    if (handler != nullptr && c->isActiveAndEnabled()) call(*handler);
+  }
+}
+
+}  // namespace
+
+UiSystem::UiSystem() {
+  _drawer = UiPainter::AddDrawer([this](UiPainter& painter) { Draw(painter); });
+}
+
+UiSystem::~UiSystem() { UiPainter::RemoveDrawer(_drawer); }
+
+void UiSystem::Layout(vec2 screenSize) {
+  for (Canvas* canvas : Canvas::ActiveCanvases()) canvas->Layout(screenSize);
+}
+
+void UiSystem::ReadInput() {
+  Layout(Input::screenSize());
+  // Copy: a handler may load a scene or otherwise touch input state.
+  const std::vector<PointerEvent> events = Input::pointerEvents();
+  for (const PointerEvent& e : events) RoutePointer(e);
+}
+
+Graphic* UiSystem::Raycast(vec2 point) const {
+  const std::vector<DrawItem> items = CollectAll(nullptr);
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    const Graphic& g = *it->graphic;
+    if (!g.raycastTarget || !CanvasGroup::BlocksRaycastsAt(g.sceneObject())) continue;
+    if (g.Raycast(point)) return it->graphic;
+  }
+  return nullptr;
+}
+
+SceneObject* UiSystem::PressTarget(int pointerId) const {
+  auto it = _presses.find(pointerId);
+  return it == _presses.end() ? nullptr : it->second.target.get();
+}
+
+void UiSystem::RoutePointer(const PointerEvent& e) {
+  PointerEventData data;
+  data.pointerId = e.pointerId;
+  data.position = e.position;
+  switch (e.type) {
+    case PointerEvent::Type::Down: {
+      Graphic* hit = Raycast(e.position);
+      SceneObject* target = HandlerObject(hit ? &hit->sceneObject() : nullptr);
+      _presses[e.pointerId] = Press{Ref<SceneObject>(target), e.position, e.position};
+      data.pressPosition = e.position;
+      if (target != nullptr) Deliver(*target, [&](PointerHandler& h) { h.OnPointerDown(data); });
+      return;
+    }
+    case PointerEvent::Type::Move: {
+      auto it = _presses.find(e.pointerId);
+      if (it == _presses.end()) return;
+      data.pressPosition = it->second.pressPosition;
+      data.delta = e.position - it->second.lastPosition;
+      it->second.lastPosition = e.position;
+      if (SceneObject* target = it->second.target.get()) {
+        Deliver(*target, [&](PointerHandler& h) { h.OnDrag(data); });
+      }
+      return;
+    }
+    case PointerEvent::Type::Up:
+    case PointerEvent::Type::Cancel: {
+      auto it = _presses.find(e.pointerId);
+      if (it == _presses.end()) return;
+      const Press press = it->second;
+      _presses.erase(it);
+      SceneObject* target = press.target.get();
+      if (target == nullptr) return;
+      data.pressPosition = press.pressPosition;
+      data.delta = e.position - press.lastPosition;
+      Deliver(*target, [&](PointerHandler& h) { h.OnPointerUp(data); });
+      if (e.type == PointerEvent::Type::Cancel || !press.target) return;
+      Graphic* hit = Raycast(e.position);
+      if (HandlerObject(hit ? &hit->sceneObject() : nullptr) == target) {
+        Deliver(*target, [&](PointerHandler& h) { h.OnPointerClick(data); });
+      }
+      return;
+    }
+  }
+}
+
+void UiSystem::Draw(UiPainter& painter) {
+  Layout(painter.screenSize());
+  std::vector<Selectable*> selectables;
+  const std::vector<DrawItem> items = CollectAll(&selectables);
+  for (Selectable* s : selectables) s->UpdateTint();
+  for (const DrawItem& item : items) item.graphic->Draw(painter, item.alpha);
+}
+
+}  // namespace engine
