@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <glm/gtx/string_cast.hpp>
+
+#include "engine/core/scene.h"
+#include "engine/render/renderers.h"
+#include "engine/render/sky.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/render/render_fixture.h"
+
+namespace {
+
+using engine::Color;
+using engine::vec3;
+
+class RendererTest : public test::RenderTest {
+ protected:
+  engine::SceneObject& Box(const std::string& name, const vec3& position, const Color& color, float size = 1.0f) {
+    engine::SceneObject& object = Create(name);
+    object.transform().SetPosition(position);
+    object.AddComponent<engine::MeshFilter>().mesh = engine::Mesh::Box(vec3(size));
+    auto material = engine::Material::Create("Unlit");
+    material->SetColor(color);
+    object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
+    return object;
+  }
+  static bool Near(const vec3& a, const vec3& b, float tolerance = 0.05f) { return glm::length(a - b) < tolerance; }
+};
+
+// How a scene is drawn: a camera looking along +z sees an object on its right on the right of
+// the picture and an object above it at the top, in the colours of their materials.
+TEST_F(RendererTest, CameraLooksAlongForwardWithRightOnTheRight) {
+  MakeCamera({0, 0, -10});
+  Box("Right", {3, 0, 0}, {1, 0, 0, 1});
+  Box("Left", {-3, 0, 0}, {0, 0, 1, 1});
+  Box("Up", {0, 2, 0}, {0, 1, 0, 1});
+  Box("Behind", {0, 0, -20}, {1, 1, 1, 1});
+  const test::Picture shot = Shot();
+  auto* camera = engine::Camera::main();
+  const auto at = [&](const vec3& world) {
+    const vec3 p = camera->WorldToScreenPoint(world, {kWidth, kHeight});
+    return shot.At(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y));
+  };
+  EXPECT_TRUE(Near(at({3, 0, 0}), {1, 0, 0}));
+  EXPECT_TRUE(Near(at({-3, 0, 0}), {0, 0, 1}));
+  EXPECT_TRUE(Near(at({0, 2, 0}), {0, 1, 0}));
+  EXPECT_GT(camera->WorldToScreenPoint({3, 0, 0}, {kWidth, kHeight}).x, kWidth * 0.5f);
+  EXPECT_GT(camera->WorldToScreenPoint({0, 2, 0}, {kWidth, kHeight}).y, kHeight * 0.5f);
+  EXPECT_TRUE(Near(shot.At(5, 5), {0, 0, 0})) << "background";
+  EXPECT_EQ(renderer->drawCallsLastFrame() >= 3, true);
+}
+
+// Every procedural shape is a closed, outward-facing surface: each triangle's stored normal is
+// its counter-clockwise normal, and the area-weighted normals cancel out.
+TEST(MeshTest, ShapesAreClosedAndFaceOutwards) {
+  const std::vector<std::pair<const char*, std::shared_ptr<engine::Mesh>>> shapes = {
+      {"box", engine::Mesh::Box()},
+      {"sphere", engine::Mesh::Sphere(0.5f, 10, 6)},
+      {"cylinder", engine::Mesh::Cylinder(0.5f, 2.0f, 7)},
+      {"capsule", engine::Mesh::Capsule(0.5f, 2.0f, 8, 4)},
+      {"cone", engine::Mesh::Cone(0.5f, 1.0f, 5)},
+      {"torus", engine::Mesh::Torus(1.0f, 0.3f, 12, 6)},
+  };
+  for (const auto& [name, mesh] : shapes) {
+    SCOPED_TRACE(name);
+    ASSERT_GT(mesh->triangleCount(), 4u);
+    ASSERT_EQ(mesh->normals.size(), mesh->positions.size());
+    const vec3 centre = mesh->bounds().center();
+    vec3 sum(0.0f);
+    float area = 0.0f;
+    int inward = 0;
+    for (size_t i = 0; i < mesh->positions.size(); i += 3) {
+      const vec3 a = mesh->positions[i], b = mesh->positions[i + 1], c = mesh->positions[i + 2];
+      const vec3 cross = glm::cross(b - a, c - a);
+      EXPECT_GT(glm::dot(glm::normalize(cross), mesh->normals[i]), 0.999f);
+      sum += cross;
+      area += glm::length(cross);
+      if (std::string(name) != "torus" && glm::dot(cross, (a + b + c) / 3.0f - centre) < 0.0f) ++inward;
+    }
+    EXPECT_LT(glm::length(sum), 1e-3f * area);
+    EXPECT_EQ(inward, 0);
+  }
+}
+
+// A height field spans its size from the object's origin, and a height of 1 is at size.y.
+TEST(MeshTest, HeightFieldSpansItsSize) {
+  std::vector<float> heights(4 * 3, 0.0f);
+  heights[5] = 1.0f;
+  const auto terrain = engine::Mesh::HeightField(heights, 4, 3, {30, 10, 20}, [](const vec3&, const vec3& n) {
+    return n.y > 0.99f ? Color{0, 1, 0, 1} : Color{0.5f, 0.5f, 0.5f, 1};
+  });
+  const engine::Bounds b = terrain->bounds();
+  EXPECT_NEAR(b.min.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(b.max.x, 30.0f, 1e-4f);
+  EXPECT_NEAR(b.max.z, 20.0f, 1e-4f);
+  EXPECT_NEAR(b.max.y, 10.0f, 1e-4f);
+  for (const vec3& n : terrain->normals) EXPECT_GT(n.y, 0.0f) << "terrain faces up";
+  const auto green = std::count(terrain->colors.begin(), terrain->colors.end(), Color{0, 1, 0, 1});
+  EXPECT_GT(green, 0) << "flat faces";
+  EXPECT_LT(static_cast<size_t>(green), terrain->colors.size()) << "faces on the slopes of the bump";
+}
+
+// Records the global fog switch each time its camera's screen effect runs, and passes the
+// picture through.
+class FogProbe : public engine::Component, public engine::PostProcess {
+ public:
+  std::vector<bool>* seen = nullptr;
+  void OnRenderImage(engine::Camera&, engine::RenderTexture& source, engine::RenderTexture& destination) override {
+    seen->push_back(engine::RenderSettings::fog);
+    engine::Graphics::Blit(source, destination);
+  }
+};
+
+// Switches the fog for its own camera only, as a level's fog setting does.
+class FogSwitch : public engine::Component, public engine::CameraHook {
+ public:
+  bool enableFog = false;
+  bool previous = false;
+  std::vector<std::string>* journal = nullptr;
+  void OnPreRender(engine::Camera&) override {
+    previous = engine::RenderSettings::fog;
+    engine::RenderSettings::fog = enableFog;
+    journal->push_back("pre");
+  }
+  void OnPostRender(engine::Camera&) override {
+    engine::RenderSettings::fog = previous;
+    journal->push_back("post");
+  }
+};
+
+// Cameras draw in depth order; a camera's hooks bracket its drawing and its screen effects, so
+// a fog switch on one camera leaves the fog on for the others. A pass-through effect keeps the
+// picture, and a second camera that clears only depth draws over the first.
+TEST_F(RendererTest, CameraHooksBracketDrawingAndEffects) {
+  engine::RenderSettings::fog = true;
+  std::vector<bool> seenFirst, seenSecond;
+  std::vector<std::string> journal;
+  engine::Camera& second = MakeCamera({0, 0, -10}, {0, 0, 0, 1});
+  second.depth = 1;
+  second.clearFlags = engine::CameraClear::DepthOnly;
+  second.sceneObject().AddComponent<FogProbe>().seen = &seenSecond;
+  engine::Camera& first = MakeCamera({0, 0, -10}, {0.2f, 0.4f, 0.6f, 1});
+  FogSwitch& fogSwitch = first.sceneObject().AddComponent<FogSwitch>();
+  fogSwitch.journal = &journal;
+  first.sceneObject().AddComponent<FogProbe>().seen = &seenFirst;
+  Box("Centre", {0, 0, 0}, {1, 1, 0, 1});
+
+  const test::Picture shot = Shot();
+  EXPECT_EQ(seenFirst, std::vector<bool>{false});
+  EXPECT_EQ(seenSecond, std::vector<bool>{true});
+  EXPECT_EQ(journal, (std::vector<std::string>{"pre", "post"}));
+  EXPECT_TRUE(engine::RenderSettings::fog);
+  EXPECT_TRUE(Near(shot.At(4, 4), {0.2f, 0.4f, 0.6f}, 0.02f)) << "the first camera's background shows through";
+  EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2), {1, 1, 0}));
+}
+
+// The fade-to-sky fog as a screen effect would drive it: the material made from the engine's
+// shader gets the sky and fog parameters and the four far-plane corner rays, and a far white
+// box dissolves into the sky seen behind it while a near one stays white.
+class FadeToSky : public engine::Component, public engine::PostProcess {
+ public:
+  float density = 0.0f;
+  float startDistance = 0.0f;
+  void OnRenderImage(engine::Camera& camera, engine::RenderTexture& source, engine::RenderTexture& destination) override {
+    if (!_material) _material = std::make_shared<engine::Material>(engine::Shader::Find("Hidden/FadeToSkybox"));
+    auto& sky = *engine::RenderSettings::skybox;
+    _material->SetFloat("_DistanceOffset", startDistance);
+    _material->SetFloat("_Density", density * 1.2011224f);
+    _material->DisableKeyword("FOG_EXP");
+    _material->EnableKeyword("FOG_EXP2");
+    _material->EnableKeyword("RADIAL_DIST");
+    _material->SetTexture("_SkyCubemap", sky.GetTexture("_Tex"));
+    _material->SetColor("_SkyTint", sky.GetColor("_Tint"));
+    _material->SetFloat("_SkyExposure", sky.GetFloat("_Exposure"));
+    _material->SetFloat("_SkyRotation", sky.GetFloat("_Rotation"));
+    const float n = camera.nearClipPlane, f = camera.farClipPlane;
+    const float t = std::tan(camera.fieldOfView * 0.017453292f * 0.5f);
+    const engine::Transform& tr = camera.transform();
+    const vec3 toRight = tr.right() * n * t * camera.aspect(), toTop = tr.up() * n * t;
+    const vec3 centre = tr.forward() * n;
+    const vec3 tl = centre - toRight + toTop, trc = centre + toRight + toTop;
+    const vec3 br = centre + toRight - toTop, bl = centre - toRight - toTop;
+    const float s = glm::length(tl) * f / n;
+    engine::Graphics::SetRenderTarget(destination);
+    _material->SetTexture("_MainTex", source.colorTexture());
+    engine::Graphics::DrawScreenQuad(*_material, {{{{0, 0, 0.1f}, {0, 0}, glm::normalize(bl) * s},
+                                                  {{1, 0, 0.1f}, {1, 0}, glm::normalize(br) * s},
+                                                  {{1, 1, 0.1f}, {1, 1}, glm::normalize(trc) * s},
+                                                  {{0, 1, 0.1f}, {0, 1}, glm::normalize(tl) * s}}});
+  }
+
+ private:
+  std::shared_ptr<engine::Material> _material;
+};
+
+TEST_F(RendererTest, FadeToSkyDissolvesFarObjectsIntoTheSky) {
+  engine::GradientSky sky;
+  sky.cloudCover = 0.0f;
+  sky.faceSize = 32;
+  engine::RenderSettings::skybox = sky.CreateMaterial();
+  ASSERT_TRUE(engine::RenderSettings::skybox->HasTexture("_Tex"));
+  engine::Camera& camera = MakeCamera({0, 0, 0});
+  camera.clearFlags = engine::CameraClear::Skybox;
+  camera.farClipPlane = 500.0f;
+  FadeToSky& fade = camera.sceneObject().AddComponent<FadeToSky>();
+  Box("Near", {-2, 0, 8}, {1, 1, 1, 1});
+  engine::SceneObject& far = Box("Far", {60, 30, 300}, {1, 1, 1, 1}, 40.0f);
+
+  const auto pixel = [&](const vec3& world) {
+    const vec3 p = camera.WorldToScreenPoint(world, {kWidth, kHeight});
+    return glm::ivec2(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y));
+  };
+  const glm::ivec2 nearPixel = pixel({-2, 0, 8}), farPixel = pixel({60, 30, 300});
+  fade.density = 0.0f;
+  test::Picture shot = Shot();
+  EXPECT_TRUE(Near(shot.At(farPixel.x, farPixel.y), {1, 1, 1})) << "no fog: the far box is white";
+
+  fade.density = 0.02f;
+  shot = Shot();
+  EXPECT_TRUE(Near(shot.At(nearPixel.x, nearPixel.y), {1, 1, 1}, 0.1f)) << "the near box stays white";
+  const vec3 fogged = shot.At(farPixel.x, farPixel.y);
+  const vec3 skyTop = shot.At(kWidth / 2, 3);
+  far.SetActive(false);
+  shot = Shot();
+  EXPECT_TRUE(Near(fogged, shot.At(farPixel.x, farPixel.y), 0.03f))
+      << "the far box is the sky behind it: " << glm::to_string(fogged) << " vs "
+      << glm::to_string(shot.At(farPixel.x, farPixel.y));
+  EXPECT_TRUE(Near(skyTop, shot.At(kWidth / 2, 3), 0.01f)) << "the sky itself is unchanged";
+}
+
+// The UI is drawn over the cameras in screen pixels from the top-left corner, clipped to its
+// clip rectangles, with text from the real font.
+TEST_F(RendererTest, UiDrawsOverTheSceneInScreenPixels) {
+  MakeCamera({0, 0, -10}, {0, 0, 0, 1});
+  const int drawer = engine::UiPainter::AddDrawer([](engine::UiPainter& ui) {
+    EXPECT_EQ(ui.screenSize(), engine::vec2(kWidth, kHeight));
+    ui.FillRect({0, 0, 40, 30}, {1, 0, 0, 1});
+    ui.PushClip({100, 0, 20, 200});
+    ui.FillRect({80, 0, 80, 50}, {0, 1, 0, 1});
+    ui.PopClip();
+    engine::TextStyle style;
+    style.size = 32;
+    ui.DrawText("HI", {200, 100, 100, 60}, style);
+  });
+  const test::Picture shot = Shot();
+  engine::UiPainter::RemoveDrawer(drawer);
+  EXPECT_TRUE(Near(shot.At(5, 5), {1, 0, 0}));
+  EXPECT_TRUE(Near(shot.At(45, 5), {0, 0, 0}));
+  EXPECT_TRUE(Near(shot.At(110, 10), {0, 1, 0}));
+  EXPECT_TRUE(Near(shot.At(90, 10), {0, 0, 0})) << "clipped away";
+  EXPECT_GT(test::Picture::Luma(shot.Mean(200, 100, 260, 140)), 0.1f) << "text drawn";
+  EXPECT_TRUE(Near(shot.Mean(200, 150, 300, 180), {0, 0, 0}));
+}
+
+// Transparent renderers: a sprite square in its colour, a trail behind a moving object (gone
+// once cleared), and 3D text, in front of the camera.
+TEST_F(RendererTest, SpritesTrailsAndTextDraw) {
+  MakeCamera({0, 0, -10}, {0, 0, 0, 1});
+  engine::SceneObject& square = Create("Square");
+  square.transform().SetPosition({-4, 0, 0});
+  auto& sprite = square.AddComponent<engine::SpriteRenderer>();
+  sprite.size = {2, 2};
+  sprite.color = {0, 1, 0, 1};
+
+  engine::SceneObject& mover = Create("Mover");
+  auto& trail = mover.AddComponent<engine::TrailRenderer>();
+  trail.time = 5.0f;
+  trail.startWidth = trail.endWidth = 0.5f;
+  trail.startColor = trail.endColor = {1, 1, 1, 1};
+  for (int i = 0; i <= 10; ++i) {
+    mover.transform().SetPosition({1.0f + 0.3f * static_cast<float>(i), -2.0f, 0});
+    Frame();
+  }
+  engine::SceneObject& label = Create("Label");
+  label.transform().SetPosition({0, 2.5f, 0});
+  auto& text = label.AddComponent<engine::TextMesh>();
+  text.text = "TOWN";
+  text.characterSize = 1.2f;
+  text.color = {1, 0.5f, 0, 1};
+
+  test::Picture shot = Shot();
+  auto* camera = engine::Camera::main();
+  const auto at = [&](const vec3& world) {
+    const vec3 p = camera->WorldToScreenPoint(world, {kWidth, kHeight});
+    return shot.At(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y));
+  };
+  EXPECT_TRUE(Near(at({-4, 0, 0}), {0, 1, 0}));
+  EXPECT_TRUE(Near(at({2.5f, -2.0f, 0}), {1, 1, 1}));
+  const engine::Bounds b = text.mesh().bounds();
+  EXPECT_NEAR(b.center().x, 0.0f, 0.1f) << "centred on its object";
+  EXPECT_GT(b.size().x, 2.0f * text.characterSize);
+  const vec3 p0 = camera->WorldToScreenPoint({b.min.x, 2.5f + b.min.y, 0}, {kWidth, kHeight});
+  const vec3 p1 = camera->WorldToScreenPoint({b.max.x, 2.5f + b.max.y, 0}, {kWidth, kHeight});
+  const vec3 textMean = shot.Mean(static_cast<int>(p0.x), kHeight - static_cast<int>(p1.y), static_cast<int>(p1.x),
+                                  kHeight - static_cast<int>(p0.y));
+  EXPECT_GT(textMean.x, 0.15f);
+  EXPECT_LT(textMean.z, 0.05f);
+
+  trail.Clear();
+  trail.emitting = false;
+  shot = Shot();
+  EXPECT_TRUE(Near(at({2.5f, -2.0f, 0}), {0, 0, 0}));
+}
+
+}  // namespace
