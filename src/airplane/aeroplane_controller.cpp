@@ -69,8 +69,10 @@ void AeroplaneController::CalculateRollAndPitchAngles() {
   vec3 flatForward = transform().forward();
   flatForward.y = 0.0f;
   // Nose straight up or down: no horizon to measure against, the angles stay as they were.
-  if (!(glm::dot(flatForward, flatForward) > 0.0f)) return;
+  // "Straight" allows for rounding: a flat part too short to normalise counts as none, rather
+  // than snapping both angles to 0.
   flatForward = SafeNormalize(flatForward);
+  if (flatForward == vec3(0.0f)) return;
   const vec3 localFlatForward = transform().InverseTransformDirection(flatForward);
   _pitchAngle = std::atan2(localFlatForward.y, localFlatForward.z);
   const vec3 flatRight = glm::cross(kUp, flatForward);
