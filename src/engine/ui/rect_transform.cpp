@@ -46,10 +46,9 @@ vec2 RectTransform::anchoredPosition() const {
 void RectTransform::Apply() {
   Adopt();
   if (parentRect() == nullptr) {
-    // A root: its Transform is its place (a canvas sets it to fill the screen).
-    _anchoredPosition = vec2(transform().localPosition());
-    _written = _anchoredPosition;
-    _hasWritten = true;
+    // A root (a canvas places itself), or a child whose parent has no rectangle yet: nothing to
+    // anchor to, so the anchored position waits for a parent rectangle.
+    _hasWritten = false;
     return;
   }
   const vec2 position = AnchorReference() + _anchoredPosition;
