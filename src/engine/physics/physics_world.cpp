@@ -732,6 +732,8 @@ struct PhysicsWorld::Impl {
   }
 
   static void Send(Phase phase, bool trigger, SceneObject& target, const Collision& collision) {
+    // An object on its way out (a scene being unloaded) hears nothing more.
+    if (target.destroyPending()) return;
     if (trigger) {
       if (phase == Phase::Begin) DeliverTriggerBegin(target, *collision.collider);
       if (phase == Phase::Stay) DeliverTriggerStay(target, *collision.collider);

@@ -111,6 +111,26 @@ TEST_F(ContactsTest, CompoundBodyWithCollidersOnChildObjects) {
   EXPECT_EQ(onCart.Count("end", "Ground"), 1);
 }
 
+// A trigger on a child of a body moves with the body and meets static colliders.
+TEST_F(ContactsTest, TriggerCarriedByABody) {
+  Ground("Post", 0.0f, {1.0f, 4.0f, 1.0f});
+  Rigidbody& body = BoxBody("Body", {-5.0f, 5.0f, 0.0f});
+  body.SetUseGravity(false);
+  SceneObject& sensor = Create("Sensor", &body.transform());
+  sensor.transform().SetLocalPosition({0.0f, -6.0f, 0.0f});  // at y = -1, level with the post
+  auto& sphere = sensor.AddComponent<SphereCollider>();
+  sphere.SetTrigger(true);
+  auto& onSensor = sensor.AddComponent<ContactRecorder>();
+  auto& onBody = body.sceneObject().AddComponent<ContactRecorder>();
+  body.SetVelocity({5.0f, 0.0f, 0.0f});
+  Steps(100);
+  EXPECT_EQ(onSensor.Count("trigger begin", "Post"), 1);
+  EXPECT_EQ(onSensor.Count("trigger end", "Post"), 1);
+  EXPECT_EQ(onBody.Count("trigger begin", "Post"), 1);
+  EXPECT_EQ(onBody.Count("begin"), 0);  // the body itself passed above the post
+  EXPECT_NEAR(body.velocity().x, 5.0f, 1e-4f);
+}
+
 // Leaving the world ends the contacts at once, while both sides still exist.
 TEST_F(ContactsTest, DisabledAndDestroyedCollidersEndTheirContacts) {
   SceneObject& ground = Ground();

@@ -70,6 +70,12 @@ TEST_F(QueriesTest, RaycastLayerMaskTriggersAndStartInside) {
 
   ASSERT_TRUE(world.Raycast({0.0f, 0.0f, 3.0f}, kForward, &hit));  // from the centre of "Near"
   EXPECT_EQ(hit.collider->sceneObject().name(), "Far");
+
+  Ground("Slab", -20.0f, {10.0f, 10.0f, 10.0f});  // y from -30 to -20
+  Ground("Floor", -50.0f);
+  ASSERT_TRUE(world.Raycast({0.0f, -25.0f, 0.0f}, -kUp, &hit));  // from inside the slab
+  EXPECT_EQ(hit.collider->sceneObject().name(), "Floor");
+  EXPECT_NEAR(hit.distance, 25.0f, 1e-3f);
 }
 
 TEST_F(QueriesTest, OverlapSphereHonoursLayerMaskAndTriggers) {
