@@ -41,7 +41,9 @@ float TerrainHeight(int i, int j) {
 
 class Pilot : public Component {
  protected:
-  void OnPhysicsStep() override { GetComponent<AeroplaneController>()->Move(0.1f, -0.05f, 0.0f, 1.0f, false); }
+  void OnPhysicsStep() override {
+    GetComponent<AeroplaneController>()->Move(0.1f, -0.05f, 0.0f, 1.0f, false);
+  }
 };
 
 class Neighbourhood : public Component {
@@ -73,18 +75,19 @@ struct FlightLevel {
     for (int j = 0; j < kTerrainSamples; ++j) {
       for (int i = 0; i < kTerrainSamples; ++i) heights.push_back(TerrainHeight(i, j));
     }
-    terrain.AddComponent<HeightFieldCollider>().SetHeights(kTerrainSamples, kTerrainSamples,
-                                                           std::move(heights),
-                                                           {kTerrainSpacing, kTerrainSpacing});
+    terrain.AddComponent<HeightFieldCollider>().SetHeights(
+        kTerrainSamples, kTerrainSamples, std::move(heights), {kTerrainSpacing, kTerrainSpacing});
 
     for (int i = 0; i < 100; ++i) {
       SceneObject& obstacle = scene.CreateObject("Obstacle");
-      obstacle.transform().SetPosition({Random::Range(-half, half), 10.0f, Random::Range(-half, half)});
+      obstacle.transform().SetPosition(
+          {Random::Range(-half, half), 10.0f, Random::Range(-half, half)});
       obstacle.AddComponent<BoxCollider>().SetSize({6.0f, 20.0f, 6.0f});
     }
     for (int i = 0; i < 40; ++i) {
       SceneObject& pickup = scene.CreateObject("Pickup");
-      pickup.transform().SetPosition({Random::Range(-100.0f, 100.0f), 50.0f, Random::Range(0.0f, 400.0f)});
+      pickup.transform().SetPosition(
+          {Random::Range(-100.0f, 100.0f), 50.0f, Random::Range(0.0f, 400.0f)});
       auto& sphere = pickup.AddComponent<SphereCollider>();
       sphere.SetRadius(2.0f);
       sphere.SetTrigger(true);
@@ -92,7 +95,8 @@ struct FlightLevel {
     for (int i = 0; i < 50; ++i) {
       SceneObject& member = scene.CreateObject("Member");
       member.SetLayer(5);
-      member.transform().SetPosition({Random::Range(-40.0f, 40.0f), 12.0f, Random::Range(-40.0f, 40.0f)});
+      member.transform().SetPosition(
+          {Random::Range(-40.0f, 40.0f), 12.0f, Random::Range(-40.0f, 40.0f)});
       member.AddComponent<Rigidbody>().SetMass(0.2f);
       member.AddComponent<SphereCollider>().SetRadius(0.3f);
       member.AddComponent<Neighbourhood>();

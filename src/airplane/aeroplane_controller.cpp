@@ -54,9 +54,13 @@ void AeroplaneController::Move(float rollInput, float pitchInput, float yawInput
   LimitVelocity();
 }
 
-void AeroplaneController::Immobilize() { m_Immobilized = true; }
+void AeroplaneController::Immobilize() {
+  m_Immobilized = true;
+}
 
-void AeroplaneController::Reset() { m_Immobilized = false; }
+void AeroplaneController::Reset() {
+  m_Immobilized = false;
+}
 
 void AeroplaneController::ClampInputs() {
   _rollInput = std::clamp(_rollInput, -1.0f, 1.0f);
@@ -105,7 +109,7 @@ void AeroplaneController::CalculateDrag() {
   const float extraDrag = glm::length(_body->velocity()) * m_DragIncreaseFactor;
   // The brakes multiply the whole drag, the speed term included.
   _body->SetDrag(_airBrakes ? (m_OriginalDrag + extraDrag) * m_AirBrakesEffect
-                                  : m_OriginalDrag + extraDrag);
+                            : m_OriginalDrag + extraDrag);
   _body->SetAngularDrag(m_OriginalAngularDrag * _forwardSpeed);
 }
 

@@ -13,21 +13,21 @@
 // and turn the nose right.
 class AeroplaneController : public engine::Component {
  public:
-  float m_MaxEnginePower = 40.0f;      // engine force at full throttle, along the nose
-  float m_Lift = 0.002f;               // lift = ForwardSpeed^2 * m_Lift * zero-lift * aero factor
-  float m_ZeroLiftSpeed = 300.0f;      // forward speed at which lift has faded to nothing
-  float m_RollEffect = 1.0f;           // torque gain of roll input about the nose
-  float m_PitchEffect = 1.0f;          // torque gain of pitch input about the wing axis
-  float m_YawEffect = 0.2f;            // torque gain of yaw input about the body's up
-  float m_BankedTurnEffect = 0.5f;     // turn about the body's up while banked
-  float m_AerodynamicEffect = 0.02f;   // pull of the velocity to the nose and the nose to the motion
-  float m_AutoTurnPitch = 0.5f;        // extra nose-up in a bank without pitch input
-  float m_AutoRollLevel = 0.2f;        // rolls the wings level without roll input
-  float m_AutoPitchLevel = 0.2f;       // pitches the nose to the horizon without pitch input
-  float m_AirBrakesEffect = 3.0f;      // factor on the linear drag while braking
-  float m_ThrottleChangeSpeed = 0.3f;  // throttle change per second at full throttle input
-  float m_DragIncreaseFactor = 0.001f; // linear drag added per unit of speed
-  float m_MaxSpeed = 10.0f;            // speed cap, world units per second
+  float m_MaxEnginePower = 40.0f;     // engine force at full throttle, along the nose
+  float m_Lift = 0.002f;              // lift = ForwardSpeed^2 * m_Lift * zero-lift * aero factor
+  float m_ZeroLiftSpeed = 300.0f;     // forward speed at which lift has faded to nothing
+  float m_RollEffect = 1.0f;          // torque gain of roll input about the nose
+  float m_PitchEffect = 1.0f;         // torque gain of pitch input about the wing axis
+  float m_YawEffect = 0.2f;           // torque gain of yaw input about the body's up
+  float m_BankedTurnEffect = 0.5f;    // turn about the body's up while banked
+  float m_AerodynamicEffect = 0.02f;  // pull of the velocity to the nose and the nose to the motion
+  float m_AutoTurnPitch = 0.5f;       // extra nose-up in a bank without pitch input
+  float m_AutoRollLevel = 0.2f;       // rolls the wings level without roll input
+  float m_AutoPitchLevel = 0.2f;      // pitches the nose to the horizon without pitch input
+  float m_AirBrakesEffect = 3.0f;     // factor on the linear drag while braking
+  float m_ThrottleChangeSpeed = 0.3f;   // throttle change per second at full throttle input
+  float m_DragIncreaseFactor = 0.001f;  // linear drag added per unit of speed
+  float m_MaxSpeed = 10.0f;             // speed cap, world units per second
 
   float Altitude() const { return _altitude; }
   float Throttle() const { return _throttle; }

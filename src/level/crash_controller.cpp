@@ -8,7 +8,9 @@
 
 using namespace engine;
 
-void CrashController::OnFirstActivated() { _soundSource = GetComponent<AudioSource>(); }
+void CrashController::OnFirstActivated() {
+  _soundSource = GetComponent<AudioSource>();
+}
 
 void CrashController::OnCollisionBegin(const Collision& collision) {
   const float impulse = collision.impulse;

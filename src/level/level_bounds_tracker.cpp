@@ -11,7 +11,9 @@ using namespace engine;
 
 namespace {
 // The game time of the last frame, also when asked from inside a physics step.
-float LastFrameDelta() { return static_cast<float>(Engine::Current().time().gameDelta); }
+float LastFrameDelta() {
+  return static_cast<float>(Engine::Current().time().gameDelta);
+}
 }  // namespace
 
 void LevelBroundsTracker::OnFirstActivated() {

@@ -6,7 +6,8 @@
 
 namespace {
 bool IsPlatform(const engine::Collision& collision) {
-  return collision.otherObject != nullptr && collision.otherObject->CompareTag(Tags::TakeOffPlatform);
+  return collision.otherObject != nullptr &&
+         collision.otherObject->CompareTag(Tags::TakeOffPlatform);
 }
 }  // namespace
 

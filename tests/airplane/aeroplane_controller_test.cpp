@@ -17,7 +17,9 @@ void* CountedBulletAlloc(size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   return std::malloc(size);
 }
-void CountedBulletFree(void* p) { std::free(p); }
+void CountedBulletFree(void* p) {
+  std::free(p);
+}
 }  // namespace
 
 void* operator new(size_t size) {
@@ -25,8 +27,12 @@ void* operator new(size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -54,7 +60,8 @@ class AeroplaneControllerTest : public test::PhysicsTest {
  protected:
   // A weightless plane (so that each test sees only what the model does), at `position`, turned
   // by `rotation`, with base drag 0.5 and angular drag 0.1.
-  AeroplaneController& Plane(vec3 position = {0.0f, 50.0f, 0.0f}, quat rotation = quat(1, 0, 0, 0)) {
+  AeroplaneController& Plane(vec3 position = {0.0f, 50.0f, 0.0f},
+                             quat rotation = quat(1, 0, 0, 0)) {
     SceneObject& object = Create("Airplane");
     object.transform().SetPositionAndRotation(position, rotation);
     body = &object.AddComponent<Rigidbody>();
@@ -77,10 +84,10 @@ TEST_F(AeroplaneControllerTest, ThrottleFollowsInputWithinItsRange) {
     float throttle;
   };
   const Case cases[] = {
-      {1.0f, 50, 0.3f},    // one second at full input
-      {5.0f, 50, 0.3f},    // input clamped to 1
-      {-1.0f, 50, 0.0f},   // never below 0
-      {1.0f, 250, 1.0f},   // five seconds: never above 1
+      {1.0f, 50, 0.3f},   // one second at full input
+      {5.0f, 50, 0.3f},   // input clamped to 1
+      {-1.0f, 50, 0.0f},  // never below 0
+      {1.0f, 250, 1.0f},  // five seconds: never above 1
       {0.5f, 100, 0.3f},
   };
   for (const Case& c : cases) {
@@ -111,7 +118,8 @@ TEST_F(AeroplaneControllerTest, AutoLevelInAThirtyDegreeBank) {
 
 TEST_F(AeroplaneControllerTest, PitchAndRollAnglesHaveTheGameSigns) {
   // Nose 20 degrees below the horizon: a positive turn about the right axis.
-  AeroplaneController& plane = Plane({0.0f, 50.0f, 0.0f}, glm::angleAxis(20.0f * kDegToRad, kRight));
+  AeroplaneController& plane =
+      Plane({0.0f, 50.0f, 0.0f}, glm::angleAxis(20.0f * kDegToRad, kRight));
   plane.Move(0.0f, 0.0f, 0.0f, 0.0f, false);
   EXPECT_NEAR(plane.PitchAngle(), 20.0f * kDegToRad, 1e-5f);
   EXPECT_NEAR(plane.RollAngle(), 0.0f, 1e-5f);

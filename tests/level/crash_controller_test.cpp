@@ -14,7 +14,8 @@ using namespace engine;
 
 AudioClipPtr Clip(const char* name, float seconds) {
   const int rate = 8000;
-  return std::make_shared<AudioClip>(name, std::vector<int16_t>(static_cast<size_t>(seconds * rate), 1000), rate);
+  return std::make_shared<AudioClip>(
+      name, std::vector<int16_t>(static_cast<size_t>(seconds * rate), 1000), rate);
 }
 
 // The airplane with everything the crash controller uses: a sound source, trails, a resetter,
@@ -67,15 +68,15 @@ TEST_F(CrashControllerTest, ImpulseThresholdsForHitsAndCrashes) {
     bool crashed;
   };
   const Case cases[] = {
-      {5.0f, false, false, false},   // exactly 5 is no hit
-      {5.01f, false, true, false},
-      {10.0f, false, true, false},   // exactly 10 is no crash
-      {10.5f, false, true, true},    // both, the hit first
-      {7.0f, true, false, false},    // the platform is never a hit
-      {12.0f, true, false, true},    // but a hard landing on it is a crash
+      {5.0f, false, false, false},                               // exactly 5 is no hit
+      {5.01f, false, true, false}, {10.0f, false, true, false},  // exactly 10 is no crash
+      {10.5f, false, true, true},                                // both, the hit first
+      {7.0f, true, false, false},                                // the platform is never a hit
+      {12.0f, true, false, true},  // but a hard landing on it is a crash
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "impulse " << c.impulse << (c.onPlatform ? " on the platform" : ""));
+    SCOPED_TRACE(testing::Message()
+                 << "impulse " << c.impulse << (c.onPlatform ? " on the platform" : ""));
     engine.scene().DestroyAll();
     SetUp();
     airplane->transform().SetPosition({7.0f, 9.0f, 0.0f});  // away from where it started
@@ -87,7 +88,8 @@ TEST_F(CrashControllerTest, ImpulseThresholdsForHitsAndCrashes) {
     Frames(12);  // 0.2 s: the short clip of a hit is over, the long one of a crash is not
     EXPECT_EQ(sound->playingVoiceCount(), int(c.crashed));
     Frames(18);  // 0.5 s in all: a crash has put the airplane back
-    EXPECT_EQ(airplane->transform().position(), c.crashed ? vec3(0.0f, 5.0f, 0.0f) : vec3(7.0f, 9.0f, 0.0f));
+    EXPECT_EQ(airplane->transform().position(),
+              c.crashed ? vec3(0.0f, 5.0f, 0.0f) : vec3(7.0f, 9.0f, 0.0f));
     Frames(33);  // 1.05 s: the noise of a hit is off again
     EXPECT_FALSE(noise->enabled());
   }

@@ -15,7 +15,9 @@ class TakeOffListener : public Component {
   void HandleTakeOff() { ++takeOffs; }
 
  protected:
-  void OnEnabled() override { TakeOffPublisher::OnTakeOffEvent.Add(this, &TakeOffListener::HandleTakeOff); }
+  void OnEnabled() override {
+    TakeOffPublisher::OnTakeOffEvent.Add(this, &TakeOffListener::HandleTakeOff);
+  }
   void OnDisabled() override {
     TakeOffPublisher::OnTakeOffEvent.Remove(this, &TakeOffListener::HandleTakeOff);
   }

@@ -10,9 +10,15 @@ class BoxCollider : public Collider {
   BoxCollider() : Collider(ColliderShape::Box) {}
 
   const vec3& center() const { return _center; }
-  void SetCenter(const vec3& center) { _center = center; ShapeChanged(); }
+  void SetCenter(const vec3& center) {
+    _center = center;
+    ShapeChanged();
+  }
   const vec3& size() const { return _size; }
-  void SetSize(const vec3& size) { _size = glm::abs(size); ShapeChanged(); }
+  void SetSize(const vec3& size) {
+    _size = glm::abs(size);
+    ShapeChanged();
+  }
 
  private:
   vec3 _center{0.0f};

@@ -11,13 +11,25 @@ class CapsuleCollider : public Collider {
   CapsuleCollider() : Collider(ColliderShape::Capsule) {}
 
   const vec3& center() const { return _center; }
-  void SetCenter(const vec3& center) { _center = center; ShapeChanged(); }
+  void SetCenter(const vec3& center) {
+    _center = center;
+    ShapeChanged();
+  }
   float radius() const { return _radius; }
-  void SetRadius(float radius) { _radius = std::abs(radius); ShapeChanged(); }
+  void SetRadius(float radius) {
+    _radius = std::abs(radius);
+    ShapeChanged();
+  }
   float height() const { return _height; }
-  void SetHeight(float height) { _height = std::abs(height); ShapeChanged(); }
+  void SetHeight(float height) {
+    _height = std::abs(height);
+    ShapeChanged();
+  }
   int direction() const { return _direction; }
-  void SetDirection(int axis) { _direction = std::clamp(axis, 0, 2); ShapeChanged(); }
+  void SetDirection(int axis) {
+    _direction = std::clamp(axis, 0, 2);
+    ShapeChanged();
+  }
 
  private:
   vec3 _center{0.0f};

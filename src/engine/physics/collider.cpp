@@ -27,9 +27,13 @@ void Collider::SetTrigger(bool trigger) {
   ShapeChanged();
 }
 
-void Collider::SetFriction(float friction) { _friction = std::max(friction, 0.0f); }
+void Collider::SetFriction(float friction) {
+  _friction = std::max(friction, 0.0f);
+}
 
-void Collider::SetBounciness(float bounciness) { _bounciness = std::clamp(bounciness, 0.0f, 1.0f); }
+void Collider::SetBounciness(float bounciness) {
+  _bounciness = std::clamp(bounciness, 0.0f, 1.0f);
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
   for (const Transform* t = &transform(); t != nullptr; t = t->parent()) {

@@ -25,9 +25,15 @@ class MeshCollider : public Collider {
   MeshCollider() : Collider(ColliderShape::Mesh) {}
 
   const CollisionMeshPtr& mesh() const { return _mesh; }
-  void SetMesh(CollisionMeshPtr mesh) { _mesh = std::move(mesh); ShapeChanged(); }
+  void SetMesh(CollisionMeshPtr mesh) {
+    _mesh = std::move(mesh);
+    ShapeChanged();
+  }
   bool convex() const { return _convex; }
-  void SetConvex(bool convex) { _convex = convex; ShapeChanged(); }
+  void SetConvex(bool convex) {
+    _convex = convex;
+    ShapeChanged();
+  }
 
  private:
   CollisionMeshPtr _mesh;

@@ -15,11 +15,21 @@
 
 namespace engine {
 
-inline btVector3 ToBt(const vec3& v) { return {v.x, v.y, v.z}; }
-inline vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline quat FromBt(const btQuaternion& q) { return quat(q.w(), q.x(), q.y(), q.z()); }
-inline btTransform ToBt(const vec3& p, const quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btVector3 ToBt(const vec3& v) {
+  return {v.x, v.y, v.z};
+}
+inline vec3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline quat FromBt(const btQuaternion& q) {
+  return quat(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform ToBt(const vec3& p, const quat& q) {
+  return btTransform(ToBt(q), ToBt(p));
+}
 
 // What a btCollisionObject's user pointer points at, told apart by its user index.
 enum ProxyKind : int { kBodyProxy = 1, kColliderProxy = 2 };
@@ -51,9 +61,9 @@ struct ColliderProxy {
   enum class Placement { None, Child, Standalone };
 
   Collider* collider = nullptr;
-  uint64_t uid = 0;        // never reused
-  int slot = -1;           // index in the world's collider table, stamped into contact points
-  int generation = 0;      // tells a reused slot's stamps apart
+  uint64_t uid = 0;    // never reused
+  int slot = -1;       // index in the world's collider table, stamped into contact points
+  int generation = 0;  // tells a reused slot's stamps apart
   BodyProxy* body = nullptr;
   Placement placement = Placement::None;
   int childIndex = -1;

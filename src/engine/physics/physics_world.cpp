@@ -30,7 +30,9 @@ bool SamePose(const vec3& p0, const quat& q0, const vec3& p1, const quat& q1) {
   return p0 == p1 && q0.x == q1.x && q0.y == q1.y && q0.z == q1.z && q0.w == q1.w;
 }
 
-float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
+float MaxAbs(float a, float b) {
+  return std::max(std::abs(a), std::abs(b));
+}
 
 bool IsConvexShape(const Collider& c) {
   switch (c.shapeType()) {
@@ -49,7 +51,8 @@ bool IsConvexShape(const Collider& c) {
 
 ColliderProxy* ProxyOfShape(const btCollisionObjectWrapper* wrap) {
   for (; wrap != nullptr; wrap = wrap->m_parent) {
-    if (void* p = wrap->getCollisionShape()->getUserPointer()) return static_cast<ColliderProxy*>(p);
+    if (void* p = wrap->getCollisionShape()->getUserPointer())
+      return static_cast<ColliderProxy*>(p);
   }
   return nullptr;
 }
@@ -129,7 +132,7 @@ struct ContactRecord {
   bool ended = false;  // ended early: a side left the world
   float impulse = 0.0f;
   vec3 point{0.0f};
-  vec3 normal{0.0f};  // towards A
+  vec3 normal{0.0f};            // towards A
   vec3 relativeVelocity{0.0f};  // of A relative to B
 };
 
@@ -270,9 +273,12 @@ struct PhysicsWorld::Impl {
         const float axisScale = s[axis];
         const float radius = capsule.radius() * MaxAbs(s[(axis + 1) % 3], s[(axis + 2) % 3]);
         const float cylinder = std::max(0.0f, capsule.height() * axisScale - 2.0f * radius);
-        if (axis == 0) p.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
-        else if (axis == 1) p.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
-        else p.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+        if (axis == 0)
+          p.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+        else if (axis == 1)
+          p.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+        else
+          p.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
         p.offset = capsule.center() * scale;
         break;
       }
@@ -308,7 +314,8 @@ struct PhysicsWorld::Impl {
         const auto& field = static_cast<const HeightFieldCollider&>(c);
         const int w = field.samplesX();
         const int l = field.samplesZ();
-        if (w < 2 || l < 2 || field.heights().size() < static_cast<size_t>(w) * static_cast<size_t>(l)) {
+        if (w < 2 || l < 2 ||
+            field.heights().size() < static_cast<size_t>(w) * static_cast<size_t>(l)) {
           break;
         }
         p.heightData.assign(field.heights().begin(),
@@ -322,8 +329,9 @@ struct PhysicsWorld::Impl {
         shape->setLocalScaling(btVector3(spacing.x * s.x, s.y, spacing.y * s.z));
         p.shape = std::move(shape);
         // Bullet centres the field on the middle of its bounds; the object's origin is its corner.
-        p.offset = vec3(0.5f * static_cast<float>(w - 1) * spacing.x * s.x, 0.5f * (minH + maxH) * s.y,
-                        0.5f * static_cast<float>(l - 1) * spacing.y * s.z);
+        p.offset =
+            vec3(0.5f * static_cast<float>(w - 1) * spacing.x * s.x, 0.5f * (minH + maxH) * s.y,
+                 0.5f * static_cast<float>(l - 1) * spacing.y * s.z);
         break;
       }
     }
@@ -381,9 +389,10 @@ struct PhysicsWorld::Impl {
     BodyProxy* owner = FindOwner(*p.collider);
     const bool trigger = p.collider->isTrigger();
     const bool asChild = owner != nullptr && !trigger && IsConvexShape(*p.collider);
-    const auto want = asChild ? ColliderProxy::Placement::Child : ColliderProxy::Placement::Standalone;
-    const bool same = !p.shapeDirty && p.placement == want && p.body == owner &&
-                      p.placedAsTrigger == trigger;
+    const auto want =
+        asChild ? ColliderProxy::Placement::Child : ColliderProxy::Placement::Standalone;
+    const bool same =
+        !p.shapeDirty && p.placement == want && p.body == owner && p.placedAsTrigger == trigger;
     p.placementDirty = false;
     if (same) return;
     Detach(p);
@@ -551,7 +560,8 @@ struct PhysicsWorld::Impl {
       if (moved) b->compound->recalculateLocalAabb();
     }
     for (auto& proxy : colliders) {
-      if (!proxy || proxy->removed || proxy->placement != ColliderProxy::Placement::Standalone) continue;
+      if (!proxy || proxy->removed || proxy->placement != ColliderProxy::Placement::Standalone)
+        continue;
       PlaceFollower(*proxy);
     }
     syncFrame = Time::frameCount();
@@ -594,12 +604,14 @@ struct PhysicsWorld::Impl {
       if (b->removed || !b->inWorld || b->rigidbody->isKinematic()) continue;
       btRigidBody& body = *b->body;
       const Rigidbody& rb = *b->rigidbody;
-      if (rb.drag() > 0.0f) body.setLinearVelocity(body.getLinearVelocity() / (1.0f + rb.drag() * dt));
+      if (rb.drag() > 0.0f)
+        body.setLinearVelocity(body.getLinearVelocity() / (1.0f + rb.drag() * dt));
       if (rb.angularDrag() > 0.0f) {
         body.setAngularVelocity(body.getAngularVelocity() / (1.0f + rb.angularDrag() * dt));
       }
       for (ColliderProxy* child : b->children) {
-        if (child->collider->shapeType() != ColliderShape::Wheel || child->contactCount <= 0) continue;
+        if (child->collider->shapeType() != ColliderShape::Wheel || child->contactCount <= 0)
+          continue;
         const auto& wheel = static_cast<const WheelCollider&>(*child->collider);
         const float radius = static_cast<const btSphereShape&>(*child->shape).getRadius();
         if (wheel.motorTorque == 0.0f || radius <= 0.0f) continue;
@@ -752,7 +764,8 @@ struct PhysicsWorld::Impl {
     const float sign = sideA ? 1.0f : -1.0f;
     Collision collision;
     collision.collider = other->collider;
-    collision.rigidbody = otherBody != nullptr && !otherBody->removed ? otherBody->rigidbody : nullptr;
+    collision.rigidbody =
+        otherBody != nullptr && !otherBody->removed ? otherBody->rigidbody : nullptr;
     collision.otherObject = &other->collider->sceneObject();
     collision.impulse = r.impulse;
     collision.point = r.point;
@@ -836,9 +849,13 @@ void PhysicsWorld::SetGravity(const vec3& gravity) {
   }
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return _impl->world; }
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
+  return _impl->world;
+}
 
-void PhysicsWorld::SyncFromScene() { _impl->SyncTransforms(); }
+void PhysicsWorld::SyncFromScene() {
+  _impl->SyncTransforms();
+}
 
 void PhysicsWorld::StepPhysics(float dt) {
   Impl& impl = *_impl;
@@ -1077,8 +1094,9 @@ bool PhysicsWorld::Raycast(const vec3& origin, const vec3& direction, RaycastHit
   return true;
 }
 
-size_t PhysicsWorld::OverlapSphere(const vec3& center, float radius, std::vector<Collider*>& results,
-                                   uint32_t layerMask, TriggerQuery triggers) {
+size_t PhysicsWorld::OverlapSphere(const vec3& center, float radius,
+                                   std::vector<Collider*>& results, uint32_t layerMask,
+                                   TriggerQuery triggers) {
   results.clear();
   if (!(radius >= 0.0f)) return 0;
   Impl& impl = *_impl;
@@ -1099,7 +1117,8 @@ namespace Physics {
 bool Raycast(const vec3& origin, const vec3& direction, RaycastHit* hit, float maxDistance,
              uint32_t layerMask, TriggerQuery triggers) {
   PhysicsWorld* world = PhysicsWorld::Current();
-  return world != nullptr && world->Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+  return world != nullptr &&
+         world->Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
 size_t OverlapSphere(const vec3& center, float radius, std::vector<Collider*>& results,

@@ -104,7 +104,8 @@ bool Raycast(const vec3& origin, const vec3& direction, RaycastHit* hit = nullpt
              float maxDistance = kUnlimited, uint32_t layerMask = kAllLayers,
              TriggerQuery triggers = TriggerQuery::Ignore);
 size_t OverlapSphere(const vec3& center, float radius, std::vector<Collider*>& results,
-                     uint32_t layerMask = kAllLayers, TriggerQuery triggers = TriggerQuery::Include);
+                     uint32_t layerMask = kAllLayers,
+                     TriggerQuery triggers = TriggerQuery::Include);
 }  // namespace Physics
 
 }  // namespace engine

@@ -27,9 +27,13 @@ void Rigidbody::SetMass(float mass) {
   if (_world != nullptr) _world->BodyChanged(*this);
 }
 
-void Rigidbody::SetDrag(float drag) { _drag = std::max(drag, 0.0f); }
+void Rigidbody::SetDrag(float drag) {
+  _drag = std::max(drag, 0.0f);
+}
 
-void Rigidbody::SetAngularDrag(float drag) { _angularDrag = std::max(drag, 0.0f); }
+void Rigidbody::SetAngularDrag(float drag) {
+  _angularDrag = std::max(drag, 0.0f);
+}
 
 void Rigidbody::SetKinematic(bool kinematic) {
   if (_kinematic == kinematic) return;
@@ -61,9 +65,13 @@ void Rigidbody::SetAngularVelocity(const vec3& angularVelocity) {
   if (_proxy != nullptr) _proxy->body->setAngularVelocity(ToBt(angularVelocity));
 }
 
-vec3 Rigidbody::position() const { return transform().position(); }
+vec3 Rigidbody::position() const {
+  return transform().position();
+}
 
-quat Rigidbody::rotation() const { return transform().rotation(); }
+quat Rigidbody::rotation() const {
+  return transform().rotation();
+}
 
 void Rigidbody::SetPosition(const vec3& position) {
   transform().SetPosition(position);

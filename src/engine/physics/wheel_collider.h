@@ -15,9 +15,15 @@ class WheelCollider : public Collider {
   float motorTorque = 0.0f;
 
   const vec3& center() const { return _center; }
-  void SetCenter(const vec3& center) { _center = center; ShapeChanged(); }
+  void SetCenter(const vec3& center) {
+    _center = center;
+    ShapeChanged();
+  }
   float radius() const { return _radius; }
-  void SetRadius(float radius) { _radius = std::abs(radius); ShapeChanged(); }
+  void SetRadius(float radius) {
+    _radius = std::abs(radius);
+    ShapeChanged();
+  }
 
  private:
   vec3 _center{0.0f};

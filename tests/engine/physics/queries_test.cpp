@@ -64,8 +64,8 @@ TEST_F(QueriesTest, RaycastLayerMaskTriggersAndStartInside) {
   ASSERT_TRUE(world.Raycast(vec3(0.0f), kForward, &hit, kUnlimited, ~(1u << 4)));
   EXPECT_EQ(hit.collider->sceneObject().name(), "Far");
 
-  ASSERT_TRUE(world.Raycast(vec3(0.0f), kForward, &hit, kUnlimited, kAllLayers,
-                            TriggerQuery::Include));
+  ASSERT_TRUE(
+      world.Raycast(vec3(0.0f), kForward, &hit, kUnlimited, kAllLayers, TriggerQuery::Include));
   EXPECT_EQ(hit.collider->sceneObject().name(), "Trigger");
 
   ASSERT_TRUE(world.Raycast({0.0f, 0.0f, 3.0f}, kForward, &hit));  // from the centre of "Near"
