@@ -46,7 +46,6 @@ Color TerrainColor(const vec3& centroid, const vec3& normal) {
   const float wobble = PerlinNoise(centroid.x * 0.05f, centroid.z * 0.05f) - 0.5f;
   if (normal.y < 0.72f) return {0.47f + wobble * 0.1f, 0.42f, 0.36f, 1.0f};  // rock faces
   if (h > 0.62f) return {0.93f, 0.95f, 0.97f, 1.0f};                         // snow
-  if (h < 0.02f && wobble > 0.15f) return {0.80f, 0.74f, 0.52f, 1.0f};     // sandy patches
   const float g = 0.58f + wobble * 0.22f - h * 0.35f;
   return {0.32f + wobble * 0.12f - h * 0.1f, g, 0.20f, 1.0f};
 }
@@ -164,17 +163,17 @@ void BuildRenderDemoScene(Scene& scene) {
 
   // A pickup ring that spins on its animation clip, with a glowing ball in it.
   SceneObject& ring = MeshObject(scene, "PickupRing", Mesh::Torus(1.6f, 0.28f, 18, 6),
-                                 Material::Lit({1.0f, 0.85f, 0.25f, 1}), {-3.0f, 4.5f, 8.0f});
+                                 Material::Lit({1.0f, 0.82f, 0.25f, 1}), {5.0f, 3.5f, 10.0f});
   ring.transform().SetLocalEulerAngles({90, 0, 0});
   auto glow = Material::Lit({1.0f, 0.9f, 0.5f, 1});
-  glow->SetColor("_EmissionColor", {0.9f, 0.75f, 0.3f, 1});
+  glow->SetColor("_EmissionColor", {0.45f, 0.38f, 0.15f, 1});
   MeshObject(scene, "PickupCore", Mesh::Sphere(0.6f, 10, 6), glow, {0, 0, 0}, &ring.transform());
   auto spin = std::make_shared<AnimationClip>();
   spin->name = "Spin";
   spin->length = 3.0f;
   spin->AddCurve("", AnimatedProperty::RotationX, {{{0.0f, 90.0f}, {3.0f, 90.0f}}});
   spin->AddCurve("", AnimatedProperty::RotationY, {{{0.0f, 0.0f}, {3.0f, 360.0f}}});
-  spin->AddCurve("", AnimatedProperty::PositionY, {{{0.0f, 4.5f}, {1.5f, 5.3f}, {3.0f, 4.5f}}});
+  spin->AddCurve("", AnimatedProperty::PositionY, {{{0.0f, 3.5f}, {1.5f, 4.2f}, {3.0f, 3.5f}}});
   ring.AddComponent<AnimationPlayer>().AddClip(spin);
 
   // A little plane flying circles, leaving a trail.

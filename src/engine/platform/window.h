@@ -22,9 +22,16 @@ struct WindowOptions {
   // No visible window: SDL's offscreen video driver (EGL, no display needed) when there is no
   // display, else a hidden window. Screenshots and rendering tests use this.
   bool offscreen = false;
+  // An OpenGL ES 3.0 context instead of desktop GL 3.3 core (always so on Android builds).
+#if defined(GAME_GLES)
+  bool gles = true;
+#else
+  bool gles = false;
+#endif
 };
 
-// The SDL window with its OpenGL context: GL 3.3 core on the desktop, GL ES 3.0 on Android.
+// The SDL window with its OpenGL context: GL 3.3 core on the desktop, GL ES 3.0 on Android
+// (or when asked for).
 //
 // One exists at a time (Window::Current()). It must outlive the Engine that renders into it, so
 // that GPU objects are freed while the context still exists. Everything here runs on the main

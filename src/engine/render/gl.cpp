@@ -42,12 +42,12 @@ void SetContextAlive(bool alive) {
 unsigned ContextGeneration() { return g_generation; }
 
 std::string ShaderPrelude() {
-#if defined(GAME_GLES)
-  return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-         "precision highp sampler2D;\nprecision highp samplerCube;\n";
-#else
+  // Decided by the context actually current, so one build runs on either kind.
+  if (!epoxy_is_desktop_gl()) {
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+           "precision highp sampler2D;\nprecision highp samplerCube;\n";
+  }
   return "#version 330 core\n";
-#endif
 }
 
 GLuint BuildProgram(std::string_view label, const std::string& vertexSource,

@@ -17,8 +17,9 @@ void SetContextAlive(bool alive);
 // Bumped every time a new context is made: GPU handles made under an older one are stale.
 unsigned ContextGeneration();
 
-// The first lines of every shader: the version line and, on GL ES, the precision qualifiers.
-// Shader bodies are written in the common subset of GLSL 330 core and GLSL ES 300.
+// The first lines of every shader for the current context: the version line and, on GL ES, the
+// precision qualifiers. Shader bodies are written in the common subset of GLSL 330 core and
+// GLSL ES 300.
 std::string ShaderPrelude();
 
 // Compiles and links a program from full sources; logs the compiler's message and returns 0 on

@@ -40,6 +40,13 @@ std::shared_ptr<Shader> Shader::Register(ShaderDesc desc) {
   return shader;
 }
 
+std::vector<std::string> Shader::Names() {
+  EnsureBuiltIns();
+  std::vector<std::string> names;
+  for (const auto& [name, shader] : Registry()) names.push_back(name);
+  return names;
+}
+
 Shader::~Shader() {
   if (gl::ContextAlive() && _generation == gl::ContextGeneration()) {
     for (auto& [keys, program] : _programs) {

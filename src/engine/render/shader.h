@@ -56,6 +56,8 @@ class Shader {
   static std::shared_ptr<Shader> Find(std::string_view name);
   // Adds (or replaces) a shader under desc.name.
   static std::shared_ptr<Shader> Register(ShaderDesc desc);
+  // Every shader known, by name.
+  static std::vector<std::string> Names();
 
   explicit Shader(ShaderDesc desc) : _desc(std::move(desc)) {}
   ~Shader();
