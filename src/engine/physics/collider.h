@@ -33,7 +33,8 @@ class Collider : public Component {
   bool isTrigger() const { return _trigger; }
   void SetTrigger(bool trigger);
 
-  // Surface of the contact: friction is the mean of both sides, bounciness the larger one.
+  // Surface of the contact: friction is the mean of both sides (a wheel's own friction alone when
+  // one side is a wheel), bounciness the larger one.
   float friction() const { return _friction; }
   void SetFriction(float friction);
   float bounciness() const { return _bounciness; }

@@ -73,7 +73,10 @@ bool StampContact(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, in
   const float fb = liveB ? b->collider->friction() : 0.5f;
   const float ra = liveA ? a->collider->bounciness() : 0.0f;
   const float rb = liveB ? b->collider->bounciness() : 0.0f;
-  cp.m_combinedFriction = 0.5f * (fa + fb);
+  // A wheel rolls: its own small friction stands for the whole contact.
+  const bool wheelA = liveA && a->collider->shapeType() == ColliderShape::Wheel;
+  const bool wheelB = liveB && b->collider->shapeType() == ColliderShape::Wheel;
+  cp.m_combinedFriction = wheelA ? fa : wheelB ? fb : 0.5f * (fa + fb);
   cp.m_combinedRestitution = std::max(ra, rb);
   return true;
 }

@@ -7,7 +7,8 @@ namespace engine {
 // A wheel of a body: a sphere of `radius` at `center` that the body rests on. While the wheel
 // touches something, a non-zero `motorTorque` (torque units) drives the body with a force of
 // motorTorque / radius along the wheel object's forward axis, applied at the wheel. A rolling
-// wheel barely resists sliding, so its friction defaults to a small value.
+// wheel barely resists motion, so its friction, which alone sets that of its contacts, defaults
+// to a small value.
 class WheelCollider : public Collider {
  public:
   WheelCollider() : Collider(ColliderShape::Wheel) { SetFriction(0.02f); }
