@@ -293,8 +293,9 @@ void RenderSystem::DrawScreenQuad(Material& material, const std::array<vec3, 4>&
 
 void RenderSystem::Render() {
   _drawCalls = 0;
-  glm::ivec2 size = _drawableSize ? _drawableSize() : glm::ivec2(1280, 720);
-  size = glm::max(size, glm::ivec2(1, 1));
+  const glm::ivec2 size = _drawableSize ? _drawableSize() : glm::ivec2(1280, 720);
+  // A minimised window has no pixels: nothing to draw, and the last frame stays as it was.
+  if (size.x <= 0 || size.y <= 0) return;
   if (!_frame || _frame->width() != size.x || _frame->height() != size.y) {
     _frame = std::make_unique<RenderTexture>(size.x, size.y, true);
     _temporaries.clear();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,9 @@ class RenderTest : public EngineTest {
     options.height = kHeight;
     options.offscreen = true;
     options.vsync = false;
+    // The suite runs once more on a GL ES 3.0 context (see CMakeLists.txt): the phone's API.
+    const char* gles = std::getenv("GAME_TEST_GLES");
+    options.gles = gles != nullptr && *gles == '1';
     window = engine::Window::Create(options).release();
   }
   static void TearDownTestSuite() {
