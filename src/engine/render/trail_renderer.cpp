@@ -1,6 +1,7 @@
 #include "engine/render/trail_renderer.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/render_mesh_util.h"
 #include "engine/render/render_system.h"
 
 namespace engine {

@@ -7,7 +7,8 @@
 #include "engine/core/math.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/render/renderers.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 

@@ -52,6 +52,30 @@ TEST_F(RendererTest, CameraLooksAlongForwardWithRightOnTheRight) {
   EXPECT_EQ(renderer->drawCallsLastFrame() >= 3, true);
 }
 
+// A skinned-mesh renderer draws the mesh it holds, and swapping the mesh swaps the shape; a
+// disabled renderer draws nothing.
+TEST_F(RendererTest, SkinnedMeshRendererDrawsTheMeshItHolds) {
+  MakeCamera({0, 0, -10});
+  engine::SceneObject& object = Create("Prop");
+  auto& skinned = object.AddComponent<engine::SkinnedMeshRenderer>();
+  auto material = engine::Material::Create("Unlit");
+  material->SetColor({1, 0, 1, 1});
+  skinned.SetSharedMaterial(material);
+  skinned.sharedMesh = engine::Mesh::Box(vec3(6.0f));
+  const vec3 magenta(1, 0, 1);
+  const int cx = kWidth / 2, cy = kHeight / 2, offset = kHeight / 4;
+  test::Picture shot = Shot();
+  EXPECT_TRUE(Near(shot.At(cx, cy), magenta));
+  EXPECT_TRUE(Near(shot.At(cx + offset, cy), magenta));
+  skinned.sharedMesh = engine::Mesh::Sphere(0.5f);
+  shot = Shot();
+  EXPECT_TRUE(Near(shot.At(cx, cy), magenta));
+  EXPECT_TRUE(Near(shot.At(cx + offset, cy), {0, 0, 0}));
+  skinned.SetEnabled(false);
+  shot = Shot();
+  EXPECT_TRUE(Near(shot.At(cx, cy), {0, 0, 0}));
+}
+
 // Every procedural shape is a closed, outward-facing surface: each triangle's stored normal is
 // its counter-clockwise normal, and the area-weighted normals cancel out.
 TEST(MeshTest, ShapesAreClosedAndFaceOutwards) {
