@@ -120,6 +120,12 @@ struct FlightLevel {
 
     engine.RunFrames(100, kStep);  // settle: bodies come to rest, caches warm up
   }
+
+  // Without its pilot the airplane drops onto the terrain; its wheel motor would then drive it
+  // across the triangles in the layer's steps only. Off, both worlds evolve alike.
+  void StopWheelMotor() {
+    for (WheelCollider* wheel : engine.scene().FindAll<WheelCollider>()) wheel->motorTorque = 0.0f;
+  }
 };
 
 void BM_FlightLevelFrame(benchmark::State& state) {
@@ -130,12 +136,14 @@ BENCHMARK(BM_FlightLevelFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_LayerStep(benchmark::State& state) {
   FlightLevel level;
+  level.StopWheelMotor();
   for (auto _ : state) level.world.StepPhysics(kStep);
 }
 BENCHMARK(BM_LayerStep)->Unit(benchmark::kMicrosecond);
 
 void BM_BareBulletStep(benchmark::State& state) {
   FlightLevel level;
+  level.StopWheelMotor();
   btDiscreteDynamicsWorld& bullet = level.world.bulletWorld();
   for (auto _ : state) bullet.stepSimulation(kStep, 0, kStep);
 }
