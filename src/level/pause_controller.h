@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/core/callback.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+
+class MusicController;
+
+// Pauses and resumes the flight: the "Cancel" button (the back key) toggles between the two,
+// the on-screen pause button pauses. Pausing stops time, shows the pause panel, pauses the music
+// and raises OnPauseEvent; resuming undoes all of it and raises OnUnPauseEvent. It refuses to
+// pause once something else (the failure menu) has brought time to a standstill.
+//
+// Placed disabled in the flight scene; the level start sequence enables it once play begins.
+class PauseController : public engine::Component {
+ public:
+  using OnPauseAction = engine::Callback<>;
+  using OnUnPauseAction = engine::Callback<>;
+
+  static inline engine::Event<> OnPauseEvent;
+  static inline engine::Event<> OnUnPauseEvent;
+
+  // Name of the virtual input button that toggles the pause.
+  static constexpr const char* CANCEL_BUTTON = "Cancel";
+  // The flight scene the pause panel's restart loads.
+  static constexpr const char* LEVEL_SCENE = "Gameplay1";
+
+  // The pause panel, shown while paused.
+  engine::Ref<engine::SceneObject> pausePanelObject;
+
+  virtual void Pause();
+  // Always resumes at time scale 1, whatever it was before the pause.
+  virtual void Unpause();
+  virtual void PublishPause();
+  virtual void PublishUnPause();
+
+  // The pause panel's restart: leaves the pause and loads the flight scene afresh.
+  void OnButtonRestart();
+
+  bool paused() const { return _paused; }
+
+ protected:
+  void OnFirstActivated() override;
+  void OnFrame() override;
+
+ private:
+  bool PanelActive() const;
+  void SetPanelActive(bool active);
+
+  bool _paused = false;
+  engine::Ref<MusicController> _musicController;
+};
