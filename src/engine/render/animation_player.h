@@ -33,7 +33,9 @@ enum class AnimatedProperty {
 enum class WrapMode { Once, Loop, PingPong, ClampForever };
 
 // A named animation: curves on the local transforms of an object and its descendants, found by
-// path ("" the object itself, "Propeller" a child, "Body/Wing" a grandchild).
+// path ("" the object itself, "Propeller" a child, "Body/Wing" a grandchild). A clip that
+// animates any rotation angle of a transform sets all three of its angles (the ones without a
+// curve are 0), and position or scale curves set only their own component.
 class AnimationClip {
  public:
   struct Channel {

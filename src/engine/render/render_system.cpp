@@ -58,7 +58,7 @@ struct RenderSystem::FrameUniforms {
   vec3 fogParams{0.0f};
 };
 
-void DrawList::Add(Mesh& mesh, Material& material, const mat4& model, int sortingOrder, bool dynamic) {
+DrawItem& DrawList::Add(Mesh& mesh, Material& material, const mat4& model, int sortingOrder, bool dynamic) {
   DrawItem item;
   item.mesh = &mesh;
   item.material = &material;
@@ -68,6 +68,7 @@ void DrawList::Add(Mesh& mesh, Material& material, const mat4& model, int sortin
   item.distance = glm::distance(vec3(model[3]), _cameraPosition);
   item.dynamic = dynamic;
   _items.push_back(item);
+  return _items.back();
 }
 
 RenderSystem::RenderSystem(std::function<glm::ivec2()> drawableSize, bool present)
@@ -160,7 +161,8 @@ void RenderSystem::ApplyState(const ShaderDesc& desc) {
   glDepthMask(desc.depthWrite ? GL_TRUE : GL_FALSE);
 }
 
-const Shader::Program* RenderSystem::UseMaterial(Material& material, const FrameUniforms* frame) {
+const Shader::Program* RenderSystem::UseMaterial(Material& material, const FrameUniforms* frame,
+                                                 Texture* mainTexture) {
   if (!material.shader()) return nullptr;
   Shader& shader = *material.shader();
   const Shader::Program* program = shader.GetProgram(material.keywords());
@@ -172,6 +174,12 @@ const Shader::Program* RenderSystem::UseMaterial(Material& material, const Frame
     if (u.name.rfind("u_", 0) == 0) continue;  // the engine's own, set below
     if (IsSampler(u.type)) {
       std::shared_ptr<Texture> texture = material.GetTexture(u.name);
+      if (mainTexture != nullptr && u.name == "_MainTex") {
+        mainTexture->Bind(unit);
+        glUniform1i(u.location, unit);
+        ++unit;
+        continue;
+      }
       if (!texture) {
         auto global = GlobalTextures().find(u.name);
         if (global != GlobalTextures().end()) texture = global->second;
@@ -231,11 +239,13 @@ const Shader::Program* RenderSystem::UseMaterial(Material& material, const Frame
 
 void RenderSystem::DrawItems(std::vector<DrawItem>& items, const FrameUniforms& frame) {
   Material* bound = nullptr;
+  Texture* boundTexture = nullptr;
   const Shader::Program* program = nullptr;
   for (DrawItem& item : items) {
-    if (item.material != bound) {
-      program = UseMaterial(*item.material, &frame);
+    if (item.material != bound || item.mainTexture != boundTexture) {
+      program = UseMaterial(*item.material, &frame, item.mainTexture);
       bound = item.material;
+      boundTexture = item.mainTexture;
     }
     if (program == nullptr) continue;
     if (const GLint loc = program->Location("u_model"); loc >= 0) {

@@ -27,12 +27,15 @@ struct DrawItem {
   int sortingOrder = 0;
   float distance = 0.0f;  // from the camera, for ordering
   bool dynamic = false;   // geometry rebuilt every frame
+  // Replaces the material's "_MainTex" for this draw only (a sprite's picture, a font's atlas),
+  // so that one material can be shared by renderers showing different textures.
+  Texture* mainTexture = nullptr;
 };
 
 class DrawList {
  public:
   explicit DrawList(const vec3& cameraPosition) : _cameraPosition(cameraPosition) {}
-  void Add(Mesh& mesh, Material& material, const mat4& model, int sortingOrder, bool dynamic = false);
+  DrawItem& Add(Mesh& mesh, Material& material, const mat4& model, int sortingOrder, bool dynamic = false);
   std::vector<DrawItem>& items() { return _items; }
 
  private:
@@ -85,7 +88,7 @@ class RenderSystem : public EngineSystem {
   void DrawItems(std::vector<DrawItem>& items, const FrameUniforms& frame);
   void DrawSky(Material& sky, const FrameUniforms& frame);
   void DrawUi();
-  const Shader::Program* UseMaterial(Material& material, const FrameUniforms* frame);
+  const Shader::Program* UseMaterial(Material& material, const FrameUniforms* frame, Texture* mainTexture = nullptr);
   void ApplyState(const ShaderDesc& desc);
   void Bloom(const class BloomEffect& bloom, RenderTexture& source, RenderTexture& destination);
 

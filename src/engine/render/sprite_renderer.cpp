@@ -28,11 +28,11 @@ void SpriteRenderer::CollectDraws(DrawList& list, const Camera& /*camera*/) {
   const vec2 h = extent * 0.5f;
   vec2 uvMin = sprite ? sprite->uvMin : vec2(0.0f), uvMax = sprite ? sprite->uvMax : vec2(1.0f);
   if (flipX) std::swap(uvMin.x, uvMax.x);
-  material->SetTexture("_MainTex", sprite ? sprite->texture : nullptr);
   ClearMesh(*_quad);
   AppendQuad(*_quad, {vec3(-h.x, h.y, 0), vec3(h.x, h.y, 0), vec3(h.x, -h.y, 0), vec3(-h.x, -h.y, 0)},
              {vec2(uvMin.x, uvMin.y), vec2(uvMax.x, uvMin.y), vec2(uvMax.x, uvMax.y), vec2(uvMin.x, uvMax.y)}, color);
-  list.Add(*_quad, *material, transform().localToWorld(), sortingOrder, true);
+  list.Add(*_quad, *material, transform().localToWorld(), sortingOrder, true).mainTexture =
+      sprite && sprite->texture ? sprite->texture.get() : Texture::White().get();
 }
 
 }  // namespace engine

@@ -70,8 +70,8 @@ void TextMesh::CollectDraws(DrawList& list, const Camera& /*camera*/) {
   if (materials.empty()) materials.push_back(Material::Create("Sprites/Default"));
   Material* material = materials.front().get();
   if (material == nullptr) return;
-  material->SetTexture("_MainTex", _builtFont->Atlas(static_cast<float>(std::max(fontSize, 4))));
-  list.Add(*_mesh, *material, transform().localToWorld(), sortingOrder);
+  list.Add(*_mesh, *material, transform().localToWorld(), sortingOrder).mainTexture =
+      _builtFont->Atlas(static_cast<float>(std::max(fontSize, 4))).get();
 }
 
 }  // namespace engine

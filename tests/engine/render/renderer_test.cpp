@@ -288,6 +288,17 @@ TEST_F(RendererTest, SpritesTrailsAndTextDraw) {
   sprite.size = {2, 2};
   sprite.color = {0, 1, 0, 1};
 
+  // Two pictures sharing one material each show their own texture.
+  const uint8_t redPixel[4] = {255, 0, 0, 255}, bluePixel[4] = {0, 0, 255, 255};
+  auto shared = engine::Material::Create("Sprites/Default");
+  for (const auto& [x, pixel] : {std::pair{-4.0f, redPixel}, std::pair{-1.5f, bluePixel}}) {
+    engine::SceneObject& picture = Create("Picture");
+    picture.transform().SetPosition({x, 2.5f, 0});
+    auto& renderer = picture.AddComponent<engine::SpriteRenderer>();
+    renderer.sprite = engine::Sprite::FromTexture(engine::Texture::FromRGBA(1, 1, pixel), 0.5f);
+    renderer.SetSharedMaterial(shared);
+  }
+
   engine::SceneObject& mover = Create("Mover");
   auto& trail = mover.AddComponent<engine::TrailRenderer>();
   trail.time = 5.0f;
@@ -298,7 +309,7 @@ TEST_F(RendererTest, SpritesTrailsAndTextDraw) {
     Frame();
   }
   engine::SceneObject& label = Create("Label");
-  label.transform().SetPosition({0, 2.5f, 0});
+  label.transform().SetPosition({3.0f, 2.5f, 0});
   auto& text = label.AddComponent<engine::TextMesh>();
   text.text = "TOWN";
   text.characterSize = 1.2f;
@@ -311,9 +322,12 @@ TEST_F(RendererTest, SpritesTrailsAndTextDraw) {
     return shot.At(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y));
   };
   EXPECT_TRUE(Near(at({-4, 0, 0}), {0, 1, 0}));
+  EXPECT_TRUE(Near(at({-4, 2.5f, 0}), {1, 0, 0}));
+  EXPECT_TRUE(Near(at({-1.5f, 2.5f, 0}), {0, 0, 1}));
   EXPECT_TRUE(Near(at({2.5f, -2.0f, 0}), {1, 1, 1}));
-  const engine::Bounds b = text.mesh().bounds();
+  engine::Bounds b = text.mesh().bounds();
   EXPECT_NEAR(b.center().x, 0.0f, 0.1f) << "centred on its object";
+  b = engine::Bounds{b.min + vec3(3.0f, 0, 0), b.max + vec3(3.0f, 0, 0)};
   EXPECT_GT(b.size().x, 2.0f * text.characterSize);
   const vec3 p0 = camera->WorldToScreenPoint({b.min.x, 2.5f + b.min.y, 0}, {kWidth, kHeight});
   const vec3 p1 = camera->WorldToScreenPoint({b.max.x, 2.5f + b.max.y, 0}, {kWidth, kHeight});
