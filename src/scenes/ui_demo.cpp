@@ -50,7 +50,8 @@ class UiDemoPanel : public Component {
  protected:
   void OnFrame() override {
     // In and out every three seconds of real time, starting opaque.
-    if (CanvasGroup* group = hint.get()) group->SetAlpha(0.5f + 0.5f * std::cos(Time::realTime() * 2.0f * kPi / 3.0f));
+    if (CanvasGroup* group = hint.get())
+      group->SetAlpha(0.5f + 0.5f * std::cos(Time::realTime() * 2.0f * kPi / 3.0f));
   }
 };
 
@@ -70,15 +71,16 @@ std::shared_ptr<Texture> Disc(int size) {
   return Texture::FromRGBA(size, size, pixels.data());
 }
 
-RectTransform& Element(Scene& scene, const std::string& name, Transform& parent, vec2 anchorMin, vec2 anchorMax,
-                       vec2 position, vec2 size, vec2 pivot = {0.5f, 0.5f}) {
+RectTransform& Element(Scene& scene, const std::string& name, Transform& parent, vec2 anchorMin,
+                       vec2 anchorMax, vec2 position, vec2 size, vec2 pivot = {0.5f, 0.5f}) {
   auto& rect = scene.CreateObject(name, &parent).AddComponent<RectTransform>();
   rect.Place(anchorMin, anchorMax, position, size, pivot);
   return rect;
 }
 
 // An element placed from the panel's top-left corner (x right, y down), in canvas units.
-RectTransform& AtTopLeft(Scene& scene, const std::string& name, Transform& parent, vec2 topLeft, vec2 size) {
+RectTransform& AtTopLeft(Scene& scene, const std::string& name, Transform& parent, vec2 topLeft,
+                         vec2 size) {
   return Element(scene, name, parent, {0, 1}, {0, 1}, {topLeft.x, -topLeft.y}, size, {0, 1});
 }
 
@@ -89,8 +91,8 @@ Image& AddImage(RectTransform& rect, Color color, std::shared_ptr<Texture> sprit
   return image;
 }
 
-Text& Label(Scene& scene, const std::string& name, Transform& parent, const std::string& text, float size,
-            Text::Anchor alignment, Color color = {1, 1, 1, 1}) {
+Text& Label(Scene& scene, const std::string& name, Transform& parent, const std::string& text,
+            float size, Text::Anchor alignment, Color color = {1, 1, 1, 1}) {
   auto& rect = Element(scene, name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto& label = rect.sceneObject().AddComponent<Text>();
   label.text = text;
@@ -103,7 +105,8 @@ Text& Label(Scene& scene, const std::string& name, Transform& parent, const std:
 
 AudioClipPtr ClickClip() {
   SynthTrack track(0.12f, 3);
-  track.AddSweep(0.0f, 0.05f, 1400.0f, 700.0f, Waveform::Square, 0.25f, {0.002f, 0.03f, 0.2f, 0.04f});
+  track.AddSweep(0.0f, 0.05f, 1400.0f, 700.0f, Waveform::Square, 0.25f,
+                 {0.002f, 0.03f, 0.2f, 0.04f});
   track.AddNoiseBurst(0.0f, 0.02f, 0.2f, {0.001f, 0.015f, 0.0f, 0.0f}, 0.6f);
   return track.Build("UiDemoClick");
 }
@@ -113,10 +116,23 @@ AudioClipPtr MusicClip() {
   SynthTrack track(8.0f, 11);
   const Envelope pad{0.3f, 0.5f, 0.6f, 0.4f};
   const float bar = 2.0f;
-  const std::initializer_list<int> chords[] = {{57, 61, 64}, {54, 57, 61}, {50, 54, 57}, {52, 56, 59}};
-  for (int i = 0; i < 4; ++i) track.AddChord(i * bar, bar - 0.4f, chords[i], Waveform::Triangle, 0.12f, pad);
+  const std::initializer_list<int> chords[] = {
+      {57, 61, 64}, {54, 57, 61}, {50, 54, 57}, {52, 56, 59}};
+  for (int i = 0; i < 4; ++i)
+    track.AddChord(i * bar, bar - 0.4f, chords[i], Waveform::Triangle, 0.12f, pad);
   track.AddMelody(0.0f, 120.0f,
-                  {{69, 1}, {73, 1}, {76, 2}, {73, 1}, {69, 1}, {66, 2}, {69, 1}, {74, 1}, {78, 2}, {76, 1}, {71, 1}, {-1, 2}},
+                  {{69, 1},
+                   {73, 1},
+                   {76, 2},
+                   {73, 1},
+                   {69, 1},
+                   {66, 2},
+                   {69, 1},
+                   {74, 1},
+                   {78, 2},
+                   {76, 1},
+                   {71, 1},
+                   {-1, 2}},
                   Waveform::Sine, 0.18f, {0.005f, 0.2f, 0.3f, 0.2f});
   return track.Build("UiDemoMusic");
 }
@@ -154,39 +170,47 @@ void BuildUiDemoScene(Scene& scene) {
   AddImage(panel, {0.07f, 0.09f, 0.15f, 0.88f});
   Transform& p = panel.transform();
   auto& title = AtTopLeft(scene, "Title", p, {16, 8}, {368, 44});
-  Label(scene, "TitleText", title.transform(), "Flight deck", 30, Text::Anchor::MiddleLeft).bold = true;
+  Label(scene, "TitleText", title.transform(), "Flight deck", 30, Text::Anchor::MiddleLeft).bold =
+      true;
 
   // Play button.
   auto& playRect = AtTopLeft(scene, "PlayButton", p, {16, 64}, {176, 56});
   AddImage(playRect, {0.20f, 0.62f, 0.32f, 1});
   auto& play = playRect.sceneObject().AddComponent<Button>();
-  panelSetup.playLabel = &Label(scene, "PlayLabel", playRect.transform(), "Play", 26, Text::Anchor::MiddleCenter);
+  panelSetup.playLabel =
+      &Label(scene, "PlayLabel", playRect.transform(), "Play", 26, Text::Anchor::MiddleCenter);
   play.onClick.AddListener(&panelSetup, &UiDemoPanel::HandlePlay);
 
   // Sound toggle: a box with a check mark, and its label.
   auto& toggleRect = AtTopLeft(scene, "SoundToggle", p, {208, 64}, {176, 56});
   AddImage(toggleRect, track);
   auto& toggle = toggleRect.sceneObject().AddComponent<Toggle>();
-  auto& box = Element(scene, "Box", toggleRect.transform(), {0, 0.5f}, {0, 0.5f}, {30, 0}, {36, 36});
+  auto& box =
+      Element(scene, "Box", toggleRect.transform(), {0, 0.5f}, {0, 0.5f}, {30, 0}, {36, 36});
   AddImage(box, {0.92f, 0.93f, 0.96f, 1}).raycastTarget = false;
-  auto& check = Element(scene, "Checkmark", box.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {22, 22});
+  auto& check =
+      Element(scene, "Checkmark", box.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {22, 22});
   Image& mark = AddImage(check, accent);
   mark.raycastTarget = false;
   toggle.graphic = &mark;
-  auto& toggleText = Element(scene, "SoundLabelArea", toggleRect.transform(), {0, 0}, {1, 1}, {28, 0}, {-56, 0});
+  auto& toggleText =
+      Element(scene, "SoundLabelArea", toggleRect.transform(), {0, 0}, {1, 1}, {28, 0}, {-56, 0});
   Label(scene, "SoundLabel", toggleText.transform(), "Sound", 26, Text::Anchor::MiddleLeft);
   toggle.onValueChanged.AddListener(&panelSetup, &UiDemoPanel::HandleSound);
 
   // Volume slider: a track, a fill up to the value, a handle at it.
   auto& caption = AtTopLeft(scene, "VolumeCaption", p, {16, 132}, {368, 30});
-  Label(scene, "VolumeText", caption.transform(), "Volume", 22, Text::Anchor::MiddleLeft, {0.8f, 0.85f, 0.95f, 1});
+  Label(scene, "VolumeText", caption.transform(), "Volume", 22, Text::Anchor::MiddleLeft,
+        {0.8f, 0.85f, 0.95f, 1});
   auto& sliderRect = AtTopLeft(scene, "VolumeSlider", p, {16, 168}, {368, 32});
   AddImage(sliderRect, track);
   auto& slider = sliderRect.sceneObject().AddComponent<Slider>();
-  auto& fillArea = Element(scene, "FillArea", sliderRect.transform(), {0, 0}, {1, 1}, {0, 0}, {-8, -8});
+  auto& fillArea =
+      Element(scene, "FillArea", sliderRect.transform(), {0, 0}, {1, 1}, {0, 0}, {-8, -8});
   auto& fill = Element(scene, "Fill", fillArea.transform(), {0, 0}, {0, 1}, {0, 0}, {0, 0});
   AddImage(fill, accent).raycastTarget = false;
-  auto& handleArea = Element(scene, "HandleArea", sliderRect.transform(), {0, 0}, {1, 1}, {0, 0}, {-24, 0});
+  auto& handleArea =
+      Element(scene, "HandleArea", sliderRect.transform(), {0, 0}, {1, 1}, {0, 0}, {-24, 0});
   auto& handle = Element(scene, "Handle", handleArea.transform(), {0, 0}, {0, 1}, {0, 0}, {24, 12});
   AddImage(handle, {0.97f, 0.97f, 1.0f, 1});
   slider.fillRect = &fill;
@@ -195,30 +219,38 @@ void BuildUiDemoScene(Scene& scene) {
 
   // The gauge: a dark disc with the accent swept over it as far as the volume.
   const float half = kUiDemoGaugeSize * 0.5f;
-  auto& gauge = AtTopLeft(scene, "Gauge", p, {kUiDemoGaugeCentreX - half, kUiDemoGaugeCentreY - half},
-                          {kUiDemoGaugeSize, kUiDemoGaugeSize});
+  auto& gauge =
+      AtTopLeft(scene, "Gauge", p, {kUiDemoGaugeCentreX - half, kUiDemoGaugeCentreY - half},
+                {kUiDemoGaugeSize, kUiDemoGaugeSize});
   AddImage(gauge, {0.16f, 0.18f, 0.24f, 1}, disc);
-  auto& gaugeFillRect = Element(scene, "GaugeFill", gauge.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  auto& gaugeFillRect =
+      Element(scene, "GaugeFill", gauge.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
   Image& gaugeFill = AddImage(gaugeFillRect, accent, disc);
   gaugeFill.type = Image::Type::Filled;
   gaugeFill.fillMethod = Image::FillMethod::Radial360;
   gaugeFill.fillOrigin = 2;  // from the top, clockwise
   gaugeFill.raycastTarget = false;
   panelSetup.gaugeFill = &gaugeFill;
-  auto& gaugeText = Element(scene, "GaugeLabelArea", gauge.transform(), {0.2f, 0.3f}, {0.8f, 0.7f}, {0, 0}, {0, 0});
-  Label(scene, "GaugeLabel", gaugeText.transform(), "FUEL", 24, Text::Anchor::MiddleCenter).bold = true;
+  auto& gaugeText = Element(scene, "GaugeLabelArea", gauge.transform(), {0.2f, 0.3f}, {0.8f, 0.7f},
+                            {0, 0}, {0, 0});
+  Label(scene, "GaugeLabel", gaugeText.transform(), "FUEL", 24, Text::Anchor::MiddleCenter).bold =
+      true;
 
   // The hint card, faded in and out by its canvas group.
   auto& hintRect = AtTopLeft(scene, "Hint", p, {232, 216}, {152, 200});
   auto& hint = hintRect.sceneObject().AddComponent<CanvasGroup>();
   AddImage(hintRect, {0.93f, 0.94f, 0.98f, 1});
-  auto& hintText = Element(scene, "HintTextArea", hintRect.transform(), {0, 0}, {1, 1}, {0, 0}, {-20, -20});
-  Text& hintLabel = Label(scene, "HintText", hintText.transform(), "Tap Play, then steer with the arrows", 20,
-                          Text::Anchor::MiddleCenter, {0.10f, 0.12f, 0.20f, 1});
+  auto& hintText =
+      Element(scene, "HintTextArea", hintRect.transform(), {0, 0}, {1, 1}, {0, 0}, {-20, -20});
+  Text& hintLabel =
+      Label(scene, "HintText", hintText.transform(), "Tap Play, then steer with the arrows", 20,
+            Text::Anchor::MiddleCenter, {0.10f, 0.12f, 0.20f, 1});
   hintLabel.wrap = true;
   panelSetup.hint = &hint;
 
   slider.SetValue(kUiDemoStartVolume);
 }
 
-void RegisterUiDemoScene(Engine& engine) { engine.RegisterScene(kUiDemoScene, BuildUiDemoScene); }
+void RegisterUiDemoScene(Engine& engine) {
+  engine.RegisterScene(kUiDemoScene, BuildUiDemoScene);
+}

@@ -3,7 +3,7 @@
 namespace engine {
 class Engine;
 class Scene;
-}
+}  // namespace engine
 
 // "UIDemo": the render demo's valley with a control panel over it, anchored to the top-left
 // corner of the screen: a Play button (it clicks, and counts its presses in its label), a Sound

@@ -25,7 +25,9 @@ AudioState& State() {
 
 }  // namespace
 
-AudioBackend& Audio::backend() { return *State().backend; }
+AudioBackend& Audio::backend() {
+  return *State().backend;
+}
 
 std::unique_ptr<AudioBackend> Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
   AudioState& state = State();
@@ -36,6 +38,8 @@ std::unique_ptr<AudioBackend> Audio::SetBackend(std::unique_ptr<AudioBackend> ba
   return backend;
 }
 
-uint32_t Audio::backendGeneration() { return State().generation; }
+uint32_t Audio::backendGeneration() {
+  return State().generation;
+}
 
 }  // namespace engine

@@ -19,27 +19,34 @@ bool Current(AudioBackend::VoiceId id, uint32_t generation) {
 
 }  // namespace
 
-float AudioListener::volume() { return g_listenerVolume; }
+float AudioListener::volume() {
+  return g_listenerVolume;
+}
 
 void AudioListener::SetVolume(float volume) {
   g_listenerVolume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
   Audio::backend().SetListenerGain(g_listenerVolume);
 }
 
-double AudioSource::Now() { return Engine::Exists() ? Engine::Current().time().realTime : 0.0; }
+double AudioSource::Now() {
+  return Engine::Exists() ? Engine::Current().time().realTime : 0.0;
+}
 
 bool AudioSource::Sounding(const Voice& voice, double now) {
   if (!voice.active || voice.pausedAt >= 0.0) return false;
   return voice.loop || now - voice.startedAt < static_cast<double>(voice.clip->length());
 }
 
-bool AudioSource::Paused(const Voice& voice, double) { return voice.active && voice.pausedAt >= 0.0; }
+bool AudioSource::Paused(const Voice& voice, double) {
+  return voice.active && voice.pausedAt >= 0.0;
+}
 
 void AudioSource::SetVolume(float volume) {
   _volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
   AudioBackend& backend = Audio::backend();
   auto apply = [&](const Voice& v) {
-    if (v.active && Current(v.id, v.generation)) backend.SetVoiceGain(v.id, _volume * v.volumeScale);
+    if (v.active && Current(v.id, v.generation))
+      backend.SetVoiceGain(v.id, _volume * v.volumeScale);
   };
   apply(_main);
   for (const Voice& v : _oneShots) apply(v);
@@ -47,8 +54,8 @@ void AudioSource::SetVolume(float volume) {
 
 bool AudioSource::CanPlay(const char* what) const {
   if (enabled() && sceneObject().activeInHierarchy()) return true;
-  Log::Warning(std::string("AudioSource on '") + sceneObject().name() + "' is disabled or inactive; " +
-               what + " ignored.");
+  Log::Warning(std::string("AudioSource on '") + sceneObject().name() +
+               "' is disabled or inactive; " + what + " ignored.");
   return false;
 }
 
@@ -128,7 +135,9 @@ int AudioSource::playingVoiceCount() const {
   return count;
 }
 
-bool AudioSource::isPlaying() const { return playingVoiceCount() > 0; }
+bool AudioSource::isPlaying() const {
+  return playingVoiceCount() > 0;
+}
 
 bool AudioSource::isPaused() const {
   if (isPlaying()) return false;
@@ -152,8 +161,12 @@ void AudioSource::OnCreated() {
   if (playOnCreate) Play();
 }
 
-void AudioSource::OnDisabled() { Stop(); }
+void AudioSource::OnDisabled() {
+  Stop();
+}
 
-void AudioSource::OnDestroyed() { Stop(); }
+void AudioSource::OnDestroyed() {
+  Stop();
+}
 
 }  // namespace engine

@@ -34,7 +34,7 @@ class AudioSource : public Component {
   float volume() const { return _volume; }
   void SetVolume(float volume);  // clamped to [0, 1]
 
-  void Play();                                   // (re)starts `clip` from the beginning
+  void Play();  // (re)starts `clip` from the beginning
   void PlayOnce(const AudioClipPtr& clip, float volumeScale = 1.0f);  // overlaps what plays
   void Stop();
   void Pause();
@@ -61,7 +61,7 @@ class AudioSource : public Component {
     double pausedAt = -1.0;   // seconds into the clip while paused; -1 while not paused
     float volumeScale = 1.0f;
     bool loop = false;
-    bool active = false;      // started and not stopped (it may still have run out)
+    bool active = false;  // started and not stopped (it may still have run out)
   };
 
   static double Now();

@@ -16,10 +16,16 @@ AudioSystem::AudioSystem(Options options) {
   }
 }
 
-AudioSystem::~AudioSystem() { Audio::SetBackend(nullptr); }
+AudioSystem::~AudioSystem() {
+  Audio::SetBackend(nullptr);
+}
 
-bool AudioSystem::hasDevice() const { return Audio::backend().hasDevice(); }
+bool AudioSystem::hasDevice() const {
+  return Audio::backend().hasDevice();
+}
 
-void AudioSystem::Render() { Audio::backend().Update(); }
+void AudioSystem::Render() {
+  Audio::backend().Update();
+}
 
 }  // namespace engine

@@ -10,8 +10,8 @@ namespace engine {
 class AudioSystem : public EngineSystem {
  public:
   struct Options {
-    bool openDevice = true;           // false: headless runs and tests, nothing heard
-    const char* deviceName = nullptr; // nullptr: OpenAL Soft's default device
+    bool openDevice = true;            // false: headless runs and tests, nothing heard
+    const char* deviceName = nullptr;  // nullptr: OpenAL Soft's default device
   };
 
   AudioSystem();

@@ -38,7 +38,8 @@ OpenAlBackend::~OpenAlBackend() {
     _freeSources.push_back(voice.source);
   }
   _voices.clear();
-  if (!_freeSources.empty()) alDeleteSources(static_cast<ALsizei>(_freeSources.size()), _freeSources.data());
+  if (!_freeSources.empty())
+    alDeleteSources(static_cast<ALsizei>(_freeSources.size()), _freeSources.data());
   for (auto& [clip, buffer] : _buffers) alDeleteBuffers(1, &buffer.buffer);
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(static_cast<ALCcontext*>(_context));
@@ -58,8 +59,8 @@ unsigned OpenAlBackend::BufferFor(const AudioClipPtr& clip) {
   alGenBuffers(1, &buffer);
   const ALenum format = clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
   const auto& samples = clip->samples();
-  alBufferData(buffer, format, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
-               clip->sampleRate());
+  alBufferData(buffer, format, samples.data(),
+               static_cast<ALsizei>(samples.size() * sizeof(int16_t)), clip->sampleRate());
   if (alGetError() != AL_NO_ERROR) {
     Log::Error("Sound clip \"" + clip->name() + "\" could not be loaded into the sound device");
     alDeleteBuffers(1, &buffer);
@@ -104,7 +105,9 @@ void OpenAlBackend::Release(VoiceId id) {
   _voices.erase(it);
 }
 
-void OpenAlBackend::StopVoice(VoiceId id) { Release(id); }
+void OpenAlBackend::StopVoice(VoiceId id) {
+  Release(id);
+}
 
 void OpenAlBackend::PauseVoice(VoiceId id) {
   if (auto it = _voices.find(id); it != _voices.end()) alSourcePause(it->second.source);
@@ -119,10 +122,13 @@ void OpenAlBackend::ResumeVoice(VoiceId id) {
 }
 
 void OpenAlBackend::SetVoiceGain(VoiceId id, float gain) {
-  if (auto it = _voices.find(id); it != _voices.end()) alSourcef(it->second.source, AL_GAIN, std::max(gain, 0.0f));
+  if (auto it = _voices.find(id); it != _voices.end())
+    alSourcef(it->second.source, AL_GAIN, std::max(gain, 0.0f));
 }
 
-void OpenAlBackend::SetListenerGain(float gain) { alListenerf(AL_GAIN, std::max(gain, 0.0f)); }
+void OpenAlBackend::SetListenerGain(float gain) {
+  alListenerf(AL_GAIN, std::max(gain, 0.0f));
+}
 
 void OpenAlBackend::Update() {
   std::vector<VoiceId> finished;

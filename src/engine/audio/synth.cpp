@@ -49,7 +49,9 @@ SynthTrack::SynthTrack(float seconds, uint32_t noiseSeed)
     : _samples(static_cast<size_t>(std::max(seconds, 0.0f) * kSampleRate), 0.0f),
       _noise(noiseSeed == 0 ? 0x9e3779b9u : noiseSeed) {}
 
-float SynthTrack::length() const { return static_cast<float>(_samples.size()) / kSampleRate; }
+float SynthTrack::length() const {
+  return static_cast<float>(_samples.size()) / kSampleRate;
+}
 
 size_t SynthTrack::Index(float seconds) const {
   return static_cast<size_t>(std::clamp(static_cast<double>(seconds) * kSampleRate, 0.0,
@@ -63,13 +65,13 @@ float SynthTrack::NextNoise() {
   return static_cast<float>(_noise) / 2147483648.0f - 1.0f;
 }
 
-void SynthTrack::AddTone(float start, float duration, float frequency, Waveform wave, float amplitude,
-                         const Envelope& envelope) {
+void SynthTrack::AddTone(float start, float duration, float frequency, Waveform wave,
+                         float amplitude, const Envelope& envelope) {
   AddSweep(start, duration, frequency, frequency, wave, amplitude, envelope);
 }
 
-void SynthTrack::AddSweep(float start, float duration, float fromFrequency, float toFrequency, Waveform wave,
-                          float amplitude, const Envelope& envelope) {
+void SynthTrack::AddSweep(float start, float duration, float fromFrequency, float toFrequency,
+                          Waveform wave, float amplitude, const Envelope& envelope) {
   const size_t first = Index(start);
   const size_t last = Index(start + duration + std::max(envelope.release, 0.0f));
   double phase = 0.0;
@@ -83,13 +85,14 @@ void SynthTrack::AddSweep(float start, float duration, float fromFrequency, floa
   }
 }
 
-void SynthTrack::AddChord(float start, float duration, std::initializer_list<int> midiNotes, Waveform wave,
-                          float amplitude, const Envelope& envelope) {
-  for (int note : midiNotes) AddTone(start, duration, NoteFrequency(note), wave, amplitude, envelope);
+void SynthTrack::AddChord(float start, float duration, std::initializer_list<int> midiNotes,
+                          Waveform wave, float amplitude, const Envelope& envelope) {
+  for (int note : midiNotes)
+    AddTone(start, duration, NoteFrequency(note), wave, amplitude, envelope);
 }
 
-void SynthTrack::AddNoiseBurst(float start, float duration, float amplitude, const Envelope& envelope,
-                               float brightness) {
+void SynthTrack::AddNoiseBurst(float start, float duration, float amplitude,
+                               const Envelope& envelope, float brightness) {
   const size_t first = Index(start);
   const size_t last = Index(start + duration + std::max(envelope.release, 0.0f));
   const float k = std::clamp(brightness, 0.001f, 1.0f);
@@ -101,8 +104,8 @@ void SynthTrack::AddNoiseBurst(float start, float duration, float amplitude, con
   }
 }
 
-float SynthTrack::AddMelody(float start, float bpm, const std::vector<Note>& notes, Waveform wave, float amplitude,
-                            const Envelope& envelope) {
+float SynthTrack::AddMelody(float start, float bpm, const std::vector<Note>& notes, Waveform wave,
+                            float amplitude, const Envelope& envelope) {
   const float beat = bpm > 0.0f ? 60.0f / bpm : 0.5f;
   float t = start;
   for (const Note& n : notes) {
@@ -123,7 +126,8 @@ AudioClipPtr SynthTrack::Build(const std::string& name) const {
   const float gain = peak > 1.0f ? 1.0f / peak : 1.0f;
   std::vector<int16_t> pcm(_samples.size());
   for (size_t i = 0; i < pcm.size(); ++i) {
-    pcm[i] = static_cast<int16_t>(std::lround(std::clamp(_samples[i] * gain, -1.0f, 1.0f) * 32767.0f));
+    pcm[i] =
+        static_cast<int16_t>(std::lround(std::clamp(_samples[i] * gain, -1.0f, 1.0f) * 32767.0f));
   }
   return std::make_shared<AudioClip>(name, std::move(pcm), kSampleRate, 1);
 }

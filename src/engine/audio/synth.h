@@ -15,9 +15,9 @@ namespace engine {
 // from the game's shared random generator.
 //
 //   SynthTrack track(1.0f);
-//   track.AddTone(0.0f, 0.2f, NoteFrequency(72), Waveform::Square, 0.4f, {0.005f, 0.05f, 0.5f, 0.1f});
-//   track.AddNoiseBurst(0.0f, 0.3f, 0.5f, {0.001f, 0.1f, 0.0f, 0.0f}, 0.3f);
-//   AudioClipPtr click = track.Build("Click");
+//   track.AddTone(0.0f, 0.2f, NoteFrequency(72), Waveform::Square, 0.4f, {0.005f, 0.05f, 0.5f,
+//   0.1f}); track.AddNoiseBurst(0.0f, 0.3f, 0.5f, {0.001f, 0.1f, 0.0f, 0.0f}, 0.3f); AudioClipPtr
+//   click = track.Build("Click");
 
 enum class Waveform { Sine, Square, Triangle, Saw };
 
@@ -63,8 +63,8 @@ class SynthTrack {
     int midi;
     float beats;
   };
-  float AddMelody(float start, float bpm, const std::vector<Note>& notes, Waveform wave, float amplitude,
-                  const Envelope& envelope = {});
+  float AddMelody(float start, float bpm, const std::vector<Note>& notes, Waveform wave,
+                  float amplitude, const Envelope& envelope = {});
 
   // Scales the whole track by `gain`.
   void Scale(float gain);

@@ -36,14 +36,22 @@ void InputState::BeginFrame() {
 
 namespace {
 
-const detail::InputState& S() { return detail::GetInputState(); }
+const detail::InputState& S() {
+  return detail::GetInputState();
+}
 
-bool ValidMouseButton(int button) { return button >= 0 && button < detail::InputState::kMouseButtons; }
+bool ValidMouseButton(int button) {
+  return button >= 0 && button < detail::InputState::kMouseButtons;
+}
 
 }  // namespace
 
-const std::vector<Touch>& Input::touches() { return S().touches; }
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+const std::vector<Touch>& Input::touches() {
+  return S().touches;
+}
+int Input::touchCount() {
+  return static_cast<int>(S().touches.size());
+}
 
 const Touch& Input::GetTouch(int index) {
   static const Touch kNone{-1, vec2(0.0f), vec2(0.0f), TouchPhase::Canceled};
@@ -59,18 +67,31 @@ const Touch* Input::FindTouch(int fingerId) {
   return nullptr;
 }
 
-const std::vector<PointerEvent>& Input::pointerEvents() { return S().pointerEvents; }
-
-bool Input::GetKey(KeyCode key) { return S().keysHeld.count(static_cast<int32_t>(key)) != 0; }
-bool Input::GetKeyDown(KeyCode key) { return S().keysDown.count(static_cast<int32_t>(key)) != 0; }
-bool Input::GetKeyUp(KeyCode key) { return S().keysUp.count(static_cast<int32_t>(key)) != 0; }
-bool Input::anyKeyDown() {
-  const auto& s = S();
-  return !s.keysDown.empty() || std::find(s.mouseDown.begin(), s.mouseDown.end(), true) != s.mouseDown.end();
+const std::vector<PointerEvent>& Input::pointerEvents() {
+  return S().pointerEvents;
 }
 
-vec2 Input::mousePosition() { return S().mousePosition; }
-vec2 Input::mouseDelta() { return S().mouseDelta; }
+bool Input::GetKey(KeyCode key) {
+  return S().keysHeld.count(static_cast<int32_t>(key)) != 0;
+}
+bool Input::GetKeyDown(KeyCode key) {
+  return S().keysDown.count(static_cast<int32_t>(key)) != 0;
+}
+bool Input::GetKeyUp(KeyCode key) {
+  return S().keysUp.count(static_cast<int32_t>(key)) != 0;
+}
+bool Input::anyKeyDown() {
+  const auto& s = S();
+  return !s.keysDown.empty() ||
+         std::find(s.mouseDown.begin(), s.mouseDown.end(), true) != s.mouseDown.end();
+}
+
+vec2 Input::mousePosition() {
+  return S().mousePosition;
+}
+vec2 Input::mouseDelta() {
+  return S().mouseDelta;
+}
 bool Input::GetMouseButton(int button) {
   return ValidMouseButton(button) && S().mouseHeld[static_cast<size_t>(button)];
 }
@@ -81,7 +102,9 @@ bool Input::GetMouseButtonUp(int button) {
   return ValidMouseButton(button) && S().mouseUp[static_cast<size_t>(button)];
 }
 
-bool Input::gamepadConnected() { return S().padConnected; }
+bool Input::gamepadConnected() {
+  return S().padConnected;
+}
 float Input::GetGamepadAxis(GamepadAxis axis) {
   const auto i = static_cast<size_t>(axis);
   return i < detail::InputState::kPadAxes ? S().padAxes[i] : 0.0f;
@@ -95,9 +118,15 @@ bool Input::GetGamepadButtonDown(GamepadButton button) {
   return i < detail::InputState::kPadButtons && S().padDown[i];
 }
 
-vec3 Input::acceleration() { return S().acceleration; }
-bool Input::accelerometerAvailable() { return S().accelerometer; }
-vec2 Input::screenSize() { return S().screenSize; }
+vec3 Input::acceleration() {
+  return S().acceleration;
+}
+bool Input::accelerometerAvailable() {
+  return S().accelerometer;
+}
+vec2 Input::screenSize() {
+  return S().screenSize;
+}
 
 uint64_t Input::frame() {
   const uint64_t engineFrame = Engine::Exists() ? Engine::Current().time().frame : 0;

@@ -15,7 +15,7 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // One finger on the screen. On the desktop the left mouse button held down is the touch with id 0.
 struct Touch {
-  int fingerId = 0;    // small and stable while the finger is down: the lowest id free at press
+  int fingerId = 0;  // small and stable while the finger is down: the lowest id free at press
   vec2 position{0.0f};
   vec2 deltaPosition{0.0f};  // moved since the previous frame
   TouchPhase phase = TouchPhase::Began;

@@ -26,7 +26,9 @@ namespace {
 // The mouse's place among the device fingers (SDL finger ids are never negative).
 constexpr int64_t kMouseFinger = -1;
 
-detail::InputState& S() { return detail::GetInputState(); }
+detail::InputState& S() {
+  return detail::GetInputState();
+}
 
 }  // namespace
 
@@ -139,7 +141,8 @@ void InputSystem::FingerDown(int64_t deviceFinger, vec2 position, int preferredI
   if (_fingerIds.count(deviceFinger) != 0) FingerEnd(deviceFinger, position, true);
   // The lowest id no listed touch uses (touches that ended this frame are still listed).
   auto taken = [&](int id) {
-    return std::any_of(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
+    return std::any_of(s.touches.begin(), s.touches.end(),
+                       [&](const Touch& t) { return t.fingerId == id; });
   };
   int id = preferredId >= 0 && !taken(preferredId) ? preferredId : 0;
   while (taken(id)) ++id;
@@ -178,7 +181,8 @@ void InputSystem::FingerEnd(int64_t deviceFinger, vec2 position, bool canceled) 
       t.position = position;
     }
     t.phase = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
-    s.pointerEvents.push_back({canceled ? PointerEvent::Type::Cancel : PointerEvent::Type::Up, id, t.position});
+    s.pointerEvents.push_back(
+        {canceled ? PointerEvent::Type::Cancel : PointerEvent::Type::Up, id, t.position});
     return;
   }
 }
@@ -258,8 +262,8 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-      InjectMouseMove(FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
-                                 event.motion.windowID));
+      InjectMouseMove(FromWindow(static_cast<float>(event.motion.x),
+                                 static_cast<float>(event.motion.y), event.motion.windowID));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -270,8 +274,8 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
       if (event.button.button == SDL_BUTTON_MIDDLE) button = 2;
       if (button < 0) break;
       InjectMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN,
-                        FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y),
-                                   event.button.windowID));
+                        FromWindow(static_cast<float>(event.button.x),
+                                   static_cast<float>(event.button.y), event.button.windowID));
       break;
     }
     case SDL_FINGERDOWN:
@@ -289,7 +293,8 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
       }
       const vec3 position(event.tfinger.x * size.x, (1.0f - event.tfinger.y) * size.y, 0.0f);
       // SDL finger ids are unique among the fingers down; keep them non-negative (the mouse is -1).
-      const int64_t finger = event.tfinger.fingerId < 0 ? -event.tfinger.fingerId - 2 : event.tfinger.fingerId;
+      const int64_t finger =
+          event.tfinger.fingerId < 0 ? -event.tfinger.fingerId - 2 : event.tfinger.fingerId;
       RawEvent e{RawEvent::Kind::FingerMove, 0, false, position};
       if (event.type == SDL_FINGERDOWN) e.kind = RawEvent::Kind::FingerDown;
       if (event.type == SDL_FINGERUP) e.kind = RawEvent::Kind::FingerUp;

@@ -64,13 +64,24 @@ class InputSystem : public EngineSystem {
  private:
   struct RawEvent {
     enum class Kind {
-      KeyDown, KeyUp, FingerDown, FingerMove, FingerUp, FingerCancel, MouseMove, MouseButton,
-      PadConnected, PadAxis, PadButton, Acceleration, ScreenSize
+      KeyDown,
+      KeyUp,
+      FingerDown,
+      FingerMove,
+      FingerUp,
+      FingerCancel,
+      MouseMove,
+      MouseButton,
+      PadConnected,
+      PadAxis,
+      PadButton,
+      Acceleration,
+      ScreenSize
     };
     Kind kind;
-    int code = 0;       // key, button, axis, device finger id
+    int code = 0;  // key, button, axis, device finger id
     bool down = false;
-    vec3 value{0.0f};   // position (xy), axis value (x), acceleration
+    vec3 value{0.0f};  // position (xy), axis value (x), acceleration
   };
 
   void Apply(const RawEvent& event);
@@ -87,7 +98,7 @@ class InputSystem : public EngineSystem {
   std::map<int64_t, int> _fingerIds;  // device finger (or kMouseFinger) -> game touch id
   void* _gamepad = nullptr;           // SDL_GameController*
   int _gamepadInstance = -1;
-  void* _accelerometer = nullptr;     // SDL_Sensor*
+  void* _accelerometer = nullptr;  // SDL_Sensor*
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@ namespace engine {
 // Keyboard keys. The values are SDL's key codes (layout-dependent: the key labelled "A" is `A`
 // whatever its place), so the SDL layer passes them through; headless tests use the names.
 // Keys without a name here still arrive, as their SDL code cast to KeyCode.
+// clang-format off
 enum class KeyCode : int32_t {
   None = 0,
   Backspace = 8,
@@ -32,14 +33,29 @@ enum class KeyCode : int32_t {
   // The phone's back key (Android delivers it as "application control: back").
   Back = (1 << 30) | 270,
 };
+// clang-format on
 
 // Game controller axes and buttons, in SDL's game controller layout (an Xbox-style pad: A at the
 // bottom of the face buttons). Stick axes read -1..1 with +y pointing down the stick's travel
 // towards the player; triggers read 0..1.
 enum class GamepadAxis : int { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 enum class GamepadButton : int {
-  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-  DpadUp, DpadDown, DpadLeft, DpadRight, Count
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Guide,
+  Start,
+  LeftStick,
+  RightStick,
+  LeftShoulder,
+  RightShoulder,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
+  Count
 };
 
 }  // namespace engine

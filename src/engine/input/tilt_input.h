@@ -25,8 +25,8 @@ class TiltInput : public Component {
 
   std::string axisName = "Roll";
   AxisOption tiltAroundAxis = AxisOption::ForwardAxis;
-  float fullTiltAngle = 25.0f;       // degrees for a full deflection
-  float centreAngleOffset = 0.0f;    // degrees added to the measured angle (calibration)
+  float fullTiltAngle = 25.0f;     // degrees for a full deflection
+  float centreAngleOffset = 0.0f;  // degrees added to the measured angle (calibration)
 
   // The measured angle of this frame's reading, before the offset.
   float MeasuredAngle() const;

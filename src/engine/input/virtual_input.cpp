@@ -58,7 +58,9 @@ bool Held(const ButtonBinding& b) {
 bool Down(const ButtonBinding& b) {
   return b.pad ? Input::GetGamepadButtonDown(b.padButton) : Input::GetKeyDown(b.key);
 }
-bool Up(const ButtonBinding& b) { return !b.pad && Input::GetKeyUp(b.key); }
+bool Up(const ButtonBinding& b) {
+  return !b.pad && Input::GetKeyUp(b.key);
+}
 
 template <class Test>
 bool AnyBinding(std::string_view name, Test test) {
@@ -82,8 +84,12 @@ void VirtualButton::Released() {
   _upFrame = Input::frame() + 1;
 }
 
-bool VirtualButton::GetButtonDown() const { return _downFrame == Input::frame() + 1; }
-bool VirtualButton::GetButtonUp() const { return _upFrame == Input::frame() + 1; }
+bool VirtualButton::GetButtonDown() const {
+  return _downFrame == Input::frame() + 1;
+}
+bool VirtualButton::GetButtonUp() const {
+  return _upFrame == Input::frame() + 1;
+}
 
 bool VirtualInput::RegisterVirtualAxis(const std::shared_ptr<VirtualAxis>& axis) {
   if (!axis) return false;
@@ -113,7 +119,9 @@ void VirtualInput::UnRegisterVirtualButton(std::string_view name) {
   if (auto it = L().buttons.find(name); it != L().buttons.end()) L().buttons.erase(it);
 }
 
-bool VirtualInput::AxisExists(std::string_view name) { return L().axes.find(name) != L().axes.end(); }
+bool VirtualInput::AxisExists(std::string_view name) {
+  return L().axes.find(name) != L().axes.end();
+}
 bool VirtualInput::ButtonExists(std::string_view name) {
   return L().buttons.find(name) != L().buttons.end();
 }
@@ -131,17 +139,20 @@ float VirtualInput::GetAxis(std::string_view name) {
 }
 
 bool VirtualInput::GetButton(std::string_view name) {
-  if (auto it = L().buttons.find(name); it != L().buttons.end() && it->second->GetButton()) return true;
+  if (auto it = L().buttons.find(name); it != L().buttons.end() && it->second->GetButton())
+    return true;
   return AnyBinding(name, Held);
 }
 
 bool VirtualInput::GetButtonDown(std::string_view name) {
-  if (auto it = L().buttons.find(name); it != L().buttons.end() && it->second->GetButtonDown()) return true;
+  if (auto it = L().buttons.find(name); it != L().buttons.end() && it->second->GetButtonDown())
+    return true;
   return AnyBinding(name, Down);
 }
 
 bool VirtualInput::GetButtonUp(std::string_view name) {
-  if (auto it = L().buttons.find(name); it != L().buttons.end() && it->second->GetButtonUp()) return true;
+  if (auto it = L().buttons.find(name); it != L().buttons.end() && it->second->GetButtonUp())
+    return true;
   return AnyBinding(name, Up);
 }
 
@@ -172,7 +183,8 @@ void VirtualInput::SetButtonUp(std::string_view name) {
   it->second->Released();
 }
 
-void VirtualInput::BindKeys(std::string_view axis, KeyCode negative, KeyCode positive, float keySpeed) {
+void VirtualInput::BindKeys(std::string_view axis, KeyCode negative, KeyCode positive,
+                            float keySpeed) {
   AxisBinding b;
   b.name = axis;
   b.kind = AxisBinding::Kind::Keys;
@@ -240,10 +252,12 @@ void VirtualInput::UpdateBindings(float realDelta) {
   for (AxisBinding& b : layer.axisBindings) {
     switch (b.kind) {
       case AxisBinding::Kind::Keys: {
-        const float target = (Input::GetKey(b.positive) ? 1.0f : 0.0f) - (Input::GetKey(b.negative) ? 1.0f : 0.0f);
+        const float target =
+            (Input::GetKey(b.positive) ? 1.0f : 0.0f) - (Input::GetKey(b.negative) ? 1.0f : 0.0f);
         if (target * b.value < 0.0f) b.value = 0.0f;  // reversing starts from the centre
         const float step = b.speed > 0.0f ? b.speed * std::max(realDelta, 0.0f) : 2.0f;
-        b.value = b.value < target ? std::min(b.value + step, target) : std::max(b.value - step, target);
+        b.value =
+            b.value < target ? std::min(b.value + step, target) : std::max(b.value - step, target);
         break;
       }
       case AxisBinding::Kind::PadAxis:

@@ -74,7 +74,8 @@ class VirtualInput {
   // Device bindings. An axis binding of two keys reads -1 / +1 while one is held, eased in and
   // out at `keySpeed` per second of real time (a key would otherwise slam the stick); a pad axis
   // reads the stick with a dead zone, times `scale`.
-  static void BindKeys(std::string_view axis, KeyCode negative, KeyCode positive, float keySpeed = 3.0f);
+  static void BindKeys(std::string_view axis, KeyCode negative, KeyCode positive,
+                       float keySpeed = 3.0f);
   static void BindGamepadAxis(std::string_view axis, GamepadAxis padAxis, float scale = 1.0f);
   // The mouse's vertical movement, in `scale` per pixel per frame (y up).
   static void BindMouseY(std::string_view axis, float scale = 0.1f);

@@ -6,6 +6,8 @@ void Button::Press() {
   if (IsInteractable()) onClick.Invoke();
 }
 
-void Button::OnPointerClick(const PointerEventData&) { Press(); }
+void Button::OnPointerClick(const PointerEventData&) {
+  Press();
+}
 
 }  // namespace engine

@@ -67,7 +67,9 @@ void Canvas::OnEnabled() {
   Layout(Input::screenSize());
 }
 
-void Canvas::OnDisabled() { std::erase(Enabled(), this); }
+void Canvas::OnDisabled() {
+  std::erase(Enabled(), this);
+}
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {
   std::vector<Canvas*> list = Enabled();

@@ -30,7 +30,9 @@ void ForEachGroup(const SceneObject& object, Visit visit) {
 
 }  // namespace
 
-void CanvasGroup::SetAlpha(float alpha) { _alpha = std::isnan(alpha) ? 0.0f : Clamp01(alpha); }
+void CanvasGroup::SetAlpha(float alpha) {
+  _alpha = std::isnan(alpha) ? 0.0f : Clamp01(alpha);
+}
 
 float CanvasGroup::AlphaOf(const SceneObject& object) {
   float alpha = 1.0f;

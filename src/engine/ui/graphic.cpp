@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
-#include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -13,7 +13,9 @@ Color ClampColor(const Color& c, float alpha) {
   return {Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), Clamp01(c.a) * Clamp01(alpha)};
 }
 
-void Graphic::OnCreated() { (void)rectTransform(); }
+void Graphic::OnCreated() {
+  (void)rectTransform();
+}
 
 RectTransform& Graphic::rectTransform() const {
   auto* rect = GetComponent<RectTransform>();

@@ -17,7 +17,9 @@ struct Mapper {
   Color color;
 
   UiVertex operator()(vec2 f) const {
-    return {origin + alongU * f.x + alongV * f.y, {uv.x + uv.width * f.x, uv.y + uv.height * (1.0f - f.y)}, color};
+    return {origin + alongU * f.x + alongV * f.y,
+            {uv.x + uv.width * f.x, uv.y + uv.height * (1.0f - f.y)},
+            color};
   }
 };
 
@@ -31,7 +33,9 @@ vec2 EdgePoint(float angle) {
 
 }  // namespace
 
-void Image::SetFillAmount(float amount) { _fillAmount = std::isnan(amount) ? 0.0f : Clamp01(amount); }
+void Image::SetFillAmount(float amount) {
+  _fillAmount = std::isnan(amount) ? 0.0f : Clamp01(amount);
+}
 
 void Image::Draw(UiPainter& painter, float alpha) const {
   const Color c = ClampColor(DrawColor(), alpha);
@@ -39,11 +43,14 @@ void Image::Draw(UiPainter& painter, float alpha) const {
   const float h = painter.screenSize().y;
   const auto corners = rectTransform().GetWorldCorners();  // bl, tl, tr, br
   const vec2 bl = ToPainter(vec2(corners[0]), h);
-  Mapper map{bl, ToPainter(vec2(corners[3]), h) - bl, ToPainter(vec2(corners[1]), h) - bl, uvRect, c};
+  Mapper map{bl, ToPainter(vec2(corners[3]), h) - bl, ToPainter(vec2(corners[1]), h) - bl, uvRect,
+             c};
   const auto& texture = sprite ? sprite : Texture::White();
 
   auto quad = [&](vec2 min, vec2 max) {
-    painter.DrawQuad({map({min.x, max.y}), map({max.x, max.y}), map({max.x, min.y}), map({min.x, min.y})}, texture);
+    painter.DrawQuad(
+        {map({min.x, max.y}), map({max.x, max.y}), map({max.x, min.y}), map({min.x, min.y})},
+        texture);
   };
 
   if (type == Type::Simple || _fillAmount >= 1.0f) {
@@ -68,7 +75,8 @@ void Image::Draw(UiPainter& painter, float alpha) const {
       }
       return;
     case FillMethod::Radial360: {
-      static constexpr float kStart[4] = {-kPi / 2, 0.0f, kPi / 2, kPi};  // bottom, right, top, left
+      static constexpr float kStart[4] = {-kPi / 2, 0.0f, kPi / 2,
+                                          kPi};  // bottom, right, top, left
       const float start = kStart[std::clamp(fillOrigin, 0, 3)];
       const float sweep = 2.0f * kPi * f * (fillClockwise ? -1.0f : 1.0f);
       // Fan from the centre through the edge points, breaking at every corner it passes.

@@ -7,7 +7,7 @@ namespace engine {
 // One pointer's event as the UI delivers it. Positions are screen pixels, origin bottom-left,
 // y up (as Input's touches).
 struct PointerEventData {
-  int pointerId = 0;      // the touch id; the left mouse button is 0
+  int pointerId = 0;  // the touch id; the left mouse button is 0
   vec2 position{0.0f};
   vec2 pressPosition{0.0f};  // where this pointer went down
   vec2 delta{0.0f};          // moved since its previous event

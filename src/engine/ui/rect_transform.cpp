@@ -129,7 +129,8 @@ vec2 RectTransform::ScreenPointToNormalized(vec2 point) const {
 
 bool RectTransform::ContainsScreenPoint(vec2 point) const {
   const vec2 n = ScreenPointToNormalized(point);
-  return n.x >= 0.0f && n.x <= 1.0f && n.y >= 0.0f && n.y <= 1.0f && size().x > 0.0f && size().y > 0.0f;
+  return n.x >= 0.0f && n.x <= 1.0f && n.y >= 0.0f && n.y <= 1.0f && size().x > 0.0f &&
+         size().y > 0.0f;
 }
 
 }  // namespace engine

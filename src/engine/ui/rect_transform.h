@@ -76,7 +76,7 @@ class RectTransform : public Component {
   vec2 _pivot{0.5f, 0.5f};
   vec2 _sizeDelta{100.0f, 100.0f};
   mutable vec2 _anchoredPosition{0.0f};
-  mutable vec2 _written{0.0f};       // the local position last written
+  mutable vec2 _written{0.0f};  // the local position last written
   mutable bool _hasWritten = false;
 };
 

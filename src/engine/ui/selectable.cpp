@@ -34,6 +34,8 @@ void Selectable::OnPointerUp(const PointerEventData&) {
   if (_pressCount > 0) --_pressCount;
 }
 
-void Selectable::OnDisabled() { _pressCount = 0; }
+void Selectable::OnDisabled() {
+  _pressCount = 0;
+}
 
 }  // namespace engine

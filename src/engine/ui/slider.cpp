@@ -35,7 +35,9 @@ float Slider::normalizedValue() const {
   return Clamp01((_value - _min) / (_max - _min));
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(_min + (_max - _min) * Clamp01(t)); }
+void Slider::SetNormalizedValue(float t) {
+  SetValue(_min + (_max - _min) * Clamp01(t));
+}
 
 void Slider::UpdateVisuals() {
   const float t = normalizedValue();

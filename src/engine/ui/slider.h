@@ -47,8 +47,12 @@ class Slider : public Selectable {
  private:
   float Limit(float value) const;
   void SetFromPointer(vec2 position);
-  bool Vertical() const { return direction == Direction::BottomToTop || direction == Direction::TopToBottom; }
-  bool Reversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
+  bool Vertical() const {
+    return direction == Direction::BottomToTop || direction == Direction::TopToBottom;
+  }
+  bool Reversed() const {
+    return direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+  }
 
   float _min = 0.0f;
   float _max = 1.0f;

@@ -14,7 +14,8 @@ TextStyle Text::Style(float scale) const {
   style.font = font ? font : (bold ? Font::DefaultBold() : Font::Default());
   const int a = static_cast<int>(alignment);
   style.align = a % 3 == 0 ? TextAlign::Left : (a % 3 == 1 ? TextAlign::Center : TextAlign::Right);
-  style.verticalAlign = a / 3 == 0 ? TextVAlign::Top : (a / 3 == 1 ? TextVAlign::Middle : TextVAlign::Bottom);
+  style.verticalAlign =
+      a / 3 == 0 ? TextVAlign::Top : (a / 3 == 1 ? TextVAlign::Middle : TextVAlign::Bottom);
   return style;
 }
 

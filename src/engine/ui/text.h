@@ -15,15 +15,21 @@ namespace engine {
 class Text : public Graphic {
  public:
   enum class Anchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
   };
 
   std::string text;
   float fontSize = 24.0f;  // canvas units
   Anchor alignment = Anchor::UpperLeft;
-  bool wrap = true;        // break lines at spaces to fit the width
+  bool wrap = true;  // break lines at spaces to fit the width
   float lineSpacing = 1.0f;
   bool bold = false;
   std::shared_ptr<Font> font;  // nullptr: the default font (bold when `bold`)

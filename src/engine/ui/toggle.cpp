@@ -17,7 +17,9 @@ void Toggle::ShowGraphic() {
   if (graphic) graphic->SetDrawnAlpha(_isOn ? 1.0f : 0.0f);
 }
 
-void Toggle::OnEnabled() { ShowGraphic(); }
+void Toggle::OnEnabled() {
+  ShowGraphic();
+}
 
 void Toggle::OnPointerClick(const PointerEventData&) {
   if (IsInteractable()) SetIsOn(!_isOn);

@@ -45,7 +45,8 @@ std::vector<DrawItem> CollectAll(std::vector<Selectable*>* selectables) {
 SceneObject* HandlerObject(SceneObject* object) {
   for (Transform* t = object ? &object->transform() : nullptr; t != nullptr; t = t->parent()) {
     for (const auto& c : t->sceneObject().components()) {
-      if (dynamic_cast<PointerHandler*>(c.get()) != nullptr && c->isActiveAndEnabled()) return &t->sceneObject();
+      if (dynamic_cast<PointerHandler*>(c.get()) != nullptr && c->isActiveAndEnabled())
+        return &t->sceneObject();
     }
     if (t->sceneObject().GetComponent<Canvas>() != nullptr) break;
   }
@@ -68,7 +69,9 @@ UiSystem::UiSystem() {
   _drawer = UiPainter::AddDrawer([this](UiPainter& painter) { Draw(painter); });
 }
 
-UiSystem::~UiSystem() { UiPainter::RemoveDrawer(_drawer); }
+UiSystem::~UiSystem() {
+  UiPainter::RemoveDrawer(_drawer);
+}
 
 void UiSystem::Layout(vec2 screenSize) {
   for (Canvas* canvas : Canvas::ActiveCanvases()) canvas->Layout(screenSize);

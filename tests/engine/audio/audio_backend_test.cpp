@@ -23,7 +23,8 @@ class RecordingBackend final : public AudioBackend {
   const char* name() const override { return "recording"; }
   bool hasDevice() const override { return true; }
   VoiceId StartVoice(const engine::AudioClipPtr& clip, float gain, bool loop) override {
-    _log.push_back("start " + clip->name() + " " + std::to_string(gain).substr(0, 4) + (loop ? " loop" : ""));
+    _log.push_back("start " + clip->name() + " " + std::to_string(gain).substr(0, 4) +
+                   (loop ? " loop" : ""));
     return _next++;
   }
   void StopVoice(VoiceId v) override { _log.push_back("stop " + std::to_string(v)); }
@@ -32,7 +33,9 @@ class RecordingBackend final : public AudioBackend {
   void SetVoiceGain(VoiceId v, float g) override {
     _log.push_back("gain " + std::to_string(v) + " " + std::to_string(g).substr(0, 4));
   }
-  void SetListenerGain(float g) override { _log.push_back("listener " + std::to_string(g).substr(0, 4)); }
+  void SetListenerGain(float g) override {
+    _log.push_back("listener " + std::to_string(g).substr(0, 4));
+  }
 
  private:
   std::vector<std::string>& _log;
@@ -70,9 +73,10 @@ TEST_F(AudioBackendTest, SourcesDriveTheDeviceVoices) {
   source.Resume();
   AudioListener::SetVolume(0.0f);
   source.Stop();
-  EXPECT_EQ(calls, (std::vector<std::string>{"start music 0.50 loop", "start ding 0.25", "gain 1 1.00", "gain 2 0.50",
-                                             "pause 1", "pause 2", "resume 1", "resume 2", "listener 0.00",
-                                             "stop 1", "stop 2"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"start music 0.50 loop", "start ding 0.25", "gain 1 1.00",
+                                      "gain 2 0.50", "pause 1", "pause 2", "resume 1", "resume 2",
+                                      "listener 0.00", "stop 1", "stop 2"}));
 }
 
 // A new device (or none) takes over without the old voice ids reaching it; sources keep their

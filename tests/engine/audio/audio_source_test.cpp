@@ -16,7 +16,8 @@ using engine::AudioSource;
 
 // A silent clip of `seconds` at 1 kHz: the source's state follows its length, not its content.
 AudioClipPtr Clip(float seconds) {
-  return std::make_shared<AudioClip>("test", std::vector<int16_t>(static_cast<size_t>(seconds * 1000)), 1000);
+  return std::make_shared<AudioClip>(
+      "test", std::vector<int16_t>(static_cast<size_t>(seconds * 1000)), 1000);
 }
 
 class AudioSourceTest : public test::EngineTest {

@@ -25,7 +25,10 @@ float PeakOf(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return -1.0f;
-  auto u16 = [&](size_t at) { return static_cast<unsigned>(static_cast<uint8_t>(bytes[at]) | (static_cast<uint8_t>(bytes[at + 1]) << 8)); };
+  auto u16 = [&](size_t at) {
+    return static_cast<unsigned>(static_cast<uint8_t>(bytes[at]) |
+                                 (static_cast<uint8_t>(bytes[at + 1]) << 8));
+  };
   auto u32 = [&](size_t at) { return u16(at) | (u16(at + 2) << 16); };
   unsigned format = 0, bits = 0;
   for (size_t at = 12; at + 8 <= bytes.size();) {
@@ -36,7 +39,8 @@ float PeakOf(const fs::path& file) {
       bits = u16(body + 14);
       if (format == 0xFFFE) format = u16(body + 24);  // extensible: the sub-format's first field
     } else if (std::memcmp(&bytes[at], "data", 4) == 0) {
-      const size_t end = std::min(bytes.size(), body + (size == 0xFFFFFFFFu || size == 0 ? bytes.size() : size));
+      const size_t end =
+          std::min(bytes.size(), body + (size == 0xFFFFFFFFu || size == 0 ? bytes.size() : size));
       float peak = 0.0f;
       if (format == 1 && bits == 16) {
         for (size_t i = body; i + 2 <= end; i += 2) {
@@ -59,7 +63,8 @@ float PeakOf(const fs::path& file) {
 }
 
 TEST(OpenAlWaveTest, PlayedClipIsInTheOutputFile) {
-  const fs::path dir = fs::temp_directory_path() / ("openal_wave_test_" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("openal_wave_test_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path output = dir / "out.wav";
   const fs::path config = dir / "alsoft.conf";

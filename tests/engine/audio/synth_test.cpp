@@ -16,8 +16,9 @@ TEST(SynthTest, EnvelopeRisesHoldsAndReleases) {
     float t;
     float level;
   };
-  for (const Case& c : {Case{-1, 0}, Case{0.05f, 0.5f}, Case{0.1f, 1}, Case{0.2f, 0.75f}, Case{0.3f, 0.5f},
-                        Case{0.9f, 0.5f}, Case{1.2f, 0.25f}, Case{1.4f, 0}, Case{3, 0}}) {
+  for (const Case& c :
+       {Case{-1, 0}, Case{0.05f, 0.5f}, Case{0.1f, 1}, Case{0.2f, 0.75f}, Case{0.3f, 0.5f},
+        Case{0.9f, 0.5f}, Case{1.2f, 0.25f}, Case{1.4f, 0}, Case{3, 0}}) {
     EXPECT_NEAR(env.LevelAt(c.t, 1.0f), c.level, 1e-4f) << "t = " << c.t;
   }
   // Released during the attack: from where it had got to.
@@ -31,7 +32,9 @@ TEST(SynthTest, ToneHasItsPitchAndPlace) {
   SynthTrack track(1.0f);
   track.AddTone(0.25f, 0.5f, 440.0f, Waveform::Sine, 0.5f, {0.0f, 0.0f, 1.0f, 0.0f});
   const auto& s = track.samples();
-  const auto at = [](float seconds) { return static_cast<size_t>(seconds * SynthTrack::kSampleRate); };
+  const auto at = [](float seconds) {
+    return static_cast<size_t>(seconds * SynthTrack::kSampleRate);
+  };
   int crossings = 0;
   float peak = 0.0f;
   for (size_t i = at(0.25f) + 1; i < at(0.75f); ++i) {
@@ -67,7 +70,8 @@ TEST(SynthTest, BuildKeepsPeaksInRangeAndIsRepeatable) {
   EXPECT_EQ(q->samples()[10], static_cast<int16_t>(std::lround(0.25f * 32767.0f)));
 
   SynthTrack song(4.0f);
-  const float end = song.AddMelody(0.0f, 120.0f, {{60, 1}, {-1, 1}, {67, 2}}, Waveform::Triangle, 0.3f);
+  const float end =
+      song.AddMelody(0.0f, 120.0f, {{60, 1}, {-1, 1}, {67, 2}}, Waveform::Triangle, 0.3f);
   EXPECT_FLOAT_EQ(end, 2.0f);
 }
 

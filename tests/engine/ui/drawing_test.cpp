@@ -56,14 +56,13 @@ TEST_F(DrawingTest, FillDrawsItsAmount) {
   };
   using M = Image::FillMethod;
   const Case cases[] = {
-      {M::Radial360, 0, true, 0.25f, {-1, 1}},   // from the bottom, clockwise: the bottom-left quarter
+      {M::Radial360, 0, true, 0.25f, {-1, 1}},   // from the bottom, clockwise: the bottom-left
+                                                 // quarter
       {M::Radial360, 0, false, 0.25f, {1, 1}},   // anticlockwise: bottom-right
       {M::Radial360, 2, true, 0.125f, {1, -1}},  // from the top: to the top-right corner
       {M::Radial360, 1, true, 0.5f, {0, 1}},     // from the right: the lower half
-      {M::Radial360, 3, true, 0.75f, {1, -1}},
-      {M::Horizontal, 0, true, 0.3f, {-1, 0}},
-      {M::Horizontal, 1, true, 0.3f, {1, 0}},
-      {M::Vertical, 0, true, 0.6f, {0, 1}},
+      {M::Radial360, 3, true, 0.75f, {1, -1}},  {M::Horizontal, 0, true, 0.3f, {-1, 0}},
+      {M::Horizontal, 1, true, 0.3f, {1, 0}},   {M::Vertical, 0, true, 0.6f, {0, 1}},
   };
   for (const Case& c : cases) {
     image.fillMethod = c.method;
@@ -71,8 +70,8 @@ TEST_F(DrawingTest, FillDrawsItsAmount) {
     image.fillClockwise = c.clockwise;
     image.SetFillAmount(c.amount);
     const Coverage cover = Cover(Paint());
-    SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(c.method) << " origin " << c.origin
-                                    << " amount " << c.amount);
+    SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(c.method) << " origin "
+                                    << c.origin << " amount " << c.amount);
     EXPECT_NEAR(cover.area, 40000.0f * c.amount, 1.0f);
     for (int axis = 0; axis < 2; ++axis) {
       const float offset = cover.centroid[axis] - (axis == 0 ? 400.0f : 300.0f);

@@ -42,8 +42,10 @@ TEST(CanvasScaleTest, ScalesFromTheReferenceResolution) {
 // An element anchored to the top-right corner stays there, at its size in canvas units, when the
 // screen grows; a stretched one follows the screen's edges.
 TEST_F(LayoutTest, AnchorsFollowTheScreen) {
-  RectTransform& corner = Element("Corner", &canvasObject->transform(), {1, 1}, {1, 1}, {-20, -20}, {100, 50}, {1, 1});
-  RectTransform& bar = Element("Bar", &canvasObject->transform(), {0, 0}, {1, 0}, {0, 30}, {-40, 60});
+  RectTransform& corner =
+      Element("Corner", &canvasObject->transform(), {1, 1}, {1, 1}, {-20, -20}, {100, 50}, {1, 1});
+  RectTransform& bar =
+      Element("Bar", &canvasObject->transform(), {0, 0}, {1, 0}, {0, 30}, {-40, 60});
   ExpectCorners(corner, {680, 530}, {780, 580});
   ExpectCorners(bar, {20, 0}, {780, 60});
 
@@ -56,14 +58,17 @@ TEST_F(LayoutTest, AnchorsFollowTheScreen) {
 
   input.SetScreenSize({1200, 600});  // wider only
   Frame();
-  ExpectCorners(bar, {20 * canvas->scale(), 0}, {1200 - 20 * canvas->scale(), 60 * canvas->scale()});
+  ExpectCorners(bar, {20 * canvas->scale(), 0},
+                {1200 - 20 * canvas->scale(), 60 * canvas->scale()});
 }
 
 // Children are placed in their parent's rectangle; moving the Transform straight to a screen
 // point (a joystick under a finger) is kept by the next layout.
 TEST_F(LayoutTest, ChildrenAndDirectMoves) {
-  RectTransform& panel = Element("Panel", &canvasObject->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
-  RectTransform& child = Element("Child", &panel.transform(), {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0});
+  RectTransform& panel =
+      Element("Panel", &canvasObject->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+  RectTransform& child =
+      Element("Child", &panel.transform(), {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0});
   ExpectCorners(child, {300, 250}, {400, 350});
 
   panel.transform().SetPosition({100, 100, 0});
@@ -72,12 +77,14 @@ TEST_F(LayoutTest, ChildrenAndDirectMoves) {
   EXPECT_EQ(panel.anchoredPosition(), vec2(-300, -200));
   ExpectCorners(child, {0, 50}, {100, 150});
 
-  panel.SetOffsets({10, 10}, {-10, -10});  // stretch with insets: anchors at the centre, so 20 x 20 smaller
+  panel.SetOffsets({10, 10},
+                   {-10, -10});  // stretch with insets: anchors at the centre, so 20 x 20 smaller
   EXPECT_EQ(panel.sizeDelta(), vec2(-20, -20));
 }
 
 TEST_F(LayoutTest, ScreenPointsAreTestedInTheTurnedRectangle) {
-  RectTransform& needle = Element("Needle", &canvasObject->transform(), {0, 0}, {0, 0}, {400, 300}, {200, 20});
+  RectTransform& needle =
+      Element("Needle", &canvasObject->transform(), {0, 0}, {0, 0}, {400, 300}, {200, 20});
   EXPECT_TRUE(needle.ContainsScreenPoint({490, 300}));
   needle.transform().SetRotation(glm::angleAxis(90.0f * engine::kDegToRad, engine::kForward));
   EXPECT_FALSE(needle.ContainsScreenPoint({490, 300}));

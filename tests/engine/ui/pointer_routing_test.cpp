@@ -24,10 +24,18 @@ class PressRecorder : public engine::Component, public engine::PointerHandler {
   };
   std::vector<Heard> heard;
 
-  void OnPointerDown(const PointerEventData& e) override { heard.push_back({'d', e.pointerId, e.position}); }
-  void OnDrag(const PointerEventData& e) override { heard.push_back({'m', e.pointerId, e.position}); }
-  void OnPointerUp(const PointerEventData& e) override { heard.push_back({'u', e.pointerId, e.position}); }
-  void OnPointerClick(const PointerEventData& e) override { heard.push_back({'c', e.pointerId, e.position}); }
+  void OnPointerDown(const PointerEventData& e) override {
+    heard.push_back({'d', e.pointerId, e.position});
+  }
+  void OnDrag(const PointerEventData& e) override {
+    heard.push_back({'m', e.pointerId, e.position});
+  }
+  void OnPointerUp(const PointerEventData& e) override {
+    heard.push_back({'u', e.pointerId, e.position});
+  }
+  void OnPointerClick(const PointerEventData& e) override {
+    heard.push_back({'c', e.pointerId, e.position});
+  }
 
   std::string Sequence() const {
     std::string s;

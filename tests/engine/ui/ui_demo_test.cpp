@@ -1,5 +1,7 @@
 // The UI demo panel over the render demo, rendered offscreen and checked the way a person would
 // look at it; presses go in as SDL events through the window, as on the desktop.
+#include "scenes/ui_demo.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "scenes/ui_demo.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -44,7 +45,8 @@ class UiDemoTest : public test::EngineTest {
     ASSERT_NE(window, nullptr) << "no GL context";
     input = &engine.AddSystem(std::make_unique<engine::InputSystem>());
     engine.AddSystem(std::make_unique<engine::UiSystem>());
-    renderer = &engine.AddSystem(std::make_unique<engine::RenderSystem>([] { return glm::ivec2(kWidth, kHeight); }, false));
+    renderer = &engine.AddSystem(
+        std::make_unique<engine::RenderSystem>([] { return glm::ivec2(kWidth, kHeight); }, false));
     listener = window->AddEventListener([this](const SDL_Event& e) { input->HandleSdlEvent(e); });
     RegisterUiDemoScene(engine);
     ASSERT_TRUE(engine.LoadSceneNow(kUiDemoScene));
@@ -93,7 +95,8 @@ class UiDemoTest : public test::EngineTest {
     constexpr int kSamples = 72;
     for (int i = 0; i < kSamples; ++i) {
       const float a = (static_cast<float>(i) + 0.5f) / kSamples * 2.0f * engine::kPi;
-      const vec3 c = shot.At(static_cast<int>(centre.x + radius * std::sin(a)), static_cast<int>(centre.y - radius * std::cos(a)));
+      const vec3 c = shot.At(static_cast<int>(centre.x + radius * std::sin(a)),
+                             static_cast<int>(centre.y - radius * std::cos(a)));
       const bool accent = c.x > 0.7f && c.y > 0.35f && c.y < 0.75f && c.z < 0.3f;
       const bool dark = test::Picture::Luma(c) < 0.3f;
       EXPECT_TRUE(accent || dark) << "ring sample " << i << " is neither fill nor disc";
@@ -129,8 +132,12 @@ TEST_F(UiDemoTest, PanelAtItsAnchorAndGaugeFilledToItsAmount) {
   };
   const int l = static_cast<int>(topLeft.x), t = static_cast<int>(topLeft.y);
   const int r = static_cast<int>(bottomRight.x), b = static_cast<int>(bottomRight.y);
-  const Strip inside[] = {{l + 1, 100, l + 7, 110}, {r - 7, 100, r - 1, 110}, {40, b - 6, 60, b - 1}, {210 - 4, t + 1, 210, t + 4}};
-  const Strip outside[] = {{l - 8, 100, l - 2, 110}, {r + 2, 100, r + 8, 110}, {40, b + 2, 60, b + 7}};
+  const Strip inside[] = {{l + 1, 100, l + 7, 110},
+                          {r - 7, 100, r - 1, 110},
+                          {40, b - 6, 60, b - 1},
+                          {210 - 4, t + 1, 210, t + 4}};
+  const Strip outside[] = {
+      {l - 8, 100, l - 2, 110}, {r + 2, 100, r + 8, 110}, {40, b + 2, 60, b + 7}};
   for (const Strip& s : inside) {
     const vec3 c = shot.Mean(s.x0, s.y0, s.x1, s.y1);
     EXPECT_LT(test::Picture::Luma(c), 0.22f) << "inside the panel at " << s.x0 << "," << s.y0;
@@ -170,7 +177,8 @@ TEST_F(UiDemoTest, ClicksReachTheControlsUnderThePointer) {
 TEST_F(UiDemoTest, HintCardFadesWithItsGroup) {
   const engine::vec2 a = PanelPixel(232 + 10, 216 + 10), b = PanelPixel(232 + 30, 216 + 30);
   auto luma = [&](const test::Picture& shot) {
-    return test::Picture::Luma(shot.Mean(static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x), static_cast<int>(b.y)));
+    return test::Picture::Luma(shot.Mean(static_cast<int>(a.x), static_cast<int>(a.y),
+                                         static_cast<int>(b.x), static_cast<int>(b.y)));
   };
   const float shown = luma(Shot(1));
   const float hidden = luma(Shot(89));

@@ -33,8 +33,9 @@ class UiTest : public EngineTest {
   }
 
   // A child with a RectTransform placed by anchors.
-  engine::RectTransform& Element(const std::string& name, engine::Transform* parent, engine::vec2 anchorMin,
-                                 engine::vec2 anchorMax, engine::vec2 position, engine::vec2 size,
+  engine::RectTransform& Element(const std::string& name, engine::Transform* parent,
+                                 engine::vec2 anchorMin, engine::vec2 anchorMax,
+                                 engine::vec2 position, engine::vec2 size,
                                  engine::vec2 pivot = {0.5f, 0.5f}) {
     auto& rect = Create(name, parent).AddComponent<engine::RectTransform>();
     rect.Place(anchorMin, anchorMax, position, size, pivot);
@@ -46,7 +47,9 @@ class UiTest : public EngineTest {
     Element(name, parent ? parent : &canvasObject->transform(), {0, 0}, {0, 0}, centre, size);
     return FindObjectNamed(name).AddComponent<engine::Image>();
   }
-  engine::SceneObject& FindObjectNamed(const std::string& name) { return *engine.scene().FindObject(name); }
+  engine::SceneObject& FindObjectNamed(const std::string& name) {
+    return *engine.scene().FindObject(name);
+  }
 
   // A tap of one finger: down and up at a point, each in its own frame.
   void Tap(engine::vec2 at, int finger = 0) {
