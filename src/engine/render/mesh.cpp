@@ -72,12 +72,17 @@ Mesh::Mesh(const Mesh& other)
       indices(other.indices) {}
 
 Bounds Mesh::bounds() const {
-  if (positions.empty()) return {};
-  Bounds b{positions[0], positions[0]};
-  for (const vec3& p : positions) {
-    b.min = glm::min(b.min, p);
-    b.max = glm::max(b.max, p);
+  if (_boundsValid) return _bounds;
+  Bounds b;
+  if (!positions.empty()) {
+    b = {positions[0], positions[0]};
+    for (const vec3& p : positions) {
+      b.min = glm::min(b.min, p);
+      b.max = glm::max(b.max, p);
+    }
   }
+  _bounds = b;
+  _boundsValid = true;
   return b;
 }
 
@@ -109,7 +114,7 @@ void Mesh::Flatten() {
   colors = std::move(c);
   uvs = std::move(t);
   indices.clear();
-  _dirty = true;
+  MarkChanged();
 }
 
 void Mesh::OrientAway(const std::function<vec3(const vec3&)>& inside) {
@@ -122,12 +127,12 @@ void Mesh::OrientAway(const std::function<vec3(const vec3&)>& inside) {
       normals[i] = normals[i + 1] = normals[i + 2] = -normals[i];
     }
   }
-  _dirty = true;
+  MarkChanged();
 }
 
 void Mesh::SetColor(const Color& color) {
   colors.assign(positions.size(), color);
-  _dirty = true;
+  MarkChanged();
 }
 
 void Mesh::ColorFaces(const std::function<Color(const vec3&, const vec3&)>& color) {
@@ -136,7 +141,7 @@ void Mesh::ColorFaces(const std::function<Color(const vec3&, const vec3&)>& colo
     const vec3 centroid = (positions[i] + positions[i + 1] + positions[i + 2]) / 3.0f;
     colors[i] = colors[i + 1] = colors[i + 2] = color(centroid, normals[i]);
   }
-  _dirty = true;
+  MarkChanged();
 }
 
 std::shared_ptr<Mesh> Mesh::Box(const vec3& size) {

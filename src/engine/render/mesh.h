@@ -21,7 +21,8 @@ struct Bounds {
 
 // Triangles with per-vertex position, normal, colour and texture coordinate. Shared between
 // renderers through shared_ptr (a mesh given to several objects is one asset). The arrays may be
-// edited freely; call MarkChanged() afterwards so the GPU copy is rebuilt on the next draw.
+// edited freely; call MarkChanged() afterwards so the GPU copy (and the cached bounds, which
+// cameras use to skip meshes out of view) are rebuilt.
 //
 // Winding: a triangle's front is the side from which its corners run counter-clockwise; its
 // normal is cross(b - a, c - a). The procedural shapes below are flat-shaded (every triangle
@@ -53,7 +54,10 @@ class Mesh {
   void SetColor(const Color& color);
   // Colours each triangle by its centroid and face normal (after Flatten).
   void ColorFaces(const std::function<Color(const vec3& centroid, const vec3& normal)>& color);
-  void MarkChanged() { _dirty = true; }
+  void MarkChanged() {
+    _dirty = true;
+    _boundsValid = false;
+  }
 
   // Unit shapes centred on the origin unless said otherwise. `segments` is the number of sides
   // around, `rings` the bands from pole to pole; low counts look faceted on purpose.
@@ -94,6 +98,8 @@ class Mesh {
   size_t _uploadedVertices = 0;
   size_t _capacity = 0;
   bool _dirty = true;
+  mutable Bounds _bounds;
+  mutable bool _boundsValid = false;
 };
 
 }  // namespace engine

@@ -58,7 +58,36 @@ struct RenderSystem::FrameUniforms {
   vec3 fogParams{0.0f};
 };
 
+DrawList::DrawList(const vec3& cameraPosition, const mat4& viewProjection) : _cameraPosition(cameraPosition) {
+  // The six clip planes from the rows of the view-projection matrix (left, right, bottom, top,
+  // near, far), each as (normal, distance) with the inside positive.
+  const mat4 m = glm::transpose(viewProjection);
+  _planes[0] = m[3] + m[0];
+  _planes[1] = m[3] - m[0];
+  _planes[2] = m[3] + m[1];
+  _planes[3] = m[3] - m[1];
+  _planes[4] = m[3] + m[2];
+  _planes[5] = m[3] - m[2];
+  for (vec4& p : _planes) p /= std::max(glm::length(vec3(p)), 1e-6f);
+}
+
+bool DrawList::Visible(const Mesh& mesh, const mat4& model) const {
+  const Bounds b = mesh.bounds();
+  const vec3 centre = vec3(model * vec4(b.center(), 1.0f));
+  const float scale = std::max({glm::length(vec3(model[0])), glm::length(vec3(model[1])), glm::length(vec3(model[2]))});
+  const float radius = glm::length(b.size()) * 0.5f * scale;
+  for (const vec4& p : _planes) {
+    if (glm::dot(vec3(p), centre) + p.w < -radius) return false;
+  }
+  return true;
+}
+
 DrawItem& DrawList::Add(Mesh& mesh, Material& material, const mat4& model, int sortingOrder, bool dynamic) {
+  if (!dynamic && !Visible(mesh, model)) {
+    ++_culled;
+    _scratch = DrawItem{};
+    return _scratch;
+  }
   DrawItem item;
   item.mesh = &mesh;
   item.material = &material;
@@ -375,7 +404,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
   frame.fogColor = RenderSettings::fogColor.ToVec4();
   frame.fogParams = {RenderSettings::fogDensity, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance};
 
-  DrawList list(frame.cameraPos);
+  DrawList list(frame.cameraPos, frame.viewProj);
   for (Renderer* renderer : scene.FindAll<Renderer>()) {
     if (!renderer->enabled()) continue;
     if ((camera.cullingMask & (1u << static_cast<unsigned>(renderer->sceneObject().layer()))) == 0) continue;

@@ -32,15 +32,24 @@ struct DrawItem {
   Texture* mainTexture = nullptr;
 };
 
+// The draws of one camera. Static meshes whose bounds lie wholly outside the camera's view are
+// left out; dynamic ones (rebuilt every frame, such as trails) are always kept.
 class DrawList {
  public:
-  explicit DrawList(const vec3& cameraPosition) : _cameraPosition(cameraPosition) {}
+  DrawList(const vec3& cameraPosition, const mat4& viewProjection);
+  // Returns the added draw, or a scratch item not drawn when the mesh is out of view.
   DrawItem& Add(Mesh& mesh, Material& material, const mat4& model, int sortingOrder, bool dynamic = false);
   std::vector<DrawItem>& items() { return _items; }
+  size_t culled() const { return _culled; }
 
  private:
+  bool Visible(const Mesh& mesh, const mat4& model) const;
+
   vec3 _cameraPosition;
+  vec4 _planes[6];
   std::vector<DrawItem> _items;
+  DrawItem _scratch;
+  size_t _culled = 0;
 };
 
 // The GL renderer, an engine system: at step 6 of every frame it draws each enabled camera in

@@ -49,7 +49,8 @@ TEST_F(RendererTest, CameraLooksAlongForwardWithRightOnTheRight) {
   EXPECT_GT(camera->WorldToScreenPoint({3, 0, 0}, {kWidth, kHeight}).x, kWidth * 0.5f);
   EXPECT_GT(camera->WorldToScreenPoint({0, 2, 0}, {kWidth, kHeight}).y, kHeight * 0.5f);
   EXPECT_TRUE(Near(shot.At(5, 5), {0, 0, 0})) << "background";
-  EXPECT_EQ(renderer->drawCallsLastFrame() >= 3, true);
+  // Three boxes and the copy of the picture to the screen; the box behind the camera is skipped.
+  EXPECT_EQ(renderer->drawCallsLastFrame(), 4);
 }
 
 // A skinned-mesh renderer draws the mesh it holds, and swapping the mesh swaps the shape; a
