@@ -137,6 +137,12 @@ void Window::PumpEvents() {
     }
     std::optional<bool> focusChange;
     if (event.type == SDL_QUIT) _quitRequested = true;
+    // F11 or Alt+Enter switch between a window and the full screen.
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+        (event.key.keysym.sym == SDLK_F11 ||
+         (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0))) {
+      SetFullscreen(!_fullscreen);
+    }
     if (event.type == SDL_WINDOWEVENT) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:

@@ -61,7 +61,8 @@ class Window {
   void RemoveFocusListener(int id);
 
   // Takes every pending event from SDL and hands it out. The main loop calls this once a frame,
-  // before the engine's frame (whose step 1 then reads what the input layer collected).
+  // before the engine's frame (whose step 1 then reads what the input layer collected). F11 and
+  // Alt+Enter switch fullscreen on and off.
   void PumpEvents();
 
   // The close button, or SDL_QUIT.
