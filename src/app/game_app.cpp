@@ -7,10 +7,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/audio/audio_system.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
 #include "engine/services/settings_store.h"
+#include "engine/ui/ui_system.h"
 #include "scenes/scene_catalog.h"
 
 namespace {
@@ -58,6 +62,22 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
 
 }  // namespace
 
+// The platform services every run has, in frame order: input first (the UI routes what it read),
+// then the UI, the physics world and the sound. Sound opens a device only with a window.
+void AddServices(engine::Engine& engine, engine::Window* window) {
+  engine::InputSystem::Options inputOptions;
+  inputOptions.openDevices = window != nullptr && !window->offscreen();
+  auto& input = engine.AddSystem(std::make_unique<engine::InputSystem>(inputOptions));
+  if (window != nullptr) {
+    window->AddEventListener([&input](const SDL_Event& event) { input.HandleSdlEvent(event); });
+  }
+  engine.AddSystem(std::make_unique<engine::UiSystem>());
+  engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+  engine::AudioSystem::Options audioOptions;
+  audioOptions.openDevice = window != nullptr && !window->offscreen();
+  engine.AddSystem(std::make_unique<engine::AudioSystem>(audioOptions));
+}
+
 int RunGame(const CommandLine& options) {
   namespace fs = std::filesystem;
   const fs::path dataDir = options.dataDir.empty() ? engine::DefaultDataFolder() : fs::path(options.dataDir);
@@ -99,6 +119,7 @@ int RunGame(const CommandLine& options) {
   int exitCode = 0;
   {
     engine::Engine engine;
+    AddServices(engine, window.get());
     RegisterScenes(engine);
     const std::string first = options.scene.empty() ? kFirstScene : options.scene;
     if (!engine.LoadSceneNow(first)) {
