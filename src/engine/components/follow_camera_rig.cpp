@@ -1,0 +1,102 @@
+#include "engine/components/follow_camera_rig.h"
+
+#include <cmath>
+
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+
+namespace {
+// The fraction of the remaining distance an exponential approach at `speed` closes in `dt`.
+float Approach(float speed, float dt) {
+  if (speed <= 0.0f) return 0.0f;
+  return 1.0f - std::exp(-speed * dt);
+}
+}  // namespace
+
+void FollowCameraRig::OnFirstActivated() {
+  _rollUp = transform().up();
+  if (Transform* followed = FindTarget()) _lastHeading = TargetHeading(*followed);
+}
+
+void FollowCameraRig::OnFrame() {
+  if (!updateInPhysicsStep) FollowTarget(Time::deltaTime());
+}
+
+void FollowCameraRig::OnPhysicsStep() {
+  if (updateInPhysicsStep) FollowTarget(Time::deltaTime());
+}
+
+Transform* FollowCameraRig::FindTarget() {
+  if (Transform* followed = target.get()) return followed;
+  if (targetTag.empty()) return nullptr;
+  const std::vector<SceneObject*> tagged = sceneObject().scene().FindObjectsWithTag(targetTag);
+  if (tagged.empty()) return nullptr;
+  target = &tagged.front()->transform();
+  return target.get();
+}
+
+vec3 FollowCameraRig::TargetHeading(const Transform& followed) const {
+  vec3 heading = followed.forward();
+  if (followVelocity) {
+    if (const Rigidbody* body = followed.sceneObject().GetComponent<Rigidbody>()) {
+      const vec3 velocity = body->velocity();
+      if (glm::length(velocity) > targetVelocityLowerLimit) heading = SafeNormalize(velocity);
+    }
+  }
+  if (!followTilt) heading.y = 0.0f;
+  return SafeNormalize(heading);
+}
+
+void FollowCameraRig::FollowTarget(float dt) {
+  if (dt <= 0.0f) return;
+  Transform* followed = FindTarget();
+  if (followed == nullptr) return;
+  Transform& rig = transform();
+
+  rig.SetPosition(Lerp(rig.position(), followed->position(), Approach(moveSpeed, dt)));
+
+  vec3 heading = TargetHeading(*followed);
+  if (glm::length(heading) < 0.5f) heading = SafeNormalize(vec3(rig.forward().x, 0.0f, rig.forward().z));
+  if (glm::length(heading) < 0.5f) return;  // looking straight up or down with no tilt: hold
+
+  // How fast the target's heading swings, about the vertical only: a roll or pitch alone is no
+  // reason to stop turning.
+  const vec3 flat = SafeNormalize(vec3(heading.x, 0.0f, heading.z));
+  const vec3 lastFlat = SafeNormalize(vec3(_lastHeading.x, 0.0f, _lastHeading.z));
+  _lastHeading = heading;
+  float spinRate = 0.0f;
+  if (glm::length(flat) > 0.5f && glm::length(lastFlat) > 0.5f) {
+    const float cosAngle = std::clamp(glm::dot(flat, lastFlat), -1.0f, 1.0f);
+    spinRate = std::acos(cosAngle) * kRadToDeg / dt;
+  }
+  const float wanted = spinRate > spinTurnLimit ? 0.0f : 1.0f;
+  const float ease = smoothTurnTime > 0.0f ? dt / smoothTurnTime : 1.0f;
+  _turnFactor += std::clamp(wanted - _turnFactor, -ease, ease);
+
+  const vec3 targetUp = followTilt ? followed->up() : kUp;
+  if (rollSpeed > 0.0f) {
+    const vec3 up = SafeNormalize(Lerp(_rollUp, targetUp, Approach(rollSpeed, dt)));
+    if (glm::length(up) > 0.5f) _rollUp = up;
+  } else {
+    _rollUp = kUp;
+  }
+
+  const quat desired = LookRotation(heading, _rollUp);
+  rig.SetRotation(Slerp(rig.rotation(), desired, Approach(turnSpeed * _turnFactor, dt)));
+}
+
+void FollowCameraRig::SnapToTarget() {
+  Transform* followed = FindTarget();
+  if (followed == nullptr) return;
+  vec3 heading = TargetHeading(*followed);
+  if (glm::length(heading) < 0.5f) heading = kForward;
+  _rollUp = kUp;
+  _lastHeading = heading;
+  _turnFactor = 1.0f;
+  transform().SetPositionAndRotation(followed->position(), LookRotation(heading, kUp));
+}
+
+}  // namespace engine

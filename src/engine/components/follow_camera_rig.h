@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+// A camera rig that follows a target from behind. The rig object itself moves to the target's
+// position and turns towards the target's heading; the camera sits on a child (a pivot, offset
+// behind and above), so the view swings around the target as the rig turns.
+//
+// Both moves are exponential approaches in game time (frame-rate independent, and standing still
+// when time is stopped): each second the rig closes the fraction 1 - e^-speed of what is left.
+// A turn speed of 0 freezes the rig's rotation while it still follows the position, which is how
+// a level holds the camera still behind a menu. When the target spins faster than
+// `spinTurnLimit` (a loop, a tumble after a crash) the rig stops turning until it calms down, so
+// the camera does not whip round.
+class FollowCameraRig : public Component {
+ public:
+  // What to follow. When unset (or destroyed) the rig looks for an object tagged `targetTag`.
+  Ref<Transform> target;
+  std::string targetTag = "Player";
+
+  // Speed of the position approach, per second.
+  float moveSpeed = 3.0f;
+  // Speed of the turn towards the target's heading, per second.
+  float turnSpeed = 1.0f;
+  // Speed at which the rig's up follows the target's bank, per second (0: stay upright).
+  float rollSpeed = 0.2f;
+  // Follow the target's pitch as well; when false the rig keeps level and only turns about up.
+  bool followTilt = true;
+  // Take the heading from the target's rigid body velocity when it moves faster than
+  // `targetVelocityLowerLimit` (metres per second), rather than from where its nose points.
+  bool followVelocity = false;
+  float targetVelocityLowerLimit = 4.0f;
+  // Heading change of the target, in degrees per second, above which the rig stops turning.
+  float spinTurnLimit = 90.0f;
+  // Seconds over which turning eases off and back in around a spin.
+  float smoothTurnTime = 0.2f;
+  // Follow in the physics step rather than the frame: smoother when the target is a body that
+  // only moves in physics steps and frames are much shorter than steps.
+  bool updateInPhysicsStep = false;
+
+  // Places the rig on the target at once, facing its heading (scene start, after a reset).
+  void SnapToTarget();
+
+ protected:
+  void OnFirstActivated() override;
+  void OnFrame() override;
+  void OnPhysicsStep() override;
+
+ private:
+  Transform* FindTarget();
+  vec3 TargetHeading(const Transform& followed) const;
+  void FollowTarget(float dt);
+
+  vec3 _rollUp = kUp;
+  vec3 _lastHeading{0.0f};
+  float _turnFactor = 1.0f;
+};
+
+}  // namespace engine
