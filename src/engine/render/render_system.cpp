@@ -331,6 +331,7 @@ void RenderSystem::DrawScreenQuad(Material& material, const std::array<vec3, 4>&
 }
 
 void RenderSystem::Render() {
+  g_current = this;  // the Graphics helpers draw with the renderer that is drawing
   _drawCalls = 0;
   const glm::ivec2 size = _drawableSize ? _drawableSize() : glm::ivec2(1280, 720);
   // A minimised window has no pixels: nothing to draw, and the last frame stays as it was.

@@ -53,6 +53,19 @@ TEST_F(RendererTest, CameraLooksAlongForwardWithRightOnTheRight) {
   EXPECT_EQ(renderer->drawCallsLastFrame(), 4);
 }
 
+// A renderer that presents copies each finished frame into the window's own framebuffer.
+TEST_F(RendererTest, PresentsTheFrameToTheWindow) {
+  engine.AddSystem(std::make_unique<engine::RenderSystem>([] { return glm::ivec2(kWidth, kHeight); }, true));
+  MakeCamera({0, 0, -10}, {0.25f, 0.5f, 0.75f, 1});
+  Frame();
+  uint8_t pixel[4] = {0, 0, 0, 0};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  EXPECT_NEAR(pixel[0], 64, 2);
+  EXPECT_NEAR(pixel[1], 128, 2);
+  EXPECT_NEAR(pixel[2], 191, 2);
+}
+
 // A skinned-mesh renderer draws the mesh it holds, and swapping the mesh swaps the shape; a
 // disabled renderer draws nothing.
 TEST_F(RendererTest, SkinnedMeshRendererDrawsTheMeshItHolds) {
