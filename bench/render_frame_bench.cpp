@@ -44,12 +44,16 @@ struct BenchScene {
   quat cameraRotation = EulerDegrees({12, 0, 0});
 
   BenchScene() {
-    const std::shared_ptr<Mesh> shapes[] = {Mesh::Box(), Mesh::Sphere(0.6f, 12, 8), Mesh::Cylinder(0.4f, 1.6f, 10),
-                                            Mesh::Cone(0.6f, 1.4f, 8), Mesh::Capsule(0.4f, 1.6f, 10, 4),
+    const std::shared_ptr<Mesh> shapes[] = {Mesh::Box(),
+                                            Mesh::Sphere(0.6f, 12, 8),
+                                            Mesh::Cylinder(0.4f, 1.6f, 10),
+                                            Mesh::Cone(0.6f, 1.4f, 8),
+                                            Mesh::Capsule(0.4f, 1.6f, 10, 4),
                                             Mesh::Torus(0.6f, 0.2f, 14, 6)};
     std::vector<std::shared_ptr<Material>> materials;
     for (int i = 0; i < 8; ++i) {
-      materials.push_back(Material::Lit({0.3f + 0.08f * static_cast<float>(i), 0.8f - 0.07f * static_cast<float>(i), 0.4f, 1}));
+      materials.push_back(Material::Lit(
+          {0.3f + 0.08f * static_cast<float>(i), 0.8f - 0.07f * static_cast<float>(i), 0.4f, 1}));
     }
     for (int i = 0; i < kMeshes; ++i) {
       const float x = static_cast<float>(i % 25) * 3.0f - 36.0f;
@@ -57,7 +61,8 @@ struct BenchScene {
       const mat4 model = glm::translate(mat4(1.0f), {x, 0.5f * static_cast<float>(i % 3), z}) *
                          glm::mat4_cast(EulerDegrees({0, static_cast<float>(i * 37 % 360), 0})) *
                          glm::scale(mat4(1.0f), vec3(1.5f));
-      instances.push_back({shapes[static_cast<size_t>(i) % 6], materials[static_cast<size_t>(i) % 8], model});
+      instances.push_back(
+          {shapes[static_cast<size_t>(i) % 6], materials[static_cast<size_t>(i) % 8], model});
     }
     GradientSky gradient;
     sky = gradient.CreateMaterial();
@@ -81,15 +86,18 @@ void SetUpRenderSettings() {
 void BM_EngineFrame(benchmark::State& state) {
   SetUpRenderSettings();
   Engine engine;
-  auto& renderer = engine.AddSystem(std::make_unique<RenderSystem>([] { return glm::ivec2(kWidth, kHeight); }, false));
+  auto& renderer = engine.AddSystem(
+      std::make_unique<RenderSystem>([] { return glm::ivec2(kWidth, kHeight); }, false));
   {
     engine::Scene::ConstructionScope scope(engine.scene());
     SceneObject& cameraObject = engine.scene().CreateObject("Camera");
-    cameraObject.transform().SetPositionAndRotation(Shared().cameraPosition, Shared().cameraRotation);
+    cameraObject.transform().SetPositionAndRotation(Shared().cameraPosition,
+                                                    Shared().cameraRotation);
     cameraObject.AddComponent<Camera>().farClipPlane = 400.0f;
     cameraObject.AddComponent<BloomEffect>();
     cameraObject.AddComponent<ColorCorrectionEffect>().saturation = 0.8f;
-    engine.scene().CreateObject("Sun").AddComponent<Light>().transform().SetRotation(LookRotation({0.3f, -1.0f, 0.4f}));
+    engine.scene().CreateObject("Sun").AddComponent<Light>().transform().SetRotation(
+        LookRotation({0.3f, -1.0f, 0.4f}));
     int i = 0;
     for (const Instance& instance : Shared().instances) {
       SceneObject& object = engine.scene().CreateObject("Shape" + std::to_string(i++));
@@ -107,7 +115,8 @@ void BM_EngineFrame(benchmark::State& state) {
     glFinish();
   }
   state.counters["draws"] = renderer.drawCallsLastFrame();
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Raw GL: a framebuffer with a colour and a depth texture.
@@ -128,7 +137,8 @@ struct Target {
     if (withDepth) {
       glGenTextures(1, &depth);
       glBindTexture(GL_TEXTURE_2D, depth);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT,
+                   GL_UNSIGNED_INT, nullptr);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
@@ -159,8 +169,10 @@ void BM_BareGL(benchmark::State& state) {
   GLuint skyTexture = scene.sky->GetTexture("_Tex")->glName();
   GLuint white = Texture::White()->glName();
 
-  Target picture(kWidth, kHeight, true), chainA(kWidth, kHeight, false), chainB(kWidth, kHeight, false), frame(kWidth, kHeight, true);
-  Target half(kWidth / 2, kHeight / 2, false), quarterA(kWidth / 4, kHeight / 4, false), quarterB(kWidth / 4, kHeight / 4, false);
+  Target picture(kWidth, kHeight, true), chainA(kWidth, kHeight, false),
+      chainB(kWidth, kHeight, false), frame(kWidth, kHeight, true);
+  Target half(kWidth / 2, kHeight / 2, false), quarterA(kWidth / 4, kHeight / 4, false),
+      quarterB(kWidth / 4, kHeight / 4, false);
 
   GLuint quadVao = 0, quadVbo = 0;
   const float quad[] = {0, 0, 0.1f, 0, 0, 1, 0, 0.1f, 1, 0, 0, 1, 0.1f, 0, 1, 1, 1, 0.1f, 1, 1};
@@ -172,12 +184,15 @@ void BM_BareGL(benchmark::State& state) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                        reinterpret_cast<void*>(3 * sizeof(float)));
   const mat4 ortho = glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f);
 
-  const mat4 world = glm::translate(mat4(1.0f), scene.cameraPosition) * glm::mat4_cast(scene.cameraRotation);
+  const mat4 world =
+      glm::translate(mat4(1.0f), scene.cameraPosition) * glm::mat4_cast(scene.cameraRotation);
   const mat4 view = glm::scale(mat4(1.0f), vec3(1, 1, -1)) * glm::inverse(world);
-  const mat4 proj = glm::perspective(60.0f * kDegToRad, static_cast<float>(kWidth) / kHeight, 0.3f, 400.0f);
+  const mat4 proj =
+      glm::perspective(60.0f * kDegToRad, static_cast<float>(kWidth) / kHeight, 0.3f, 400.0f);
   const mat4 viewProj = proj * view;
   const vec3 lightDir = glm::normalize(vec3(0.3f, -1.0f, 0.4f));
   // Drawn grouped by material, as the renderer does, so that both change colours equally often.
@@ -185,9 +200,11 @@ void BM_BareGL(benchmark::State& state) {
   std::stable_sort(instances.begin(), instances.end(),
                    [](const Instance& a, const Instance& b) { return a.material < b.material; });
   std::vector<mat3> normals;
-  for (const auto& instance : instances) normals.push_back(glm::transpose(glm::inverse(mat3(instance.model))));
+  for (const auto& instance : instances)
+    normals.push_back(glm::transpose(glm::inverse(mat3(instance.model))));
 
-  const auto screenPass = [&](const Shader::Program* program, GLuint source, const Target& destination) {
+  const auto screenPass = [&](const Shader::Program* program, GLuint source,
+                              const Target& destination) {
     destination.Bind();
     glUseProgram(program->id);
     glUniformMatrix4fv(program->Location("u_viewProj"), 1, GL_FALSE, &ortho[0][0]);
@@ -223,7 +240,8 @@ void BM_BareGL(benchmark::State& state) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, white);
     glUniform1i(lit->Location("_MainTex"), 0);
-    const GLint model = lit->Location("u_model"), normal = lit->Location("u_normalMatrix"), color = lit->Location("_Color");
+    const GLint model = lit->Location("u_model"), normal = lit->Location("u_normalMatrix"),
+                color = lit->Location("_Color");
     const Material* bound = nullptr;
     for (size_t i = 0; i < instances.size(); ++i) {
       const Instance& instance = instances[i];
@@ -278,7 +296,8 @@ void BM_BareGL(benchmark::State& state) {
   for (int i = 0; i < 5; ++i) frameOnce();
   for (auto _ : state) frameOnce();
   state.counters["draws"] = kMeshes + 10;
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   glDeleteVertexArrays(1, &quadVao);
   glDeleteBuffers(1, &quadVbo);
 }

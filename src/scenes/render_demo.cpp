@@ -51,7 +51,8 @@ Color TerrainColor(const vec3& centroid, const vec3& normal) {
 }
 
 SceneObject& MeshObject(Scene& scene, const std::string& name, std::shared_ptr<Mesh> mesh,
-                        std::shared_ptr<Material> material, const vec3& position, Transform* parent = nullptr) {
+                        std::shared_ptr<Material> material, const vec3& position,
+                        Transform* parent = nullptr) {
   SceneObject& object = scene.CreateObject(name, parent);
   object.transform().SetLocalPosition(position);
   object.AddComponent<MeshFilter>().mesh = std::move(mesh);
@@ -69,7 +70,8 @@ class DemoCircler : public Component {
  protected:
   void OnFrame() override {
     const float a = Time::gameTime() * speed;
-    const vec3 p = centre + vec3(std::cos(a) * radius, std::sin(a * 2.0f) * 1.5f, std::sin(a) * radius);
+    const vec3 p =
+        centre + vec3(std::cos(a) * radius, std::sin(a * 2.0f) * 1.5f, std::sin(a) * radius);
     const vec3 ahead = vec3(-std::sin(a), 0.0f, std::cos(a));
     transform().SetPositionAndRotation(p, LookRotation(ahead) * EulerDegrees({0, 0, -25.0f}));
   }
@@ -80,7 +82,8 @@ void BuildTown(Scene& scene, const vec3& at) {
   const auto wall = Material::Lit({0.93f, 0.88f, 0.78f, 1});
   const auto cone = Mesh::Cone(0.75f, 0.8f, 4);
   const auto box = Mesh::Box();
-  const vec3 spots[] = {{0, 0, 0}, {3.2f, 0, 1.5f}, {-2.8f, 0, 2.4f}, {1.0f, 0, 4.2f}, {-1.4f, 0, -2.6f}};
+  const vec3 spots[] = {
+      {0, 0, 0}, {3.2f, 0, 1.5f}, {-2.8f, 0, 2.4f}, {1.0f, 0, 4.2f}, {-1.4f, 0, -2.6f}};
   int i = 0;
   for (const vec3& s : spots) {
     const float height = 1.4f + 0.5f * static_cast<float>(i % 3);
@@ -136,7 +139,8 @@ void BuildRenderDemoScene(Scene& scene) {
     }
   }
   MeshObject(scene, "Terrain",
-             Mesh::HeightField(heights, kGrid, kGrid, {kTerrainSize, kTerrainHeight, kTerrainSize}, TerrainColor),
+             Mesh::HeightField(heights, kGrid, kGrid, {kTerrainSize, kTerrainHeight, kTerrainSize},
+                               TerrainColor),
              Material::Lit(), kTerrainOrigin);
 
   // Trees along the valley: cones on trunks.
@@ -149,7 +153,8 @@ void BuildRenderDemoScene(Scene& scene) {
     const float z = -8.0f + static_cast<float>(i) * 7.5f;
     const float x = side * (9.0f + 5.0f * PerlinNoise(static_cast<float>(i) * 0.7f, 2.0f));
     SceneObject& tree = MeshObject(scene, "Tree", trunk, bark, {x, 0.1f, z});
-    tree.transform().SetLocalScale(vec3(1.0f + 0.4f * PerlinNoise(static_cast<float>(i) * 1.3f, 7.0f)));
+    tree.transform().SetLocalScale(
+        vec3(1.0f + 0.4f * PerlinNoise(static_cast<float>(i) * 1.3f, 7.0f)));
     MeshObject(scene, "Crown", crown, leaves, {0, 0.45f, 0}, &tree.transform());
   }
 
@@ -157,8 +162,10 @@ void BuildRenderDemoScene(Scene& scene) {
 
   // The two markers: the same orange box near the camera and far down the valley.
   const auto markerMaterial = Material::Lit({0.95f, 0.45f, 0.10f, 1});
-  MeshObject(scene, "NearMarker", Mesh::Box({2.5f, 2.5f, 2.5f}), markerMaterial, {4.0f, 0.0f, -4.0f});
-  SceneObject& far = MeshObject(scene, "FarMarker", Mesh::Box({2.5f, 2.5f, 2.5f}), markerMaterial, {0.0f, 0.0f, 170.0f});
+  MeshObject(scene, "NearMarker", Mesh::Box({2.5f, 2.5f, 2.5f}), markerMaterial,
+             {4.0f, 0.0f, -4.0f});
+  SceneObject& far = MeshObject(scene, "FarMarker", Mesh::Box({2.5f, 2.5f, 2.5f}), markerMaterial,
+                                {0.0f, 0.0f, 170.0f});
   far.transform().SetLocalScale(vec3(8.0f));
 
   // A pickup ring that spins on its animation clip, with a glowing ball in it.
@@ -181,10 +188,14 @@ void BuildRenderDemoScene(Scene& scene) {
   plane.AddComponent<DemoCircler>();
   const auto red = Material::Lit({0.85f, 0.15f, 0.12f, 1});
   const auto white = Material::Lit({0.95f, 0.95f, 0.95f, 1});
-  MeshObject(scene, "Fuselage", Mesh::Capsule(0.35f, 2.6f, 8, 4), red, {0, 0, 0}, &plane.transform())
-      .transform().SetLocalEulerAngles({90, 0, 0});
-  MeshObject(scene, "Wing", Mesh::Box({3.6f, 0.08f, 0.7f}), white, {0, 0.05f, 0.2f}, &plane.transform());
-  MeshObject(scene, "Tail", Mesh::Box({1.3f, 0.06f, 0.4f}), white, {0, 0.1f, -1.1f}, &plane.transform());
+  MeshObject(scene, "Fuselage", Mesh::Capsule(0.35f, 2.6f, 8, 4), red, {0, 0, 0},
+             &plane.transform())
+      .transform()
+      .SetLocalEulerAngles({90, 0, 0});
+  MeshObject(scene, "Wing", Mesh::Box({3.6f, 0.08f, 0.7f}), white, {0, 0.05f, 0.2f},
+             &plane.transform());
+  MeshObject(scene, "Tail", Mesh::Box({1.3f, 0.06f, 0.4f}), white, {0, 0.1f, -1.1f},
+             &plane.transform());
   SceneObject& trailObject = scene.CreateObject("Trail", &plane.transform());
   trailObject.transform().SetLocalPosition({0, 0, -1.3f});
   TrailRenderer& trail = trailObject.AddComponent<TrailRenderer>();
@@ -210,4 +221,6 @@ void BuildRenderDemoScene(Scene& scene) {
   text.sortingOrder = 2;
 }
 
-void RegisterRenderDemoScene(Engine& engine) { engine.RegisterScene(kRenderDemoScene, BuildRenderDemoScene); }
+void RegisterRenderDemoScene(Engine& engine) {
+  engine.RegisterScene(kRenderDemoScene, BuildRenderDemoScene);
+}

@@ -3,7 +3,7 @@
 namespace engine {
 class Engine;
 class Scene;
-}
+}  // namespace engine
 
 // "RenderDemo": a small valley that shows what the renderer does: height-field terrain, lit
 // flat-shaded meshes, exponential fog, the generated sky, a plane leaving a trail, a spinning

@@ -7,7 +7,9 @@
 namespace engine {
 
 WindowPlatform::WindowPlatform(Window& window, int frameCap, double fixedStep)
-    : _window(window), _minFrameSeconds(frameCap > 0 ? 1.0 / frameCap : 0.0), _fixedStep(fixedStep) {}
+    : _window(window),
+      _minFrameSeconds(frameCap > 0 ? 1.0 / frameCap : 0.0),
+      _fixedStep(fixedStep) {}
 
 double WindowPlatform::BeginFrame() {
   Clock::time_point now = Clock::now();
@@ -25,9 +27,13 @@ double WindowPlatform::BeginFrame() {
   return _fixedStep > 0.0 ? _fixedStep : delta;
 }
 
-void WindowPlatform::EndFrame() { _window.SwapBuffers(); }
+void WindowPlatform::EndFrame() {
+  _window.SwapBuffers();
+}
 
-bool WindowPlatform::quitRequested() const { return _window.quitRequested(); }
+bool WindowPlatform::quitRequested() const {
+  return _window.quitRequested();
+}
 
 int RunMainLoop(Engine& engine, Platform& platform, const MainLoopOptions& options) {
   int frames = 0;

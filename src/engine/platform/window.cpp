@@ -73,8 +73,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
   std::unique_ptr<Window> window(new Window());
-  window->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     options.width, options.height, flags);
+  window->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
   if (window->_window == nullptr) {
     Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -95,13 +95,15 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   window->_offscreen = options.offscreen;
   window->SetVsync(options.vsync);
   g_current = window.get();
-  Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (video driver " +
+  Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+            " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (video driver " +
             SDL_GetCurrentVideoDriver() + ")");
   return window;
 }
 
-Window* Window::Current() { return g_current; }
+Window* Window::Current() {
+  return g_current;
+}
 
 Window::~Window() {
   gl::SetContextAlive(false);
@@ -117,7 +119,9 @@ int Window::AddEventListener(EventListener listener) {
   return id;
 }
 
-void Window::RemoveEventListener(int id) { RemoveById(_eventListeners, id); }
+void Window::RemoveEventListener(int id) {
+  RemoveById(_eventListeners, id);
+}
 
 int Window::AddFocusListener(FocusListener listener) {
   const int id = _nextId++;
@@ -125,7 +129,9 @@ int Window::AddFocusListener(FocusListener listener) {
   return id;
 }
 
-void Window::RemoveFocusListener(int id) { RemoveById(_focusListeners, id); }
+void Window::RemoveFocusListener(int id) {
+  RemoveById(_focusListeners, id);
+}
 
 void Window::PumpEvents() {
   SDL_Event event;
@@ -206,6 +212,8 @@ void Window::SetVsync(bool vsync) {
   }
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(_window); }
+void Window::SwapBuffers() {
+  SDL_GL_SwapWindow(_window);
+}
 
 }  // namespace engine

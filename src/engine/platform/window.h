@@ -17,7 +17,7 @@ struct WindowOptions {
   int height = 720;
   bool fullscreen = false;  // desktop-sized borderless fullscreen
   bool resizable = true;
-  bool highDpi = true;      // ask for a drawable at the display's full pixel density
+  bool highDpi = true;  // ask for a drawable at the display's full pixel density
   bool vsync = true;
   // No visible window: SDL's offscreen video driver (EGL, no display needed) when there is no
   // display, else a hidden window. Screenshots and rendering tests use this.

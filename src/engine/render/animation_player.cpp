@@ -12,7 +12,8 @@ float AnimationCurve::Evaluate(float t) const {
   if (keys.empty()) return 0.0f;
   if (t <= keys.front().time) return keys.front().value;
   if (t >= keys.back().time) return keys.back().value;
-  const auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
+  const auto next = std::upper_bound(keys.begin(), keys.end(), t,
+                                     [](float v, const Key& k) { return v < k.time; });
   const Key& b = *next;
   const Key& a = *(next - 1);
   const float span = b.time - a.time;
@@ -83,7 +84,8 @@ bool AnimationPlayer::IsPlaying(std::string_view name) const {
 }
 
 bool AnimationPlayer::isPlaying() const {
-  return std::any_of(_states.begin(), _states.end(), [](const AnimationState& s) { return s.playing; });
+  return std::any_of(_states.begin(), _states.end(),
+                     [](const AnimationState& s) { return s.playing; });
 }
 
 void AnimationPlayer::OnFirstActivated() {
@@ -110,7 +112,8 @@ Transform* AnimationPlayer::Resolve(const std::string& path) {
   size_t start = 0;
   while (t != nullptr && start < path.size()) {
     const size_t slash = path.find('/', start);
-    const std::string_view part = std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string_view part = std::string_view(path).substr(
+        start, slash == std::string::npos ? std::string::npos : slash - start);
     t = t->Find(part);
     if (slash == std::string::npos) break;
     start = slash + 1;

@@ -25,9 +25,15 @@ struct AnimationCurve {
 };
 
 enum class AnimatedProperty {
-  PositionX, PositionY, PositionZ,
-  RotationX, RotationY, RotationZ,  // local Euler angles, degrees
-  ScaleX, ScaleY, ScaleZ,
+  PositionX,
+  PositionY,
+  PositionZ,
+  RotationX,
+  RotationY,
+  RotationZ,  // local Euler angles, degrees
+  ScaleX,
+  ScaleY,
+  ScaleZ,
 };
 
 enum class WrapMode { Once, Loop, PingPong, ClampForever };
@@ -55,8 +61,8 @@ class AnimationClip {
 class AnimationState {
  public:
   std::shared_ptr<AnimationClip> clip;
-  float speed = 1.0f;   // multiple of real speed; negative plays backwards
-  float time = 0.0f;    // seconds into the clip, unwrapped
+  float speed = 1.0f;  // multiple of real speed; negative plays backwards
+  float time = 0.0f;   // seconds into the clip, unwrapped
   bool playing = false;
 
   const std::string& name() const { return clip->name; }

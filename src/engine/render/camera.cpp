@@ -16,9 +16,11 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> cameras = FindAll<Camera>();
-  cameras.erase(std::remove_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->enabled(); }),
-                cameras.end());
-  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  cameras.erase(
+      std::remove_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->enabled(); }),
+      cameras.end());
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](Camera* a, Camera* b) { return a->depth < b->depth; });
   return cameras;
 }
 
@@ -32,8 +34,8 @@ mat4 Camera::viewMatrix() const {
 mat4 Camera::projectionMatrix() const {
   const float nearPlane = std::max(nearClipPlane, 0.0001f);
   const float farPlane = std::max(farClipPlane, nearPlane + 0.001f);
-  return glm::perspective(std::clamp(fieldOfView, 0.1f, 179.0f) * kDegToRad, std::max(aspect(), 0.0001f),
-                          nearPlane, farPlane);
+  return glm::perspective(std::clamp(fieldOfView, 0.1f, 179.0f) * kDegToRad,
+                          std::max(aspect(), 0.0001f), nearPlane, farPlane);
 }
 
 vec3 Camera::WorldToScreenPoint(const vec3& world, vec2 screenSize) const {

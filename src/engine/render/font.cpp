@@ -29,7 +29,9 @@ FT_Library Library() {
   return library;
 }
 
-int RoundSize(float pixelSize) { return std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 256); }
+int RoundSize(float pixelSize) {
+  return std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 256);
+}
 
 }  // namespace
 
@@ -76,7 +78,8 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
     Log::Error("Cannot read the font \"" + file.string() + "\"");
     return nullptr;
   }
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
   FT_Face face = nullptr;
   if (FT_New_Memory_Face(library, data.data(), static_cast<FT_Long>(data.size()), 0, &face) != 0) {
     Log::Error("\"" + file.string() + "\" is not a font FreeType can read");
@@ -100,7 +103,9 @@ std::shared_ptr<Font> Font::DefaultBold() {
 
 Font::Font(void* face, std::vector<unsigned char> data) : _face(face), _data(std::move(data)) {}
 
-Font::~Font() { FT_Done_Face(static_cast<FT_Face>(_face)); }
+Font::~Font() {
+  FT_Done_Face(static_cast<FT_Face>(_face));
+}
 
 Font::SizeCache& Font::Cache(float pixelSize) {
   const int pixels = RoundSize(pixelSize);
@@ -158,16 +163,21 @@ const Font::Glyph& Font::GetGlyph(SizeCache& cache, char32_t code) {
     cache.atlas->UpdateRegion(cache.penX, cache.penY, w, h, rgba.data());
     const float inv = 1.0f / kAtlasSize;
     glyph.uvMin = {static_cast<float>(cache.penX) * inv, static_cast<float>(cache.penY) * inv};
-    glyph.uvMax = {static_cast<float>(cache.penX + w) * inv, static_cast<float>(cache.penY + h) * inv};
+    glyph.uvMax = {static_cast<float>(cache.penX + w) * inv,
+                   static_cast<float>(cache.penY + h) * inv};
     cache.penX += w + kPadding;
     cache.rowHeight = std::max(cache.rowHeight, h);
   }
   return cache.glyphs[code] = glyph;
 }
 
-Font::Metrics Font::GetMetrics(float pixelSize) { return Cache(pixelSize).metrics; }
+Font::Metrics Font::GetMetrics(float pixelSize) {
+  return Cache(pixelSize).metrics;
+}
 
-const std::shared_ptr<Texture>& Font::Atlas(float pixelSize) { return Cache(pixelSize).atlas; }
+const std::shared_ptr<Texture>& Font::Atlas(float pixelSize) {
+  return Cache(pixelSize).atlas;
+}
 
 float Font::MeasureLine(std::string_view line, float pixelSize) {
   SizeCache& cache = Cache(pixelSize);
@@ -209,7 +219,8 @@ std::vector<std::string> Font::BreakLines(std::string_view text, float pixelSize
         size_t next = paragraph.find(' ', w);
         if (next == std::string_view::npos) next = paragraph.size();
         const std::string_view word = paragraph.substr(w, next - w);
-        std::string candidate = current.empty() ? std::string(word) : current + " " + std::string(word);
+        std::string candidate =
+            current.empty() ? std::string(word) : current + " " + std::string(word);
         if (!current.empty() && MeasureLine(candidate, pixelSize) > maxWidth) {
           lines.push_back(std::move(current));
           current = std::string(word);

@@ -49,7 +49,8 @@ class Font {
   float MeasureLine(std::string_view line, float pixelSize);
   // Appends the quads of one line whose pen starts at `origin` (on the baseline); returns its
   // advance width. Characters the font lacks draw as its missing-glyph box.
-  float LayoutLine(std::string_view line, float pixelSize, vec2 origin, std::vector<GlyphQuad>& out);
+  float LayoutLine(std::string_view line, float pixelSize, vec2 origin,
+                   std::vector<GlyphQuad>& out);
   // Splits `text` into lines at '\n' and, when maxWidth > 0, at spaces so that no line is wider
   // than maxWidth (a single word wider than that gets a line of its own).
   std::vector<std::string> BreakLines(std::string_view text, float pixelSize, float maxWidth);

@@ -32,14 +32,18 @@ GLuint Compile(std::string_view label, GLenum stage, const std::string& source) 
 }
 }  // namespace
 
-bool ContextAlive() { return g_alive; }
+bool ContextAlive() {
+  return g_alive;
+}
 
 void SetContextAlive(bool alive) {
   if (alive && !g_alive) ++g_generation;
   g_alive = alive;
 }
 
-unsigned ContextGeneration() { return g_generation; }
+unsigned ContextGeneration() {
+  return g_generation;
+}
 
 std::string ShaderPrelude() {
   // Decided by the context actually current, so one build runs on either kind.

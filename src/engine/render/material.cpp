@@ -20,7 +20,9 @@ std::shared_ptr<Material> Material::Lit(const Color& color) {
   return material;
 }
 
-void Material::SetFloat(std::string_view name, float value) { _vectors[std::string(name)] = vec4(value, 0, 0, 0); }
+void Material::SetFloat(std::string_view name, float value) {
+  _vectors[std::string(name)] = vec4(value, 0, 0, 0);
+}
 
 float Material::GetFloat(std::string_view name, float fallback) const {
   auto it = _vectors.find(name);
@@ -31,14 +33,18 @@ float Material::GetFloat(std::string_view name, float fallback) const {
   return fallback;
 }
 
-void Material::SetColor(std::string_view name, const Color& value) { _vectors[std::string(name)] = value.ToVec4(); }
+void Material::SetColor(std::string_view name, const Color& value) {
+  _vectors[std::string(name)] = value.ToVec4();
+}
 
 Color Material::GetColor(std::string_view name, const Color& fallback) const {
   const vec4 v = GetVector(name, fallback.ToVec4());
   return {v.x, v.y, v.z, v.w};
 }
 
-void Material::SetVector(std::string_view name, const vec4& value) { _vectors[std::string(name)] = value; }
+void Material::SetVector(std::string_view name, const vec4& value) {
+  _vectors[std::string(name)] = value;
+}
 
 vec4 Material::GetVector(std::string_view name, const vec4& fallback) const {
   auto it = _vectors.find(name);
@@ -58,18 +64,21 @@ std::shared_ptr<Texture> Material::GetTexture(std::string_view name) const {
   return it == _textures.end() ? nullptr : it->second;
 }
 
-bool Material::Declares(std::string_view name, ShaderProperty::Type a, ShaderProperty::Type b) const {
+bool Material::Declares(std::string_view name, ShaderProperty::Type a,
+                        ShaderProperty::Type b) const {
   if (!_shader) return false;
   const ShaderProperty* p = _shader->FindProperty(name);
   return p != nullptr && (p->type == a || p->type == b);
 }
 
 bool Material::HasFloat(std::string_view name) const {
-  return _vectors.count(name) != 0 || Declares(name, ShaderProperty::Type::Float, ShaderProperty::Type::Float);
+  return _vectors.count(name) != 0 ||
+         Declares(name, ShaderProperty::Type::Float, ShaderProperty::Type::Float);
 }
 
 bool Material::HasColor(std::string_view name) const {
-  return _vectors.count(name) != 0 || Declares(name, ShaderProperty::Type::Color, ShaderProperty::Type::Vector);
+  return _vectors.count(name) != 0 ||
+         Declares(name, ShaderProperty::Type::Color, ShaderProperty::Type::Vector);
 }
 
 bool Material::HasTexture(std::string_view name) const {
@@ -78,7 +87,8 @@ bool Material::HasTexture(std::string_view name) const {
 }
 
 void Material::EnableKeyword(std::string_view keyword) {
-  if (_keywords.insert(std::string(keyword)).second) _keywordList.assign(_keywords.begin(), _keywords.end());
+  if (_keywords.insert(std::string(keyword)).second)
+    _keywordList.assign(_keywords.begin(), _keywords.end());
 }
 
 void Material::DisableKeyword(std::string_view keyword) {
@@ -89,6 +99,8 @@ void Material::DisableKeyword(std::string_view keyword) {
   }
 }
 
-bool Material::IsKeywordEnabled(std::string_view keyword) const { return _keywords.count(keyword) != 0; }
+bool Material::IsKeywordEnabled(std::string_view keyword) const {
+  return _keywords.count(keyword) != 0;
+}
 
 }  // namespace engine

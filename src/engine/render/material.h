@@ -53,17 +53,23 @@ class Material {
 
   void EnableKeyword(std::string_view keyword);
   void DisableKeyword(std::string_view keyword);
-  void SetKeyword(std::string_view keyword, bool on) { on ? EnableKeyword(keyword) : DisableKeyword(keyword); }
+  void SetKeyword(std::string_view keyword, bool on) {
+    on ? EnableKeyword(keyword) : DisableKeyword(keyword);
+  }
   bool IsKeywordEnabled(std::string_view keyword) const;
   const std::vector<std::string>& keywords() const { return _keywordList; }
 
   // Draw order; -1 uses the shader's queue.
   int renderQueue = -1;
-  int queue() const { return renderQueue >= 0 ? renderQueue : (_shader ? _shader->desc().queue : 2000); }
+  int queue() const {
+    return renderQueue >= 0 ? renderQueue : (_shader ? _shader->desc().queue : 2000);
+  }
 
   // Renderer side: the values by name.
   const std::map<std::string, vec4, std::less<>>& vectors() const { return _vectors; }
-  const std::map<std::string, std::shared_ptr<Texture>, std::less<>>& textures() const { return _textures; }
+  const std::map<std::string, std::shared_ptr<Texture>, std::less<>>& textures() const {
+    return _textures;
+  }
 
  private:
   bool Declares(std::string_view name, ShaderProperty::Type a, ShaderProperty::Type b) const;

@@ -7,7 +7,8 @@ namespace engine {
 namespace {
 
 // A grid of (columns + 1) x (rows + 1) points from a parametric function, triangulated.
-std::shared_ptr<Mesh> Grid(int columns, int rows, const std::function<vec3(float u, float v)>& point) {
+std::shared_ptr<Mesh> Grid(int columns, int rows,
+                           const std::function<vec3(float u, float v)>& point) {
   auto mesh = std::make_shared<Mesh>();
   for (int r = 0; r <= rows; ++r) {
     for (int c = 0; c <= columns; ++c) {
@@ -51,7 +52,9 @@ std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> mesh, std::string name,
   return mesh;
 }
 
-vec3 Origin(const vec3&) { return vec3(0.0f); }
+vec3 Origin(const vec3&) {
+  return vec3(0.0f);
+}
 
 }  // namespace
 
@@ -156,9 +159,11 @@ std::shared_ptr<Mesh> Mesh::Box(const vec3& size) {
       const vec3 c = n * h;
       const vec3 uh = u * h, vh = v * h;
       const auto base = static_cast<uint32_t>(mesh->positions.size());
-      mesh->positions.insert(mesh->positions.end(), {c - uh - vh, c + uh - vh, c + uh + vh, c - uh + vh});
+      mesh->positions.insert(mesh->positions.end(),
+                             {c - uh - vh, c + uh - vh, c + uh + vh, c - uh + vh});
       mesh->uvs.insert(mesh->uvs.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-      mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      mesh->indices.insert(mesh->indices.end(),
+                           {base, base + 1, base + 2, base, base + 2, base + 3});
     }
   }
   return Finish(mesh, "Box", Origin);
@@ -169,7 +174,8 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
   rings = std::max(rings, 2);
   auto mesh = Grid(segments, rings, [radius](float u, float v) {
     const float theta = v * kPi, phi = u * 2.0f * kPi;
-    return vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)) * radius;
+    return vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)) *
+           radius;
   });
   return Finish(mesh, "Sphere", Origin);
 }
@@ -208,7 +214,8 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, in
     return vec3(std::sin(theta) * std::cos(phi) * radius, std::cos(theta) * radius + offset,
                 std::sin(theta) * std::sin(phi) * radius);
   });
-  return Finish(mesh, "Capsule", [half](const vec3& c) { return vec3(0.0f, std::clamp(c.y, -half, half), 0.0f); });
+  return Finish(mesh, "Capsule",
+                [half](const vec3& c) { return vec3(0.0f, std::clamp(c.y, -half, half), 0.0f); });
 }
 
 std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
@@ -249,9 +256,9 @@ std::shared_ptr<Mesh> Mesh::Quad(const vec2& size) {
   return mesh;
 }
 
-std::shared_ptr<Mesh> Mesh::HeightField(const std::vector<float>& heights, int columns, int rows,
-                                        const vec3& size,
-                                        const std::function<Color(const vec3&, const vec3&)>& color) {
+std::shared_ptr<Mesh> Mesh::HeightField(
+    const std::vector<float>& heights, int columns, int rows, const vec3& size,
+    const std::function<Color(const vec3&, const vec3&)>& color) {
   columns = std::max(columns, 2);
   rows = std::max(rows, 2);
   auto mesh = Grid(columns - 1, rows - 1, [&](float u, float v) {
@@ -279,11 +286,14 @@ void Mesh::Upload(bool dynamic) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(6 * sizeof(float)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(10 * sizeof(float)));
     glVertexAttrib3f(4, 0.0f, 0.0f, 0.0f);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
   } else {
@@ -296,7 +306,8 @@ void Mesh::Upload(bool dynamic) {
     const vec3 n = i < normals.size() ? normals[i] : vec3(0, 1, 0);
     const Color c = i < colors.size() ? colors[i] : Color{1, 1, 1, 1};
     const vec2 t = i < uvs.size() ? uvs[i] : vec2(0.0f);
-    data.insert(data.end(), {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, t.x, t.y});
+    data.insert(data.end(), {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, c.r,
+                             c.g, c.b, c.a, t.x, t.y});
   }
   const auto bytes = static_cast<GLsizeiptr>(data.size() * sizeof(float));
   if (dynamic && static_cast<size_t>(bytes) <= _capacity) {
@@ -336,7 +347,9 @@ void Mesh::DrawDynamic() {
   }
 }
 
-void Mesh::BindDynamic() { Upload(true); }
+void Mesh::BindDynamic() {
+  Upload(true);
+}
 
 void Mesh::DrawRange(size_t firstVertex, size_t count) {
   if (count == 0) return;

@@ -64,13 +64,16 @@ class Mesh {
   static std::shared_ptr<Mesh> Box(const vec3& size = vec3(1.0f));
   static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 12, int rings = 8);
   // Along y, from -height/2 to height/2.
-  static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 12);
+  static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f,
+                                        int segments = 12);
   // Along y; height includes the two hemispheres.
-  static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 12, int rings = 6);
+  static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 12,
+                                       int rings = 6);
   // Base at y = 0, tip at y = height.
   static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int segments = 12);
   // In the xz plane around the y axis.
-  static std::shared_ptr<Mesh> Torus(float radius = 1.0f, float tube = 0.25f, int segments = 16, int sides = 8);
+  static std::shared_ptr<Mesh> Torus(float radius = 1.0f, float tube = 0.25f, int segments = 16,
+                                     int sides = 8);
   // In the xy plane, facing -z (towards a camera that looks along +z at it).
   static std::shared_ptr<Mesh> Quad(const vec2& size = vec2(1.0f));
   // Terrain from a grid of heights in [0, 1], row-major, `rows` x `columns` (z by x). The grid

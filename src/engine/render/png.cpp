@@ -19,8 +19,10 @@
 
 namespace engine {
 
-bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba) {
-  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+bool WritePng(const std::filesystem::path& file, int width, int height,
+              const std::vector<uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
     Log::Error("No picture to write to \"" + file.string() + "\"");
     return false;
   }

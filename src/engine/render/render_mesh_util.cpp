@@ -2,7 +2,8 @@
 
 namespace engine {
 
-void AppendQuad(Mesh& mesh, const std::array<vec3, 4>& p, const std::array<vec2, 4>& uv, const Color& color) {
+void AppendQuad(Mesh& mesh, const std::array<vec3, 4>& p, const std::array<vec2, 4>& uv,
+                const Color& color) {
   const int order[6] = {0, 1, 2, 0, 2, 3};
   for (const int i : order) {
     mesh.positions.push_back(p[static_cast<size_t>(i)]);

@@ -33,7 +33,9 @@ std::map<std::string, vec4, std::less<>>& GlobalVectors() {
 
 const mat4 kScreenOrtho = glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f);
 
-bool IsSampler(GLenum type) { return type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE; }
+bool IsSampler(GLenum type) {
+  return type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE;
+}
 
 }  // namespace
 
@@ -41,7 +43,9 @@ void SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> texture) {
   GlobalTextures()[std::string(name)] = std::move(texture);
 }
 
-void SetGlobalVector(std::string_view name, const vec4& value) { GlobalVectors()[std::string(name)] = value; }
+void SetGlobalVector(std::string_view name, const vec4& value) {
+  GlobalVectors()[std::string(name)] = value;
+}
 
 // What the camera being drawn gives every shader.
 struct RenderSystem::FrameUniforms {
@@ -58,7 +62,8 @@ struct RenderSystem::FrameUniforms {
   vec3 fogParams{0.0f};
 };
 
-DrawList::DrawList(const vec3& cameraPosition, const mat4& viewProjection) : _cameraPosition(cameraPosition) {
+DrawList::DrawList(const vec3& cameraPosition, const mat4& viewProjection)
+    : _cameraPosition(cameraPosition) {
   // The six clip planes from the rows of the view-projection matrix (left, right, bottom, top,
   // near, far), each as (normal, distance) with the inside positive.
   const mat4 m = glm::transpose(viewProjection);
@@ -74,7 +79,8 @@ DrawList::DrawList(const vec3& cameraPosition, const mat4& viewProjection) : _ca
 bool DrawList::Visible(const Mesh& mesh, const mat4& model) const {
   const Bounds b = mesh.bounds();
   const vec3 centre = vec3(model * vec4(b.center(), 1.0f));
-  const float scale = std::max({glm::length(vec3(model[0])), glm::length(vec3(model[1])), glm::length(vec3(model[2]))});
+  const float scale = std::max(
+      {glm::length(vec3(model[0])), glm::length(vec3(model[1])), glm::length(vec3(model[2]))});
   const float radius = glm::length(b.size()) * 0.5f * scale;
   for (const vec4& p : _planes) {
     if (glm::dot(vec3(p), centre) + p.w < -radius) return false;
@@ -82,7 +88,8 @@ bool DrawList::Visible(const Mesh& mesh, const mat4& model) const {
   return true;
 }
 
-DrawItem& DrawList::Add(Mesh& mesh, Material& material, const mat4& model, int sortingOrder, bool dynamic) {
+DrawItem& DrawList::Add(Mesh& mesh, Material& material, const mat4& model, int sortingOrder,
+                        bool dynamic) {
   if (!dynamic && !Visible(mesh, model)) {
     ++_culled;
     _scratch = DrawItem{};
@@ -122,9 +129,11 @@ RenderSystem::RenderSystem(std::function<glm::ivec2()> drawableSize, bool presen
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(5 * sizeof(float)));
   glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
   glVertexAttrib3f(1, 0.0f, 0.0f, -1.0f);
   glBindVertexArray(0);
@@ -138,11 +147,14 @@ RenderSystem::~RenderSystem() {
   if (g_current == this) g_current = nullptr;
 }
 
-RenderSystem* RenderSystem::Current() { return g_current; }
+RenderSystem* RenderSystem::Current() {
+  return g_current;
+}
 
 RenderTexture& RenderSystem::GetTemporary(int width, int height, bool depth) {
   for (auto& t : _temporaries) {
-    if (!t.inUse && t.texture->width() == width && t.texture->height() == height && t.texture->hasDepth() == depth) {
+    if (!t.inUse && t.texture->width() == width && t.texture->height() == height &&
+        t.texture->hasDepth() == depth) {
       t.inUse = true;
       return *t.texture;
     }
@@ -214,7 +226,8 @@ const Shader::Program* RenderSystem::UseMaterial(Material& material, const Frame
         if (global != GlobalTextures().end()) texture = global->second;
       }
       const bool cube = u.type == GL_SAMPLER_CUBE;
-      if (!texture || texture->isCube() != cube) texture = cube ? Texture::WhiteCube() : Texture::White();
+      if (!texture || texture->isCube() != cube)
+        texture = cube ? Texture::WhiteCube() : Texture::White();
       texture->Bind(unit);
       glUniform1i(u.location, unit);
       ++unit;
@@ -230,13 +243,24 @@ const Shader::Program* RenderSystem::UseMaterial(Material& material, const Frame
       value = p->defaultValue;
     }
     switch (u.type) {
-      case GL_FLOAT: glUniform1f(u.location, value.x); break;
-      case GL_FLOAT_VEC2: glUniform2f(u.location, value.x, value.y); break;
-      case GL_FLOAT_VEC3: glUniform3f(u.location, value.x, value.y, value.z); break;
-      case GL_FLOAT_VEC4: glUniform4f(u.location, value.x, value.y, value.z, value.w); break;
+      case GL_FLOAT:
+        glUniform1f(u.location, value.x);
+        break;
+      case GL_FLOAT_VEC2:
+        glUniform2f(u.location, value.x, value.y);
+        break;
+      case GL_FLOAT_VEC3:
+        glUniform3f(u.location, value.x, value.y, value.z);
+        break;
+      case GL_FLOAT_VEC4:
+        glUniform4f(u.location, value.x, value.y, value.z, value.w);
+        break;
       case GL_INT:
-      case GL_BOOL: glUniform1i(u.location, static_cast<GLint>(value.x)); break;
-      default: break;
+      case GL_BOOL:
+        glUniform1i(u.location, static_cast<GLint>(value.x));
+        break;
+      default:
+        break;
     }
   }
   if (frame != nullptr) {
@@ -257,7 +281,8 @@ const Shader::Program* RenderSystem::UseMaterial(Material& material, const Frame
     set3("u_ambientSky", frame->ambientSky);
     set3("u_ambientGround", frame->ambientGround);
     set3("u_fogParams", frame->fogParams);
-    if (const GLint loc = program->Location("u_fogMode"); loc >= 0) glUniform1i(loc, frame->fogMode);
+    if (const GLint loc = program->Location("u_fogMode"); loc >= 0)
+      glUniform1i(loc, frame->fogMode);
     if (const GLint loc = program->Location("u_fogColor"); loc >= 0) {
       glUniform4f(loc, frame->fogColor.x, frame->fogColor.y, frame->fogColor.z, frame->fogColor.w);
     }
@@ -403,30 +428,36 @@ void RenderSystem::RenderCamera(Camera& camera) {
   // Read after the pre-render hooks: a camera's fog switch applies to its own drawing only.
   frame.fogMode = RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : 0;
   frame.fogColor = RenderSettings::fogColor.ToVec4();
-  frame.fogParams = {RenderSettings::fogDensity, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance};
+  frame.fogParams = {RenderSettings::fogDensity, RenderSettings::fogStartDistance,
+                     RenderSettings::fogEndDistance};
 
   DrawList list(frame.cameraPos, frame.viewProj);
   for (Renderer* renderer : scene.FindAll<Renderer>()) {
     if (!renderer->enabled()) continue;
-    if ((camera.cullingMask & (1u << static_cast<unsigned>(renderer->sceneObject().layer()))) == 0) continue;
+    if ((camera.cullingMask & (1u << static_cast<unsigned>(renderer->sceneObject().layer()))) == 0)
+      continue;
     renderer->CollectDraws(list, camera);
   }
   auto& items = list.items();
-  const auto split = std::partition(items.begin(), items.end(), [](const DrawItem& d) { return d.queue < 2500; });
+  const auto split =
+      std::partition(items.begin(), items.end(), [](const DrawItem& d) { return d.queue < 2500; });
   std::vector<DrawItem> opaque(items.begin(), split), transparent(split, items.end());
   std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
+    if (a.material->shader() != b.material->shader())
+      return a.material->shader() < b.material->shader();
     if (a.material != b.material) return a.material < b.material;
     return a.distance < b.distance;
   });
-  std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    return a.distance > b.distance;
-  });
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [](const DrawItem& a, const DrawItem& b) {
+                     if (a.queue != b.queue) return a.queue < b.queue;
+                     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+                     return a.distance > b.distance;
+                   });
   DrawItems(opaque, frame);
-  if (camera.clearFlags == CameraClear::Skybox && RenderSettings::skybox) DrawSky(*RenderSettings::skybox, frame);
+  if (camera.clearFlags == CameraClear::Skybox && RenderSettings::skybox)
+    DrawSky(*RenderSettings::skybox, frame);
   DrawItems(transparent, frame);
 
   RunEffects(camera, picture);
@@ -438,7 +469,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
 void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
   const int w = picture.width(), h = picture.height();
   SetGlobalTexture("_CameraDepthTexture", picture.depthTexture());
-  SetGlobalVector("_ProjectionParams", {1.0f, camera.nearClipPlane, camera.farClipPlane, 1.0f / camera.farClipPlane});
+  SetGlobalVector("_ProjectionParams",
+                  {1.0f, camera.nearClipPlane, camera.farClipPlane, 1.0f / camera.farClipPlane});
   SetGlobalVector("_ScreenSize", {static_cast<float>(w), static_cast<float>(h), 0.0f, 0.0f});
 
   RenderTexture* source = &picture;
@@ -488,14 +520,16 @@ void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
   SetGlobalTexture("_CameraDepthTexture", nullptr);
 }
 
-void RenderSystem::Bloom(const BloomEffect& bloom, RenderTexture& source, RenderTexture& destination) {
+void RenderSystem::Bloom(const BloomEffect& bloom, RenderTexture& source,
+                         RenderTexture& destination) {
   const int w = std::max(source.width() / 2, 1), h = std::max(source.height() / 2, 1);
   const int qw = std::max(w / 2, 1), qh = std::max(h / 2, 1);
   RenderTexture& half = GetTemporary(w, h);
   RenderTexture& quarterA = GetTemporary(qw, qh);
   RenderTexture& quarterB = GetTemporary(qw, qh);
   _bloomPrefilter->SetFloat("_Threshold", bloom.threshold);
-  _bloomPrefilter->SetVector("_TexelSize", {1.0f / static_cast<float>(source.width()), 1.0f / static_cast<float>(source.height()), 0, 0});
+  _bloomPrefilter->SetVector("_TexelSize", {1.0f / static_cast<float>(source.width()),
+                                            1.0f / static_cast<float>(source.height()), 0, 0});
   Graphics::Blit(source, half, *_bloomPrefilter);
   Graphics::Blit(half, quarterA);
   for (int pass = 0; pass < 2; ++pass) {
@@ -515,7 +549,8 @@ void RenderSystem::Bloom(const BloomEffect& bloom, RenderTexture& source, Render
 
 void RenderSystem::DrawUi() {
   _painter.Clear();
-  _painter.SetScreenSize({static_cast<float>(_frame->width()), static_cast<float>(_frame->height())});
+  _painter.SetScreenSize(
+      {static_cast<float>(_frame->width()), static_cast<float>(_frame->height())});
   UiPainter::RunDrawers(_painter);
   if (_painter.vertices().empty()) return;
 
@@ -543,8 +578,8 @@ void RenderSystem::DrawUi() {
     if (batch.clip) {
       const Rect& c = *batch.clip;
       glEnable(GL_SCISSOR_TEST);
-      glScissor(static_cast<GLint>(c.x), static_cast<GLint>(h - c.yMax()), static_cast<GLsizei>(c.width),
-                static_cast<GLsizei>(c.height));
+      glScissor(static_cast<GLint>(c.x), static_cast<GLint>(h - c.yMax()),
+                static_cast<GLsizei>(c.width), static_cast<GLsizei>(c.height));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
@@ -585,9 +620,10 @@ void Blit(RenderTexture& source, RenderTexture& destination, Material& material,
   const std::shared_ptr<Texture> previous = material.GetTexture("_MainTex");
   material.SetTexture("_MainTex", source.colorTexture());
   rs->SetTarget(&destination);
-  rs->DrawScreenQuad(material, {vec3(0, 0, 0.1f), vec3(1, 0, 0.1f), vec3(1, 1, 0.1f), vec3(0, 1, 0.1f)},
-                     {vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 1)}, {vec3(0.0f), vec3(0.0f), vec3(0.0f), vec3(0.0f)},
-                     kScreenOrtho);
+  rs->DrawScreenQuad(material,
+                     {vec3(0, 0, 0.1f), vec3(1, 0, 0.1f), vec3(1, 1, 0.1f), vec3(0, 1, 0.1f)},
+                     {vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 1)},
+                     {vec3(0.0f), vec3(0.0f), vec3(0.0f), vec3(0.0f)}, kScreenOrtho);
   material.SetTexture("_MainTex", previous);
 }
 

@@ -3,11 +3,10 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "engine/core/system.h"
 #include "engine/render/camera.h"
@@ -38,7 +37,8 @@ class DrawList {
  public:
   DrawList(const vec3& cameraPosition, const mat4& viewProjection);
   // Returns the added draw, or a scratch item not drawn when the mesh is out of view.
-  DrawItem& Add(Mesh& mesh, Material& material, const mat4& model, int sortingOrder, bool dynamic = false);
+  DrawItem& Add(Mesh& mesh, Material& material, const mat4& model, int sortingOrder,
+                bool dynamic = false);
   std::vector<DrawItem>& items() { return _items; }
   size_t culled() const { return _culled; }
 
@@ -83,7 +83,8 @@ class RenderSystem : public EngineSystem {
   void SetTarget(RenderTexture* target);
   RenderTexture* target() const { return _target; }
   void DrawScreenQuad(Material& material, const std::array<vec3, 4>& positions,
-                      const std::array<vec2, 4>& uv0, const std::array<vec3, 4>& uv1, const mat4& projection);
+                      const std::array<vec2, 4>& uv0, const std::array<vec3, 4>& uv1,
+                      const mat4& projection);
 
  private:
   struct Temporary {
@@ -97,7 +98,8 @@ class RenderSystem : public EngineSystem {
   void DrawItems(std::vector<DrawItem>& items, const FrameUniforms& frame);
   void DrawSky(Material& sky, const FrameUniforms& frame);
   void DrawUi();
-  const Shader::Program* UseMaterial(Material& material, const FrameUniforms* frame, Texture* mainTexture = nullptr);
+  const Shader::Program* UseMaterial(Material& material, const FrameUniforms* frame,
+                                     Texture* mainTexture = nullptr);
   void ApplyState(const ShaderDesc& desc);
   void Bloom(const class BloomEffect& bloom, RenderTexture& source, RenderTexture& destination);
 
@@ -110,7 +112,8 @@ class RenderSystem : public EngineSystem {
   std::shared_ptr<Mesh> _uiMesh;
   GLuint _quadVao = 0;
   GLuint _quadVbo = 0;
-  std::shared_ptr<Material> _copy, _bloomPrefilter, _blur, _bloomComposite, _saturation, _noise, _ui;
+  std::shared_ptr<Material> _copy, _bloomPrefilter, _blur, _bloomComposite, _saturation, _noise,
+      _ui;
   UiPainter _painter;
   int _drawCalls = 0;
   uint32_t _noiseState = 12345;
@@ -143,6 +146,7 @@ void SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> texture);
 void SetGlobalVector(std::string_view name, const vec4& value);
 
 // PNG writing for screenshots (RGBA rows, top row first).
-bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba);
+bool WritePng(const std::filesystem::path& file, int width, int height,
+              const std::vector<uint8_t>& rgba);
 
 }  // namespace engine

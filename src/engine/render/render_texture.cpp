@@ -35,7 +35,8 @@ RenderTexture::RenderTexture(int width, int height, bool withDepth)
     _depth = Texture::WrapGL(_depthName, _width, _height);
   }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    Log::Error("A " + std::to_string(_width) + "x" + std::to_string(_height) + " render target is incomplete");
+    Log::Error("A " + std::to_string(_width) + "x" + std::to_string(_height) +
+               " render target is incomplete");
   }
 }
 
@@ -55,7 +56,8 @@ std::vector<uint8_t> RenderTexture::ReadPixels() const {
   // GL's rows run bottom-up; images are stored top row first.
   std::vector<uint8_t> pixels(flipped.size());
   for (int y = 0; y < _height; ++y) {
-    std::memcpy(&pixels[static_cast<size_t>(y) * row], &flipped[static_cast<size_t>(_height - 1 - y) * row], row);
+    std::memcpy(&pixels[static_cast<size_t>(y) * row],
+                &flipped[static_cast<size_t>(_height - 1 - y) * row], row);
   }
   return pixels;
 }

@@ -1,6 +1,5 @@
 #include "engine/render/shader.h"
 
-
 #include "engine/core/log.h"
 
 namespace engine {
@@ -83,9 +82,11 @@ const Shader::Program* Shader::GetProgram(const std::vector<std::string>& keywor
     GLsizei length = 0;
     GLint size = 0;
     GLenum type = 0;
-    glGetActiveUniform(program.id, static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
+    glGetActiveUniform(program.id, static_cast<GLuint>(i), sizeof(name), &length, &size, &type,
+                       name);
     std::string uniform(name, static_cast<size_t>(length));
-    if (const auto bracket = uniform.find('['); bracket != std::string::npos) uniform.resize(bracket);
+    if (const auto bracket = uniform.find('['); bracket != std::string::npos)
+      uniform.resize(bracket);
     const GLint location = glGetUniformLocation(program.id, uniform.c_str());
     program.uniforms.push_back({uniform, location, type});
     program.locations[uniform] = location;

@@ -306,7 +306,9 @@ out vec4 o_color;
 void main() { o_color = texture(_MainTex, v_uv) * v_color; }
 )";
 
-ShaderProperty Prop(std::string name, Type type, vec4 value = vec4(0.0f)) { return {std::move(name), type, value}; }
+ShaderProperty Prop(std::string name, Type type, vec4 value = vec4(0.0f)) {
+  return {std::move(name), type, value};
+}
 
 void RegisterScreen(const char* name, const char* fragment, std::vector<ShaderProperty> props,
                     std::string prefix = "") {
@@ -364,26 +366,30 @@ void RegisterBuiltInShaders() {
     d.name = "Skybox/Cubemap";
     d.vertex = kSkyVertex;
     d.fragment = std::string(kSkySample) + kSkyFragment;
-    d.properties = {Prop("_Tex", Type::Cubemap), Prop("_Tint", Type::Color, vec4(0.5f, 0.5f, 0.5f, 0.5f)),
-                    Prop("_Exposure", Type::Float, vec4(1, 0, 0, 0)), Prop("_Rotation", Type::Float)};
+    d.properties = {
+        Prop("_Tex", Type::Cubemap), Prop("_Tint", Type::Color, vec4(0.5f, 0.5f, 0.5f, 0.5f)),
+        Prop("_Exposure", Type::Float, vec4(1, 0, 0, 0)), Prop("_Rotation", Type::Float)};
     d.cull = CullMode::None;
     d.depthWrite = false;
     d.queue = 1000;
     Shader::Register(d);
   }
   RegisterScreen("Hidden/Copy", kCopyFragment, {mainTex});
-  RegisterScreen("Hidden/BloomPrefilter", kBloomPrefilter, {mainTex, Prop("_Threshold", Type::Float)});
+  RegisterScreen("Hidden/BloomPrefilter", kBloomPrefilter,
+                 {mainTex, Prop("_Threshold", Type::Float)});
   RegisterScreen("Hidden/Blur", kBlurFragment, {mainTex});
-  RegisterScreen("Hidden/BloomComposite", kBloomComposite, {mainTex, Prop("_BloomTex", Type::Texture)});
+  RegisterScreen("Hidden/BloomComposite", kBloomComposite,
+                 {mainTex, Prop("_BloomTex", Type::Texture)});
   RegisterScreen("Hidden/ColorCorrection", kSaturationFragment,
                  {mainTex, Prop("_Saturation", Type::Float, vec4(1, 0, 0, 0))});
   RegisterScreen("Hidden/NoiseAndScratches", kNoiseFragment, {mainTex});
-  RegisterScreen("Hidden/FadeToSkybox", kFadeToSkyboxFragment,
-                 {mainTex, Prop("_SkyCubemap", Type::Cubemap), Prop("_SkyTint", Type::Color, vec4(0.5f)),
-                  Prop("_SkyExposure", Type::Float, vec4(1, 0, 0, 0)), Prop("_SkyRotation", Type::Float),
-                  Prop("_DistanceOffset", Type::Float), Prop("_LinearGrad", Type::Float),
-                  Prop("_LinearOffs", Type::Float), Prop("_Density", Type::Float)},
-                 kSkySample);
+  RegisterScreen(
+      "Hidden/FadeToSkybox", kFadeToSkyboxFragment,
+      {mainTex, Prop("_SkyCubemap", Type::Cubemap), Prop("_SkyTint", Type::Color, vec4(0.5f)),
+       Prop("_SkyExposure", Type::Float, vec4(1, 0, 0, 0)), Prop("_SkyRotation", Type::Float),
+       Prop("_DistanceOffset", Type::Float), Prop("_LinearGrad", Type::Float),
+       Prop("_LinearOffs", Type::Float), Prop("_Density", Type::Float)},
+      kSkySample);
   {
     ShaderDesc d;
     d.name = "Hidden/UI";

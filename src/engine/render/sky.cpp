@@ -23,12 +23,18 @@ float SmoothStep01(float edge0, float edge1, float x) {
 // Direction of texel (u, v) in [-1, 1] of a cube face, in GL's face layout.
 vec3 FaceDirection(int face, float u, float v) {
   switch (face) {
-    case 0: return {1.0f, -v, -u};
-    case 1: return {-1.0f, -v, u};
-    case 2: return {u, 1.0f, v};
-    case 3: return {u, -1.0f, -v};
-    case 4: return {u, -v, 1.0f};
-    default: return {-u, -v, -1.0f};
+    case 0:
+      return {1.0f, -v, -u};
+    case 1:
+      return {-1.0f, -v, u};
+    case 2:
+      return {u, 1.0f, v};
+    case 3:
+      return {u, -1.0f, -v};
+    case 4:
+      return {u, -v, 1.0f};
+    default:
+      return {-u, -v, -1.0f};
   }
 }
 
@@ -63,11 +69,13 @@ Color GradientSky::Evaluate(const vec3& direction) const {
     cloud *= SmoothStep01(0.0f, 0.12f, d.y);
     // Thicker parts are shaded a little; the side towards the sun is lit.
     const float shade = 0.78f + 0.22f * SmoothStep01(0.45f, 0.85f, n);
-    const vec3 cloudRgb = vec3(cloudColor.r, cloudColor.g, cloudColor.b) * shade + sunRgb * std::pow(facing, 6.0f) * 0.15f;
+    const vec3 cloudRgb = vec3(cloudColor.r, cloudColor.g, cloudColor.b) * shade +
+                          sunRgb * std::pow(facing, 6.0f) * 0.15f;
     c = c + (cloudRgb - c) * cloud * 0.9f;
   }
 
-  const float disc = SmoothStep01(std::cos(sunSizeDegrees * kDegToRad), std::cos(sunSizeDegrees * 0.7f * kDegToRad), facing);
+  const float disc = SmoothStep01(std::cos(sunSizeDegrees * kDegToRad),
+                                  std::cos(sunSizeDegrees * 0.7f * kDegToRad), facing);
   const float glow = std::pow(facing, 48.0f) * 0.45f + std::pow(facing, 6.0f) * 0.12f;
   c += sunRgb * (glow * (d.y > -0.05f ? 1.0f : 0.3f));
   c = c + (sunRgb * 1.1f - c) * disc;
@@ -85,7 +93,9 @@ std::shared_ptr<Texture> GradientSky::GenerateCubemap() const {
         const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
         const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
         const Color c = Evaluate(FaceDirection(face, u, v));
-        uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
+        uint8_t* p =
+            &pixels[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) *
+                    4];
         p[0] = static_cast<uint8_t>(c.r * 255.0f + 0.5f);
         p[1] = static_cast<uint8_t>(c.g * 255.0f + 0.5f);
         p[2] = static_cast<uint8_t>(c.b * 255.0f + 0.5f);

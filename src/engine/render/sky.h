@@ -24,9 +24,9 @@ struct GradientSky {
   float sunSizeDegrees = 2.5f;
   float cloudCover = 0.45f;  // 0: clear, 1: overcast
   Color cloudColor{1.0f, 1.0f, 1.0f, 1.0f};
-  float cloudScale = 2.5f;   // larger: smaller clouds
-  uint32_t seed = 1;         // shifts the cloud pattern
-  int faceSize = 128;        // pixels per cube face
+  float cloudScale = 2.5f;  // larger: smaller clouds
+  uint32_t seed = 1;        // shifts the cloud pattern
+  int faceSize = 128;       // pixels per cube face
 
   // The sky colour seen in a direction (what the cube map stores).
   Color Evaluate(const vec3& direction) const;

@@ -16,7 +16,8 @@ struct Sprite {
   float pixelsPerUnit = 100.0f;
 
   // The whole of a texture.
-  static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100.0f);
+  static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture,
+                                             float pixelsPerUnit = 100.0f);
 };
 
 }  // namespace engine

@@ -3,14 +3,16 @@
 #include <algorithm>
 
 #include "engine/core/transform.h"
-#include "engine/render/render_system.h"
 #include "engine/render/render_mesh_util.h"
+#include "engine/render/render_system.h"
 
 namespace engine {
 
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit) {
   auto sprite = std::make_shared<Sprite>();
-  if (texture) sprite->pixelSize = {static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+  if (texture)
+    sprite->pixelSize = {static_cast<float>(texture->width()),
+                         static_cast<float>(texture->height())};
   sprite->texture = std::move(texture);
   sprite->pixelsPerUnit = pixelsPerUnit;
   return sprite;
@@ -29,8 +31,11 @@ void SpriteRenderer::CollectDraws(DrawList& list, const Camera& /*camera*/) {
   vec2 uvMin = sprite ? sprite->uvMin : vec2(0.0f), uvMax = sprite ? sprite->uvMax : vec2(1.0f);
   if (flipX) std::swap(uvMin.x, uvMax.x);
   ClearMesh(*_quad);
-  AppendQuad(*_quad, {vec3(-h.x, h.y, 0), vec3(h.x, h.y, 0), vec3(h.x, -h.y, 0), vec3(-h.x, -h.y, 0)},
-             {vec2(uvMin.x, uvMin.y), vec2(uvMax.x, uvMin.y), vec2(uvMax.x, uvMax.y), vec2(uvMin.x, uvMax.y)}, color);
+  AppendQuad(*_quad,
+             {vec3(-h.x, h.y, 0), vec3(h.x, h.y, 0), vec3(h.x, -h.y, 0), vec3(-h.x, -h.y, 0)},
+             {vec2(uvMin.x, uvMin.y), vec2(uvMax.x, uvMin.y), vec2(uvMax.x, uvMax.y),
+              vec2(uvMin.x, uvMax.y)},
+             color);
   list.Add(*_quad, *material, transform().localToWorld(), sortingOrder, true).mainTexture =
       sprite && sprite->texture ? sprite->texture.get() : Texture::White().get();
 }

@@ -16,8 +16,8 @@ const Mesh& TextMesh::mesh() {
 void TextMesh::Rebuild() {
   const std::shared_ptr<Font> f = font ? font : Font::Default();
   if (_mesh && text == _builtText && f == _builtFont && fontSize == _builtSize &&
-      characterSize == _builtCharacterSize && anchor == _builtAnchor && alignment == _builtAlignment &&
-      color == _builtColor && lineSpacing == _builtSpacing) {
+      characterSize == _builtCharacterSize && anchor == _builtAnchor &&
+      alignment == _builtAlignment && color == _builtColor && lineSpacing == _builtSpacing) {
     return;
   }
   if (!_mesh) _mesh = std::make_shared<Mesh>();
@@ -59,7 +59,8 @@ void TextMesh::Rebuild() {
     const vec3 tl(q.min.x * scale, -q.min.y * scale, 0), tr(q.max.x * scale, -q.min.y * scale, 0);
     const vec3 br(q.max.x * scale, -q.max.y * scale, 0), bl(q.min.x * scale, -q.max.y * scale, 0);
     AppendQuad(*_mesh, {tl, tr, br, bl},
-               {vec2(q.uvMin.x, q.uvMin.y), vec2(q.uvMax.x, q.uvMin.y), vec2(q.uvMax.x, q.uvMax.y), vec2(q.uvMin.x, q.uvMax.y)},
+               {vec2(q.uvMin.x, q.uvMin.y), vec2(q.uvMax.x, q.uvMin.y), vec2(q.uvMax.x, q.uvMax.y),
+                vec2(q.uvMin.x, q.uvMax.y)},
                color);
   }
 }

@@ -18,7 +18,8 @@ std::shared_ptr<Texture> Texture::CubeFromRGBA(int size,
   std::shared_ptr<Texture> texture(new Texture());
   texture->_cube = true;
   texture->_width = texture->_height = std::max(size, 1);
-  const size_t bytes = static_cast<size_t>(texture->_width) * static_cast<size_t>(texture->_height) * 4;
+  const size_t bytes =
+      static_cast<size_t>(texture->_width) * static_cast<size_t>(texture->_height) * 4;
   for (size_t i = 0; i < 6; ++i) {
     texture->_faces[i] = faces[i];
     texture->_faces[i].resize(bytes, 255);
@@ -78,8 +79,13 @@ void Texture::UpdateRegion(int x, int y, int width, int height, const uint8_t* r
     for (int col = 0; col < width; ++col) {
       const int tx = x + col;
       if (tx < 0 || tx >= _width) continue;
-      std::memcpy(&_faces[0][(static_cast<size_t>(ty) * static_cast<size_t>(_width) + static_cast<size_t>(tx)) * 4],
-                  &rgba[(static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(col)) * 4], 4);
+      std::memcpy(
+          &_faces[0][(static_cast<size_t>(ty) * static_cast<size_t>(_width) +
+                      static_cast<size_t>(tx)) *
+                     4],
+          &rgba[(static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(col)) *
+                4],
+          4);
     }
   }
   _dirty = true;
@@ -124,7 +130,8 @@ void Texture::Upload() {
   }
   glTexParameteri(target, GL_TEXTURE_MIN_FILTER, min);
   glTexParameteri(target, GL_TEXTURE_MAG_FILTER, mag);
-  const GLint wrap = (_options.wrap == TextureWrap::Repeat && !_cube) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  const GLint wrap =
+      (_options.wrap == TextureWrap::Repeat && !_cube) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
   if (_cube) glTexParameteri(target, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);

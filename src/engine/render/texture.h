@@ -53,7 +53,9 @@ class Texture {
   bool isCube() const { return _cube; }
   const Options& options() const { return _options; }
   // RGBA pixels of a 2D texture, or of cube face `face`.
-  const std::vector<uint8_t>& pixels(int face = 0) const { return _faces[static_cast<size_t>(face)]; }
+  const std::vector<uint8_t>& pixels(int face = 0) const {
+    return _faces[static_cast<size_t>(face)];
+  }
 
   // Replaces the pixels of a 2D texture (the size may change); uploaded again on next use.
   void SetPixels(int width, int height, const uint8_t* rgba);

@@ -29,7 +29,8 @@ Rect Rect::Intersect(const Rect& o) const {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void UiPainter::Append(const UiVertex* vertices, size_t count, const std::shared_ptr<Texture>& texture) {
+void UiPainter::Append(const UiVertex* vertices, size_t count,
+                       const std::shared_ptr<Texture>& texture) {
   if (count == 0) return;
   const std::shared_ptr<Texture>& tex = texture ? texture : Texture::White();
   const std::optional<Rect> clip = currentClip();
@@ -53,12 +54,14 @@ void UiPainter::DrawImage(const Rect& rect, const std::shared_ptr<Texture>& text
            texture);
 }
 
-void UiPainter::DrawQuad(const std::array<UiVertex, 4>& c, const std::shared_ptr<Texture>& texture) {
+void UiPainter::DrawQuad(const std::array<UiVertex, 4>& c,
+                         const std::shared_ptr<Texture>& texture) {
   const UiVertex tris[6] = {c[0], c[1], c[2], c[0], c[2], c[3]};
   Append(tris, 6, texture);
 }
 
-void UiPainter::DrawTriangles(const std::vector<UiVertex>& vertices, const std::shared_ptr<Texture>& texture) {
+void UiPainter::DrawTriangles(const std::vector<UiVertex>& vertices,
+                              const std::shared_ptr<Texture>& texture) {
   Append(vertices.data(), vertices.size() - vertices.size() % 3, texture);
 }
 
@@ -137,7 +140,8 @@ int UiPainter::AddDrawer(Drawer drawer, int order) {
 
 void UiPainter::RemoveDrawer(int id) {
   auto& drawers = Drawers();
-  drawers.erase(std::remove_if(drawers.begin(), drawers.end(), [id](const DrawerEntry& e) { return e.id == id; }),
+  drawers.erase(std::remove_if(drawers.begin(), drawers.end(),
+                               [id](const DrawerEntry& e) { return e.id == id; }),
                 drawers.end());
 }
 
@@ -148,7 +152,8 @@ void UiPainter::RunDrawers(UiPainter& painter) {
   for (const auto& entry : Drawers()) ids.push_back(entry.id);
   for (const int id : ids) {
     const auto& drawers = Drawers();
-    const auto found = std::find_if(drawers.begin(), drawers.end(), [id](const DrawerEntry& e) { return e.id == id; });
+    const auto found = std::find_if(drawers.begin(), drawers.end(),
+                                    [id](const DrawerEntry& e) { return e.id == id; });
     if (found == drawers.end() || !found->drawer) continue;
     const Drawer drawer = found->drawer;
     drawer(painter);

@@ -49,9 +49,9 @@ struct TextStyle {
   Color color{1, 1, 1, 1};
   TextAlign align = TextAlign::Left;
   TextVAlign verticalAlign = TextVAlign::Top;
-  bool wrap = false;          // break lines at spaces to fit the box's width
-  float lineSpacing = 1.0f;   // multiple of the font's line height
-  std::shared_ptr<Font> font; // nullptr: Font::Default()
+  bool wrap = false;           // break lines at spaces to fit the box's width
+  float lineSpacing = 1.0f;    // multiple of the font's line height
+  std::shared_ptr<Font> font;  // nullptr: Font::Default()
 };
 
 struct UiVertex {
@@ -79,9 +79,11 @@ class UiPainter {
   void DrawImage(const Rect& rect, const std::shared_ptr<Texture>& texture,
                  const Rect& uv = {0, 0, 1, 1}, const Color& tint = {1, 1, 1, 1});
   // A quad with corners in the order top-left, top-right, bottom-right, bottom-left.
-  void DrawQuad(const std::array<UiVertex, 4>& corners, const std::shared_ptr<Texture>& texture = nullptr);
+  void DrawQuad(const std::array<UiVertex, 4>& corners,
+                const std::shared_ptr<Texture>& texture = nullptr);
   // A list of triangles, three vertices each (a radial fill is a fan of these).
-  void DrawTriangles(const std::vector<UiVertex>& vertices, const std::shared_ptr<Texture>& texture = nullptr);
+  void DrawTriangles(const std::vector<UiVertex>& vertices,
+                     const std::shared_ptr<Texture>& texture = nullptr);
 
   // Text laid out in `box`: aligned horizontally and vertically inside it, broken into lines at
   // '\n' and (with style.wrap) at spaces. Not clipped to the box; push a clip for that.

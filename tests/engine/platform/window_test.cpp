@@ -1,7 +1,8 @@
+#include "engine/platform/window.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/platform/platform.h"
-#include "engine/platform/window.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -26,7 +27,8 @@ TEST(WindowTest, DeliversEventsAndFocusChangesToListeners) {
 
   std::vector<Uint32> seen;
   std::vector<bool> focus;
-  const int listener = window->AddEventListener([&](const SDL_Event& e) { seen.push_back(e.type); });
+  const int listener =
+      window->AddEventListener([&](const SDL_Event& e) { seen.push_back(e.type); });
   window->AddFocusListener([&](bool focused) { focus.push_back(focused); });
 
   SDL_Event user{};

@@ -1,4 +1,6 @@
 // The demo scene, rendered offscreen, checked for what a person looking at it would see.
+#include "scenes/render_demo.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include "engine/components/color_correction_effect.h"
 #include "engine/core/scene.h"
 #include "engine/render/render_fixture.h"
-#include "scenes/render_demo.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -39,7 +40,9 @@ class RenderDemoTest : public test::RenderTest {
   }
 };
 
-float Distance(const vec3& a, const vec3& b) { return glm::length(a - b); }
+float Distance(const vec3& a, const vec3& b) {
+  return glm::length(a - b);
+}
 
 // The first thing anyone checks: there is a picture, with sky above and land below, and it
 // survives the trip through a PNG file.
@@ -61,7 +64,8 @@ TEST_F(RenderDemoTest, ShowsSkyAboveAndTerrainBelow) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(w, kWidth);
   EXPECT_EQ(h, kHeight);
-  EXPECT_TRUE(std::equal(loaded, loaded + static_cast<size_t>(w) * static_cast<size_t>(h) * 4, shot.rgba.begin()));
+  EXPECT_TRUE(std::equal(loaded, loaded + static_cast<size_t>(w) * static_cast<size_t>(h) * 4,
+                         shot.rgba.begin()));
   stbi_image_free(loaded);
   std::filesystem::remove(file);
 }
@@ -69,7 +73,8 @@ TEST_F(RenderDemoTest, ShowsSkyAboveAndTerrainBelow) {
 // The two markers are the same orange box: the far one, deep in the fog, is much nearer the fog
 // colour than the near one; with the fog off it keeps its own colour.
 TEST_F(RenderDemoTest, FogPullsFarObjectsTowardsTheFogColour) {
-  const vec3 fog(engine::RenderSettings::fogColor.r, engine::RenderSettings::fogColor.g, engine::RenderSettings::fogColor.b);
+  const vec3 fog(engine::RenderSettings::fogColor.r, engine::RenderSettings::fogColor.g,
+                 engine::RenderSettings::fogColor.b);
   const auto near = Pixel(engine::FindObject("NearMarker")->transform().position());
   const auto far = Pixel(engine::FindObject("FarMarker")->transform().position());
   ASSERT_TRUE(near.x > 2 && near.x < kWidth - 2 && near.y > 2 && near.y < kHeight - 2);

@@ -21,7 +21,8 @@ struct Picture {
   std::vector<uint8_t> rgba;  // top row first
 
   engine::vec3 At(int x, int y) const {
-    const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
   }
   // Mean colour of the rows [y0, y1) and columns [x0, x1).
@@ -75,8 +76,8 @@ class RenderTest : public EngineTest {
   void SetUp() override {
     ASSERT_NE(window, nullptr) << "no GL context";
     engine::RenderSettings::ResetToDefaults();
-    renderer = &engine.AddSystem(std::make_unique<engine::RenderSystem>(
-        [] { return glm::ivec2(kWidth, kHeight); }, false));
+    renderer = &engine.AddSystem(
+        std::make_unique<engine::RenderSystem>([] { return glm::ivec2(kWidth, kHeight); }, false));
   }
   void TearDown() override {
     EngineTest::TearDown();
@@ -89,7 +90,8 @@ class RenderTest : public EngineTest {
   }
 
   // A camera at `position` looking along +z, clearing to `background`.
-  engine::Camera& MakeCamera(const engine::vec3& position = {0, 0, -10}, engine::Color background = {0, 0, 0, 1}) {
+  engine::Camera& MakeCamera(const engine::vec3& position = {0, 0, -10},
+                             engine::Color background = {0, 0, 0, 1}) {
     engine::SceneObject& object = Create("Camera");
     object.SetTag(engine::Camera::kMainCameraTag);
     object.transform().SetPosition(position);

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <glm/gtx/string_cast.hpp>
 
 #include "engine/core/scene.h"
+#include "engine/render/render_fixture.h"
 #include "engine/render/renderers.h"
 #include "engine/render/sky.h"
 #include "engine/render/trail_renderer.h"
-#include "engine/render/render_fixture.h"
 
 namespace {
 
@@ -17,7 +16,8 @@ using engine::vec3;
 
 class RendererTest : public test::RenderTest {
  protected:
-  engine::SceneObject& Box(const std::string& name, const vec3& position, const Color& color, float size = 1.0f) {
+  engine::SceneObject& Box(const std::string& name, const vec3& position, const Color& color,
+                           float size = 1.0f) {
     engine::SceneObject& object = Create(name);
     object.transform().SetPosition(position);
     object.AddComponent<engine::MeshFilter>().mesh = engine::Mesh::Box(vec3(size));
@@ -26,7 +26,9 @@ class RendererTest : public test::RenderTest {
     object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
     return object;
   }
-  static bool Near(const vec3& a, const vec3& b, float tolerance = 0.05f) { return glm::length(a - b) < tolerance; }
+  static bool Near(const vec3& a, const vec3& b, float tolerance = 0.05f) {
+    return glm::length(a - b) < tolerance;
+  }
 };
 
 // How a scene is drawn: a camera looking along +z sees an object on its right on the right of
@@ -55,7 +57,8 @@ TEST_F(RendererTest, CameraLooksAlongForwardWithRightOnTheRight) {
 
 // A renderer that presents copies each finished frame into the window's own framebuffer.
 TEST_F(RendererTest, PresentsTheFrameToTheWindow) {
-  engine.AddSystem(std::make_unique<engine::RenderSystem>([] { return glm::ivec2(kWidth, kHeight); }, true));
+  engine.AddSystem(
+      std::make_unique<engine::RenderSystem>([] { return glm::ivec2(kWidth, kHeight); }, true));
   MakeCamera({0, 0, -10}, {0.25f, 0.5f, 0.75f, 1});
   Frame();
   uint8_t pixel[4] = {0, 0, 0, 0};
@@ -115,7 +118,8 @@ TEST(MeshTest, ShapesAreClosedAndFaceOutwards) {
       EXPECT_GT(glm::dot(glm::normalize(cross), mesh->normals[i]), 0.999f);
       sum += cross;
       area += glm::length(cross);
-      if (std::string(name) != "torus" && glm::dot(cross, (a + b + c) / 3.0f - centre) < 0.0f) ++inward;
+      if (std::string(name) != "torus" && glm::dot(cross, (a + b + c) / 3.0f - centre) < 0.0f)
+        ++inward;
     }
     EXPECT_LT(glm::length(sum), 1e-3f * area);
     EXPECT_EQ(inward, 0);
@@ -126,9 +130,10 @@ TEST(MeshTest, ShapesAreClosedAndFaceOutwards) {
 TEST(MeshTest, HeightFieldSpansItsSize) {
   std::vector<float> heights(4 * 3, 0.0f);
   heights[5] = 1.0f;
-  const auto terrain = engine::Mesh::HeightField(heights, 4, 3, {30, 10, 20}, [](const vec3&, const vec3& n) {
-    return n.y > 0.99f ? Color{0, 1, 0, 1} : Color{0.5f, 0.5f, 0.5f, 1};
-  });
+  const auto terrain =
+      engine::Mesh::HeightField(heights, 4, 3, {30, 10, 20}, [](const vec3&, const vec3& n) {
+        return n.y > 0.99f ? Color{0, 1, 0, 1} : Color{0.5f, 0.5f, 0.5f, 1};
+      });
   const engine::Bounds b = terrain->bounds();
   EXPECT_NEAR(b.min.x, 0.0f, 1e-4f);
   EXPECT_NEAR(b.max.x, 30.0f, 1e-4f);
@@ -137,7 +142,8 @@ TEST(MeshTest, HeightFieldSpansItsSize) {
   for (const vec3& n : terrain->normals) EXPECT_GT(n.y, 0.0f) << "terrain faces up";
   const auto green = std::count(terrain->colors.begin(), terrain->colors.end(), Color{0, 1, 0, 1});
   EXPECT_GT(green, 0) << "flat faces";
-  EXPECT_LT(static_cast<size_t>(green), terrain->colors.size()) << "faces on the slopes of the bump";
+  EXPECT_LT(static_cast<size_t>(green), terrain->colors.size())
+      << "faces on the slopes of the bump";
 }
 
 // Records the global fog switch each time its camera's screen effect runs, and passes the
@@ -145,7 +151,8 @@ TEST(MeshTest, HeightFieldSpansItsSize) {
 class FogProbe : public engine::Component, public engine::PostProcess {
  public:
   std::vector<bool>* seen = nullptr;
-  void OnRenderImage(engine::Camera&, engine::RenderTexture& source, engine::RenderTexture& destination) override {
+  void OnRenderImage(engine::Camera&, engine::RenderTexture& source,
+                     engine::RenderTexture& destination) override {
     seen->push_back(engine::RenderSettings::fog);
     engine::Graphics::Blit(source, destination);
   }
@@ -190,7 +197,8 @@ TEST_F(RendererTest, CameraHooksBracketDrawingAndEffects) {
   EXPECT_EQ(seenSecond, std::vector<bool>{true});
   EXPECT_EQ(journal, (std::vector<std::string>{"pre", "post"}));
   EXPECT_TRUE(engine::RenderSettings::fog);
-  EXPECT_TRUE(Near(shot.At(4, 4), {0.2f, 0.4f, 0.6f}, 0.02f)) << "the first camera's background shows through";
+  EXPECT_TRUE(Near(shot.At(4, 4), {0.2f, 0.4f, 0.6f}, 0.02f))
+      << "the first camera's background shows through";
   EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2), {1, 1, 0}));
 }
 
@@ -201,8 +209,10 @@ class FadeToSky : public engine::Component, public engine::PostProcess {
  public:
   float density = 0.0f;
   float startDistance = 0.0f;
-  void OnRenderImage(engine::Camera& camera, engine::RenderTexture& source, engine::RenderTexture& destination) override {
-    if (!_material) _material = std::make_shared<engine::Material>(engine::Shader::Find("Hidden/FadeToSkybox"));
+  void OnRenderImage(engine::Camera& camera, engine::RenderTexture& source,
+                     engine::RenderTexture& destination) override {
+    if (!_material)
+      _material = std::make_shared<engine::Material>(engine::Shader::Find("Hidden/FadeToSkybox"));
     auto& sky = *engine::RenderSettings::skybox;
     _material->SetFloat("_DistanceOffset", startDistance);
     _material->SetFloat("_Density", density * 1.2011224f);
@@ -223,10 +233,11 @@ class FadeToSky : public engine::Component, public engine::PostProcess {
     const float s = glm::length(tl) * f / n;
     engine::Graphics::SetRenderTarget(destination);
     _material->SetTexture("_MainTex", source.colorTexture());
-    engine::Graphics::DrawScreenQuad(*_material, {{{{0, 0, 0.1f}, {0, 0}, glm::normalize(bl) * s},
-                                                  {{1, 0, 0.1f}, {1, 0}, glm::normalize(br) * s},
-                                                  {{1, 1, 0.1f}, {1, 1}, glm::normalize(trc) * s},
-                                                  {{0, 1, 0.1f}, {0, 1}, glm::normalize(tl) * s}}});
+    engine::Graphics::DrawScreenQuad(*_material,
+                                     {{{{0, 0, 0.1f}, {0, 0}, glm::normalize(bl) * s},
+                                       {{1, 0, 0.1f}, {1, 0}, glm::normalize(br) * s},
+                                       {{1, 1, 0.1f}, {1, 1}, glm::normalize(trc) * s},
+                                       {{0, 1, 0.1f}, {0, 1}, glm::normalize(tl) * s}}});
   }
 
  private:
@@ -257,7 +268,8 @@ TEST_F(RendererTest, FadeToSkyDissolvesFarObjectsIntoTheSky) {
 
   fade.density = 0.02f;
   shot = Shot();
-  EXPECT_TRUE(Near(shot.At(nearPixel.x, nearPixel.y), {1, 1, 1}, 0.1f)) << "the near box stays white";
+  EXPECT_TRUE(Near(shot.At(nearPixel.x, nearPixel.y), {1, 1, 1}, 0.1f))
+      << "the near box stays white";
   const vec3 fogged = shot.At(farPixel.x, farPixel.y);
   const vec3 skyTop = shot.At(kWidth / 2, 3);
   far.SetActive(false);
@@ -345,8 +357,8 @@ TEST_F(RendererTest, SpritesTrailsAndTextDraw) {
   EXPECT_GT(b.size().x, 2.0f * text.characterSize);
   const vec3 p0 = camera->WorldToScreenPoint({b.min.x, 2.5f + b.min.y, 0}, {kWidth, kHeight});
   const vec3 p1 = camera->WorldToScreenPoint({b.max.x, 2.5f + b.max.y, 0}, {kWidth, kHeight});
-  const vec3 textMean = shot.Mean(static_cast<int>(p0.x), kHeight - static_cast<int>(p1.y), static_cast<int>(p1.x),
-                                  kHeight - static_cast<int>(p0.y));
+  const vec3 textMean = shot.Mean(static_cast<int>(p0.x), kHeight - static_cast<int>(p1.y),
+                                  static_cast<int>(p1.x), kHeight - static_cast<int>(p0.y));
   EXPECT_GT(textMean.x, 0.15f);
   EXPECT_LT(textMean.z, 0.05f);
 

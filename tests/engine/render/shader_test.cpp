@@ -1,9 +1,10 @@
+#include "engine/render/shader.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/platform/window.h"
 #include "engine/render/material.h"
-#include "engine/render/shader.h"
 
 namespace {
 
@@ -20,19 +21,26 @@ TEST_P(ShaderTest, BuiltInShadersCompileOnDesktopAndEs) {
   auto window = engine::Window::Create(options);
   ASSERT_NE(window, nullptr);
   engine::LogCapture log;
-  const std::vector<std::vector<std::string>> variants = {
-      {}, {"FOG_EXP"}, {"FOG_EXP2"}, {"RADIAL_DIST"}, {"FOG_EXP", "RADIAL_DIST"}, {"FOG_EXP2", "RADIAL_DIST"}};
+  const std::vector<std::vector<std::string>> variants = {{},
+                                                          {"FOG_EXP"},
+                                                          {"FOG_EXP2"},
+                                                          {"RADIAL_DIST"},
+                                                          {"FOG_EXP", "RADIAL_DIST"},
+                                                          {"FOG_EXP2", "RADIAL_DIST"}};
   for (const std::string& name : engine::Shader::Names()) {
     auto shader = engine::Shader::Find(name);
     for (const auto& keywords : variants) {
-      EXPECT_NE(shader->GetProgram(keywords), nullptr) << name << " with " << keywords.size() << " keywords";
+      EXPECT_NE(shader->GetProgram(keywords), nullptr)
+          << name << " with " << keywords.size() << " keywords";
     }
   }
   EXPECT_TRUE(log.lines().empty()) << log.lines().front().message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, ShaderTest, ::testing::Values(false, true),
-                         [](const auto& context) { return context.param ? std::string("GlEs3") : std::string("Gl33Core"); });
+                         [](const auto& context) {
+                           return context.param ? std::string("GlEs3") : std::string("Gl33Core");
+                         });
 
 // Materials: named parameters fall back to the shader's declared defaults, keywords switch on
 // and off, and a copy is a separate material.

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/render/ui_painter.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -69,10 +69,12 @@ TEST(UiPainterTest, DrawersRunInOrder) {
   std::vector<int> calls;
   int late = 0;
   const int b = UiPainter::AddDrawer([&](UiPainter&) { calls.push_back(2); }, 10);
-  const int a = UiPainter::AddDrawer([&](UiPainter&) {
-    calls.push_back(1);
-    UiPainter::RemoveDrawer(late);
-  }, -5);
+  const int a = UiPainter::AddDrawer(
+      [&](UiPainter&) {
+        calls.push_back(1);
+        UiPainter::RemoveDrawer(late);
+      },
+      -5);
   late = UiPainter::AddDrawer([&](UiPainter&) { calls.push_back(3); }, 20);
   UiPainter painter;
   UiPainter::RunDrawers(painter);
