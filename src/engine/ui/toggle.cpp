@@ -1,16 +1,38 @@
 #include "engine/ui/toggle.h"
 
+#include "engine/ui/toggle_group.h"
+
 namespace engine {
 
 void Toggle::SetIsOn(bool on) {
-  if (on == _isOn) return;
-  SetIsOnWithoutNotify(on);
-  onValueChanged.Invoke(_isOn);
+  Apply(on, true);
 }
 
 void Toggle::SetIsOnWithoutNotify(bool on) {
+  Apply(on, false);
+}
+
+void Toggle::Apply(bool on, bool notify, bool forced) {
+  if (on == _isOn) return;
+  ToggleGroup* g = _group.get();
+  if (!on && !forced && g != nullptr && !g->allowSwitchOff) {
+    // The choice stays made: this one goes off only when another of the group is on.
+    bool another = false;
+    for (Toggle* t : g->ActiveToggles()) another = another || t != this;
+    if (!another) return;
+  }
   _isOn = on;
   ShowGraphic();
+  if (on && g != nullptr) g->TurnOthersOff(*this, notify);
+  if (notify) onValueChanged.Invoke(_isOn);
+}
+
+void Toggle::SetGroup(ToggleGroup* group) {
+  if (ToggleGroup* old = _group.get()) old->Leave(*this);
+  _group = group;
+  if (group == nullptr) return;
+  group->Join(*this);
+  if (_isOn) group->TurnOthersOff(*this, false);
 }
 
 void Toggle::ShowGraphic() {
@@ -19,6 +41,10 @@ void Toggle::ShowGraphic() {
 
 void Toggle::OnEnabled() {
   ShowGraphic();
+}
+
+void Toggle::OnDestroyed() {
+  if (ToggleGroup* g = _group.get()) g->Leave(*this);
 }
 
 void Toggle::OnPointerClick(const PointerEventData&) {

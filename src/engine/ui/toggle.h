@@ -7,8 +7,12 @@
 
 namespace engine {
 
+class ToggleGroup;
+
 // An on/off switch: a click flips it. `graphic` (the check mark) is shown while it is on.
-// onValueChanged hears the new value whenever it changes, by a click or by SetIsOn.
+// onValueChanged hears the new value whenever it changes, by a click or by SetIsOn. In a
+// ToggleGroup, switching it on switches the group's others off, and the group may refuse to let
+// it go off.
 class Toggle : public Selectable {
  public:
   Ref<Graphic> graphic;
@@ -18,14 +22,25 @@ class Toggle : public Selectable {
   void SetIsOn(bool on);
   void SetIsOnWithoutNotify(bool on);
 
+  ToggleGroup* group() const { return _group.get(); }
+  // Joins `group` (nullptr: none), leaving the one it was in.
+  void SetGroup(ToggleGroup* group);
+
   void OnPointerClick(const PointerEventData& event) override;
 
  protected:
   void OnEnabled() override;
+  void OnDestroyed() override;
 
  private:
+  friend class ToggleGroup;
+  // The one way the state changes: applies the group's rule (unless forced), then notifies
+  // when asked.
+  void Apply(bool on, bool notify, bool forced = false);
   void ShowGraphic();
+
   bool _isOn = true;
+  Ref<ToggleGroup> _group;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/toggle_group.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -36,6 +37,42 @@ TEST_F(ControlsTest, ToggleFlipsOnClickAndShowsItsMark) {
   toggle.SetIsOnWithoutNotify(false);
   EXPECT_EQ(heard, (std::vector<bool>{false, true}));
   EXPECT_FALSE(toggle.isOn());
+}
+
+// Toggles of a group are an exclusive choice: switching one on switches the other off (which
+// hears it first), and the one that is on stays on when pressed again, unless the group allows
+// switching off.
+TEST_F(ControlsTest, ToggleGroupKeepsOneChoice) {
+  auto& group = canvasObject->AddComponent<engine::ToggleGroup>();
+  std::vector<std::string> heard;
+  Toggle* toggles[2] = {};
+  const char* names[2] = {"Mouse", "Casual"};
+  for (int i = 0; i < 2; ++i) {
+    ImageAt(names[i], {200.0f + 200.0f * i, 300}, {100, 60});
+    Toggle& t = FindObjectNamed(names[i]).AddComponent<Toggle>();
+    t.SetIsOnWithoutNotify(i == 0);
+    t.SetGroup(&group);
+    t.onValueChanged.AddListener([&heard, name = std::string(names[i])](bool on) {
+      heard.push_back(name + (on ? " on" : " off"));
+    });
+    toggles[i] = &t;
+  }
+  Frame();
+
+  Tap({400, 300});  // Casual
+  EXPECT_EQ(heard, (std::vector<std::string>{"Mouse off", "Casual on"}));
+  Tap({400, 300});  // Casual again: stays on
+  EXPECT_TRUE(toggles[1]->isOn());
+  EXPECT_EQ(group.ActiveToggles(), (std::vector<Toggle*>{toggles[1]}));
+
+  group.allowSwitchOff = true;
+  Tap({400, 300});
+  EXPECT_FALSE(group.AnyTogglesOn());
+  toggles[0]->SetIsOn(true);
+  group.allowSwitchOff = false;
+  group.SetAllTogglesOff();
+  EXPECT_FALSE(group.AnyTogglesOn());
+  EXPECT_EQ(heard.back(), "Mouse off");
 }
 
 // A slider limits its value, notifies only real changes, moves its fill's anchors, and is set by
