@@ -1,0 +1,64 @@
+#include "population/create_pickups.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_object.h"
+#include "game_state/game_model.h"
+
+using engine::Log;
+
+void CreatePickups::OnFirstActivated() { ScheduleCall(&CreatePickups::LateStart, 0.1f); }
+
+void CreatePickups::LateStart() {
+  const int level = GameModel::Level();
+  const int fuelCount = engine::Random::Range(1, level);
+  Log::Info("LEVEL = " + std::to_string(level));
+
+  // Kind 0 comes at every level; the others from their start level on, whatever their quota.
+  CreateObjects(_pickups[0], 2 * GameModel::NeededPickups[0]);
+  Log::Info("_pickups[1]");
+  if (level >= GameModel::PickupsStartLevels[1]) {
+    CreateObjects(_pickups[1], 2 * GameModel::NeededPickups[1]);
+  }
+  Log::Info("_pickups[2]");
+  if (level >= GameModel::PickupsStartLevels[2]) {
+    CreateObjects(_pickups[2], 2 * GameModel::NeededPickups[2]);
+  }
+
+  Log::Info(" GameModel.PickupPositions.Count = " + std::to_string(GameModel::PickupPositions.size()));
+  for (int k = 0; k < 3; ++k) {
+    Log::Info(" GameModel.NeededPickups[" + std::to_string(k) +
+              "] = " + std::to_string(GameModel::NeededPickups[static_cast<size_t>(k)]));
+  }
+  CreateObjects(_fuel, fuelCount);
+}
+
+void CreatePickups::CreateObjects(const engine::Template& prefab, int count) {
+  if (!prefab) {
+    Log::Error("CreatePickups: pickup template \"" + prefab.name + "\" is missing; none placed");
+    return;
+  }
+  const int n = std::max(count, MIN_COPIES);
+  const engine::vec3 origin = transform().position();
+  auto& markers = GameModel::PickupPositions;
+  for (int i = 0; i < n; ++i) {
+    const float dx = engine::Random::Range(-_radius, _radius);
+    const float dy = engine::Random::Range(-_radius, _radius);
+    const float dz = engine::Random::Range(-_radius, _radius);
+    engine::SceneObject* copy =
+        engine::Spawn(prefab, origin + engine::vec3(dx, dy, dz), engine::quat(1, 0, 0, 0), &transform());
+    if (copy == nullptr || i < FIRST_MARKER_COPY) continue;
+    // From the last marker down to the second: the first one is never taken. Markers whose
+    // object is gone are skipped and stay in the list.
+    for (size_t j = markers.size(); j-- > 1;) {
+      if (engine::Transform* marker = markers[j].get()) {
+        copy->transform().SetPosition(marker->position());
+        markers.erase(markers.begin() + static_cast<std::ptrdiff_t>(j));
+        break;
+      }
+    }
+  }
+}

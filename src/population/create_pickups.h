@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+
+#include "engine/core/component.h"
+#include "engine/core/template.h"
+
+// Spawns the level's pickups 0.1 s after it is first activated (the progress tracker counts
+// them at 0.2 s): eight or more copies of each quota kind the stored level has reached, and the
+// fuel pickup, scattered in a cube around the spawner as its children. The twelfth and later
+// copies of one template go onto the position markers registered in GameModel::PickupPositions,
+// taken from the end of the list, each at most once.
+class CreatePickups : public engine::Component {
+ public:
+  // Entry k carries a PickupSphere whose PickupIndex is k.
+  std::array<engine::Template, 3> _pickups{};
+  engine::Template _fuel;
+  // Half the edge of the scatter cube, world units.
+  float _radius = 400.0f;
+
+  // Fewest copies spawned of any template that is spawned at all.
+  static constexpr int MIN_COPIES = 8;
+  // Copies from this index on are moved onto markers.
+  static constexpr int FIRST_MARKER_COPY = 11;
+
+ protected:
+  void OnFirstActivated() override;
+
+ private:
+  void LateStart();
+  void CreateObjects(const engine::Template& prefab, int count);
+};
