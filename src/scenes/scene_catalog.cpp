@@ -1,6 +1,7 @@
 #include "scenes/scene_catalog.h"
 
 #include "engine/core/engine.h"
+#include "scenes/gameplay_scene.h"
 #include "scenes/placeholder_scene.h"
 #include "scenes/render_demo.h"
 
@@ -10,6 +11,6 @@ void RegisterScenes(engine::Engine& engine) {
   RegisterPlaceholderScene(engine, "Privacy", "MainMenu");
   RegisterPlaceholderScene(engine, "MainMenu", "Map");
   RegisterPlaceholderScene(engine, "Map", "Gameplay1");
-  RegisterPlaceholderScene(engine, "Gameplay1", "Map");
+  RegisterGameplayScene(engine);
   RegisterRenderDemoScene(engine);
 }

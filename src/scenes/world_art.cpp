@@ -37,8 +37,8 @@ Color Shade(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; 
 
 Color TerrainColor(const vec3& centroid, const vec3& normal) {
   const float wobble = PerlinNoise(centroid.x * 0.03f, centroid.z * 0.03f) - 0.5f;
-  if (centroid.y < -1.2f) return palette::kWater;
-  if (centroid.y < 0.4f && normal.y > 0.95f) return Shade(palette::kSand, 1.0f + wobble * 0.1f);
+  if (centroid.y < -3.2f) return palette::kWater;
+  if (centroid.y < -2.2f && normal.y > 0.95f) return Shade(palette::kSand, 1.0f + wobble * 0.1f);
   if (normal.y < 0.70f) return Shade(palette::kRock, 1.0f + wobble * 0.25f);
   if (centroid.y > 95.0f) return palette::kSnow;
   const float dry = std::clamp(centroid.y / 90.0f, 0.0f, 1.0f);
@@ -163,7 +163,7 @@ void ScatterTrees(Scene& scene, int count, const vec3& clearAt, float clearRadiu
     if (PerlinNoise(x * 0.012f + 3.0f, z * 0.012f) < 0.52f) continue;
     if (glm::distance(vec3(x, 0, z), vec3(clearAt.x, 0, clearAt.z)) < clearRadius) continue;
     const float y = FlightTerrainHeight(x, z);
-    if (y < 0.2f) continue;  // not in the ponds
+    if (y < -2.0f) continue;  // not in the ponds or on their shores
     BuildTree(scene, {x, y - 0.2f, z}, random.Range(0.8f, 1.6f), parent);
     ++placed;
   }
