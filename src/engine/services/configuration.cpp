@@ -1,0 +1,234 @@
+#include "engine/services/configuration.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/services/app_shell.h"
+
+#ifndef GAME_BUILD_DATA_DIR
+#define GAME_BUILD_DATA_DIR ""
+#endif
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+const Configuration* gCurrent = nullptr;
+
+bool AllOf(std::string_view value, size_t length, bool (*ok)(char)) {
+  if (value.size() != length) return false;
+  for (char c : value) {
+    if (!ok(c)) return false;
+  }
+  return true;
+}
+
+bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsKeyChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+}
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+std::filesystem::path ProgramFolder() {
+  std::array<char, 4096> buffer{};
+  const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (length <= 0) return {};
+  return std::filesystem::path(std::string(buffer.data(), static_cast<size_t>(length))).parent_path();
+}
+
+}  // namespace
+
+const std::vector<Configuration::Key>& Configuration::Keys() {
+  static const std::vector<Key> keys = {
+      {STUDIO_PRIVACY_POLICY_URL, Form::WebAddress, false},
+      {GOOGLE_PRIVACY_POLICY_URL, Form::WebAddress, false},
+      {CHARTBOOST_PRIVACY_POLICY_URL, Form::WebAddress, false},
+      {VUNGLE_PRIVACY_POLICY_URL, Form::WebAddress, false},
+      {APPLOVIN_PRIVACY_POLICY_URL, Form::WebAddress, false},
+      {FLURRY_OPT_OUT_URL, Form::WebAddress, false},
+      {NIMBO_ADS_PRIVACY_POLICY_URL, Form::WebAddress, false},
+      {CHARTBOOST_APP_ID, Form::LowerHex24, true},
+      {CHARTBOOST_APP_SIGNATURE, Form::LowerHex40, true},
+      {NIMBO_ADS_GAME_ID, Form::Digits7, true},
+      {APPLOVIN_SDK_KEY, Form::SdkKey86, true},
+      {BUILD_LABEL, Form::Label, false},
+      {REWARDED_VIDEO_PLACEMENT, Form::Label, false},
+  };
+  return keys;
+}
+
+const Configuration::Key* Configuration::FindKey(std::string_view name) {
+  for (const Key& key : Keys()) {
+    if (key.name == name) return &key;
+  }
+  return nullptr;
+}
+
+bool Configuration::Matches(Form form, std::string_view value) {
+  switch (form) {
+    case Form::WebAddress:
+      return ApplicationShell::IsWebAddress(value);
+    case Form::LowerHex24:
+      return AllOf(value, 24, IsLowerHex);
+    case Form::LowerHex40:
+      return AllOf(value, 40, IsLowerHex);
+    case Form::Digits7:
+      return AllOf(value, 7, IsDigit);
+    case Form::SdkKey86:
+      return AllOf(value, 86, IsKeyChar);
+    case Form::Label:
+      if (value.empty() || value.size() > 64) return false;
+      for (char c : value) {
+        if (IsControl(static_cast<unsigned char>(c))) return false;
+      }
+      return true;
+  }
+  return false;
+}
+
+std::string_view Configuration::Describe(Form form) {
+  switch (form) {
+    case Form::WebAddress: return "an http or https address";
+    case Form::LowerHex24: return "24 lowercase hexadecimal characters";
+    case Form::LowerHex40: return "40 lowercase hexadecimal characters";
+    case Form::Digits7: return "7 decimal digits";
+    case Form::SdkKey86: return "86 letters, digits and hyphens";
+    case Form::Label: return "1 to 64 printable characters";
+  }
+  return "?";
+}
+
+Configuration Configuration::Load(const std::filesystem::path& shipped,
+                                  const std::filesystem::path& userOverride) {
+  Configuration configuration;
+  std::error_code ec;
+  if (!shipped.empty() && std::filesystem::exists(shipped, ec)) {
+    configuration.MergeFile(shipped);
+  } else {
+    Log::Warning("Configuration: the shipped file \"" + shipped.string() +
+                 "\" is missing; web pages and ad networks have no settings");
+  }
+  if (!userOverride.empty() && std::filesystem::exists(userOverride, ec)) {
+    configuration.MergeFile(userOverride);
+  }
+  return configuration;
+}
+
+bool Configuration::MergeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("Configuration: cannot read \"" + path.string() + "\"");
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Merge(text.str(), path.string());
+}
+
+bool Configuration::Merge(std::string_view jsonText, std::string_view source) {
+  const Json root = Json::parse(jsonText, nullptr, /*allow_exceptions=*/false,
+                                /*ignore_comments=*/true);
+  if (root.is_discarded() || !root.is_object()) {
+    Log::Error("Configuration: \"" + std::string(source) +
+               "\" is not a JSON object; its settings are ignored");
+    return false;
+  }
+  // Flattens nested objects into dotted keys, depth first in the file's order.
+  struct Walker {
+    Configuration& self;
+    std::string_view source;
+    void Walk(const Json& object, const std::string& prefix) {
+      for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
+        if (it->is_object()) {
+          Walk(*it, key);
+        } else {
+          self.MergeValue(key, &*it, source);
+        }
+      }
+    }
+  };
+  Walker{*this, source}.Walk(root, "");
+  return true;
+}
+
+void Configuration::MergeValue(const std::string& key, const void* jsonValue,
+                               std::string_view source) {
+  const Json& value = *static_cast<const Json*>(jsonValue);
+  const Key* known = FindKey(key);
+  if (known == nullptr) {
+    Log::Warning("Configuration: unknown setting \"" + key + "\" in \"" + std::string(source) +
+                 "\" ignored");
+    return;
+  }
+  if (!value.is_string()) {
+    Log::Error("Configuration: \"" + key + "\" in \"" + std::string(source) +
+               "\" is not a text; treated as absent");
+    _values.erase(key);
+    return;
+  }
+  Set(key, value.get_ref<const std::string&>(), source);
+}
+
+bool Configuration::Set(std::string_view key, std::string_view value, std::string_view source) {
+  const Key* known = FindKey(key);
+  if (known == nullptr) {
+    Log::Warning("Configuration: unknown setting \"" + std::string(key) + "\" ignored");
+    return false;
+  }
+  if (!Matches(known->form, value)) {
+    // A rejected value replaces what an earlier file gave: the user's file meant to change it,
+    // and silently keeping the old one would hide the mistake. Credentials are never echoed.
+    std::string message = "Configuration: \"" + std::string(key) + "\" in \"" +
+                          std::string(source) + "\" is not " +
+                          std::string(Describe(known->form));
+    if (!known->secret) message += " (\"" + std::string(value) + "\")";
+    Log::Error(message + "; treated as absent");
+    _values.erase(std::string(key));
+    return false;
+  }
+  _values.insert_or_assign(std::string(key), std::string(value));
+  return true;
+}
+
+std::optional<std::string> Configuration::Get(std::string_view key) const {
+  const auto it = _values.find(key);
+  if (it == _values.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string Configuration::GetOr(std::string_view key, std::string_view fallback) const {
+  const auto it = _values.find(key);
+  return it == _values.end() ? std::string(fallback) : it->second;
+}
+
+std::filesystem::path Configuration::ShippedFilePath() {
+  std::error_code ec;
+  const std::filesystem::path folder = ProgramFolder();
+  if (!folder.empty()) {
+    const auto beside = folder / "data" / FILE_NAME;
+    if (std::filesystem::exists(beside, ec)) return beside;
+  }
+  const std::filesystem::path buildCopy = std::filesystem::path(GAME_BUILD_DATA_DIR) / FILE_NAME;
+  if (!std::string_view(GAME_BUILD_DATA_DIR).empty() && std::filesystem::exists(buildCopy, ec)) {
+    return buildCopy;
+  }
+  return folder.empty() ? std::filesystem::path("data") / FILE_NAME : folder / "data" / FILE_NAME;
+}
+
+const Configuration& Configuration::Current() {
+  static const Configuration empty;
+  return gCurrent != nullptr ? *gCurrent : empty;
+}
+
+void Configuration::SetCurrent(const Configuration* configuration) { gCurrent = configuration; }
+
+}  // namespace engine
