@@ -1,0 +1,3 @@
+#include "level/abstract_ads_provider.h"
+
+void AbstractAdsProvider::ShowRewardedAd(OnShowResultAction /*resultCallback*/) {}
