@@ -92,6 +92,9 @@ vec2 Input::mousePosition() {
 vec2 Input::mouseDelta() {
   return S().mouseDelta;
 }
+bool Input::mousePresent() {
+  return S().mousePresent;
+}
 bool Input::GetMouseButton(int button) {
   return ValidMouseButton(button) && S().mouseHeld[static_cast<size_t>(button)];
 }

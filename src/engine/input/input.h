@@ -55,6 +55,8 @@ class Input {
 
   // Mouse buttons: 0 left, 1 right, 2 middle.
   static vec2 mousePosition();
+  // A mouse has moved or clicked since input started (false on phones and in most tests).
+  static bool mousePresent();
   static vec2 mouseDelta();  // pixels moved this frame, y up
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);

@@ -21,6 +21,7 @@ struct InputState {
   std::set<int32_t> keysHeld, keysDown, keysUp;
   vec2 mousePosition{0.0f};
   vec2 mouseDelta{0.0f};
+  bool mousePresent = false;
   std::array<bool, kMouseButtons> mouseHeld{}, mouseDown{}, mouseUp{};
   bool padConnected = false;
   std::array<float, kPadAxes> padAxes{};

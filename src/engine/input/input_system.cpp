@@ -88,6 +88,7 @@ void InputSystem::Apply(const RawEvent& e) {
     case RawEvent::Kind::MouseMove:
       s.mouseDelta += position - s.mousePosition;
       s.mousePosition = position;
+      s.mousePresent = true;
       if (s.mouseHeld[0]) FingerMove(kMouseFinger, position);
       break;
     case RawEvent::Kind::MouseButton: {
@@ -95,6 +96,7 @@ void InputSystem::Apply(const RawEvent& e) {
       const auto b = static_cast<size_t>(e.code);
       s.mouseDelta += position - s.mousePosition;
       s.mousePosition = position;
+      s.mousePresent = true;
       if (e.down == s.mouseHeld[b]) break;
       s.mouseHeld[b] = e.down;
       (e.down ? s.mouseDown : s.mouseUp)[b] = true;

@@ -21,6 +21,8 @@ void Selectable::UpdateTint() {
     target->tint = disabledColor;
   } else if (isPressed()) {
     target->tint = pressedColor;
+  } else if (isHovered()) {
+    target->tint = highlightedColor;
   } else {
     target->tint = normalColor;
   }
@@ -36,6 +38,7 @@ void Selectable::OnPointerUp(const PointerEventData&) {
 
 void Selectable::OnDisabled() {
   _pressCount = 0;
+  _hovered = false;
 }
 
 }  // namespace engine

@@ -16,12 +16,16 @@ class Selectable : public Component, public PointerHandler {
   bool interactable = true;
   Ref<Graphic> targetGraphic;  // unset: the graphic on the same object
   Color normalColor{1, 1, 1, 1};
+  Color highlightedColor{0.92f, 0.92f, 0.92f, 1};  // the mouse over it (desktop)
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
   // `interactable` and every canvas group above it interactable, and active and enabled.
   bool IsInteractable() const;
   bool isPressed() const { return _pressCount > 0; }
+  bool isHovered() const { return _hovered; }
+  // The UI sets this from the mouse's place each frame.
+  void SetHovered(bool hovered) { _hovered = hovered; }
 
   // Sets the target graphic's tint for the present state (the UI does this before drawing).
   void UpdateTint();
@@ -35,6 +39,7 @@ class Selectable : public Component, public PointerHandler {
 
  private:
   int _pressCount = 0;
+  bool _hovered = false;
 };
 
 }  // namespace engine

@@ -82,6 +82,28 @@ void UiSystem::ReadInput() {
   // Copy: a handler may load a scene or otherwise touch input state.
   const std::vector<PointerEvent> events = Input::pointerEvents();
   for (const PointerEvent& e : events) RoutePointer(e);
+  UpdateHover();
+}
+
+void UiSystem::UpdateHover() {
+  SceneObject* now = nullptr;
+  if (Input::mousePresent()) {
+    Graphic* hit = Raycast(Input::mousePosition());
+    now = HandlerObject(hit ? &hit->sceneObject() : nullptr);
+  }
+  SceneObject* before = _hover.get();
+  if (now == before) return;
+  std::vector<Selectable*> selectables;
+  if (before != nullptr) {
+    before->GetComponents<Selectable>(selectables);
+    for (Selectable* s : selectables) s->SetHovered(false);
+  }
+  if (now != nullptr) {
+    selectables.clear();
+    now->GetComponents<Selectable>(selectables);
+    for (Selectable* s : selectables) s->SetHovered(true);
+  }
+  _hover = now;
 }
 
 Graphic* UiSystem::Raycast(vec2 point) const {

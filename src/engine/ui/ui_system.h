@@ -18,7 +18,8 @@ class UiPainter;
 // The platform service behind the canvases.
 //  - Step 1 of each frame (after the InputSystem, which must be added first): lays every canvas
 //    out for the present screen size, then routes this frame's pointer events (Input's) to the
-//    elements under them (see PointerHandler for who hears what).
+//    elements under them (see PointerHandler for who hears what), and marks the controls under
+//    the mouse as hovered (only once a mouse has been seen).
 //  - Every rendered frame the renderer calls its drawer (UiPainter::AddDrawer), which lays the
 //    canvases out for the drawable and records their graphics: canvases in sort order, and in
 //    each one depth first in child order, a parent before its children (later is on top).
@@ -44,6 +45,8 @@ class UiSystem : public EngineSystem {
   Graphic* Raycast(vec2 screenPoint) const;
   // The object receiving pointer `id`'s events while it is down, or nullptr.
   SceneObject* PressTarget(int pointerId) const;
+  // The object whose controls the mouse is over (desktop only), or nullptr.
+  SceneObject* HoverTarget() const { return _hover.get(); }
 
  private:
   struct Press {
@@ -52,7 +55,10 @@ class UiSystem : public EngineSystem {
     vec2 lastPosition{0.0f};
   };
 
+  void UpdateHover();
+
   int _drawer = 0;
+  Ref<SceneObject> _hover;
   std::map<int, Press> _presses;
 };
 

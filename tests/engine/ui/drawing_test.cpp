@@ -61,8 +61,10 @@ TEST_F(DrawingTest, FillDrawsItsAmount) {
       {M::Radial360, 0, false, 0.25f, {1, 1}},   // anticlockwise: bottom-right
       {M::Radial360, 2, true, 0.125f, {1, -1}},  // from the top: to the top-right corner
       {M::Radial360, 1, true, 0.5f, {0, 1}},     // from the right: the lower half
-      {M::Radial360, 3, true, 0.75f, {1, -1}},  {M::Horizontal, 0, true, 0.3f, {-1, 0}},
-      {M::Horizontal, 1, true, 0.3f, {1, 0}},   {M::Vertical, 0, true, 0.6f, {0, 1}},
+      {M::Radial360, 3, true, 0.75f, {1, -1}},
+      {M::Horizontal, 0, true, 0.3f, {-1, 0}},
+      {M::Horizontal, 1, true, 0.3f, {1, 0}},
+      {M::Vertical, 0, true, 0.6f, {0, 1}},
   };
   for (const Case& c : cases) {
     image.fillMethod = c.method;

@@ -146,6 +146,25 @@ TEST_F(PointerRoutingTest, DragKeepsItsPointerIdFromDownToUp) {
   EXPECT_EQ(ui.PressTarget(id), nullptr);
 }
 
+// On the desktop the control under the mouse is hovered (and tinted so); touches never hover.
+TEST_F(PointerRoutingTest, MouseHoversTheControlUnderIt) {
+  Button& button = MakeButton("Play", {400, 300});
+  Tap({400, 300});
+  EXPECT_FALSE(button.isHovered());
+
+  input.InjectMouseMove({410, 310});
+  Frame();
+  EXPECT_TRUE(button.isHovered());
+  EXPECT_EQ(ui.HoverTarget(), &button.sceneObject());
+  button.UpdateTint();
+  EXPECT_EQ(button.GetComponent<engine::Image>()->tint, button.highlightedColor);
+
+  input.InjectMouseMove({100, 100});
+  Frame();
+  EXPECT_FALSE(button.isHovered());
+  EXPECT_EQ(ui.HoverTarget(), nullptr);
+}
+
 // A press keeps its target when the element goes away under it: the release is then dropped.
 TEST_F(PointerRoutingTest, ReleaseAfterTheTargetIsDestroyedIsDropped) {
   Button& button = MakeButton("Play", {400, 300});
