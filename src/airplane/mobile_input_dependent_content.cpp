@@ -1,0 +1,18 @@
+#include "airplane/mobile_input_dependent_content.h"
+
+#include "engine/core/transform.h"
+
+void MobileInputDependentContent::OnEnabled() {
+  const bool show = _inputMode == RUNNING_MODE;
+  for (const engine::Ref<engine::SceneObject>& object : _content) {
+    if (engine::SceneObject* content = object.get()) content->SetActive(show);
+  }
+  if (_childrenOfThisObject) {
+    // A copy: switching a child may run code that changes the hierarchy.
+    const std::vector<engine::Transform*> children = transform().children();
+    for (engine::Transform* child : children) child->sceneObject().SetActive(show);
+  }
+  for (const engine::Ref<engine::Component>& behaviour : _behaviours) {
+    if (engine::Component* component = behaviour.get()) component->SetEnabled(show);
+  }
+}
