@@ -1,0 +1,12 @@
+#include "population/destroy_on_collision.h"
+
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "population/overlap_rules.h"
+
+void DestroyOnCollision::Process(engine::Collider& other) {
+  if (IsRoadItemOrForwardWall(sceneObject(), other.sceneObject(), _tagName,
+                              _destroyForwardRoadItems, _destroysWalls)) {
+    engine::Destroy(sceneObject());
+  }
+}

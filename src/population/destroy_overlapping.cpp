@@ -1,0 +1,13 @@
+#include "population/destroy_overlapping.h"
+
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "population/overlap_rules.h"
+
+void DestroyOverlapping::Process(engine::Collider& other) {
+  engine::SceneObject& target = other.sceneObject();
+  if (IsRoadItemOrForwardWall(sceneObject(), target, _tagName, _destroyForwardRoadItems,
+                              _destroysWalls)) {
+    engine::Destroy(target);
+  }
+}

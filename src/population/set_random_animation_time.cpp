@@ -1,0 +1,14 @@
+#include "population/set_random_animation_time.h"
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+
+void SetRandomAnimationTime::OnFirstActivated() {
+  engine::AnimationPlayer* player = _animation.get();
+  engine::AnimationState* state = player != nullptr ? player->GetState(_animName) : nullptr;
+  if (state == nullptr) {
+    engine::Log::Error("SetRandomAnimationTime: no clip \"" + _animName + "\" to set the time of");
+    return;
+  }
+  state->SetNormalizedTime(engine::Random::Value());
+}

@@ -1,0 +1,14 @@
+#include "population/set_random_mesh.h"
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_object.h"
+
+void SetRandomMesh::OnFirstActivated() {
+  if (_meshes.empty()) {
+    engine::Log::Error("SetRandomMesh on \"" + name() + "\" has no meshes to choose from");
+    return;
+  }
+  const int i = engine::Random::Range(0, static_cast<int>(_meshes.size()));
+  if (engine::MeshFilter* filter = _meshFilter.get()) filter->mesh = _meshes[static_cast<size_t>(i)];
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+
+// Gives `_meshFilter` one of `_meshes` at random when first activated. The mesh is shared with
+// every other object given it.
+class SetRandomMesh : public engine::Component {
+ public:
+  engine::Ref<engine::MeshFilter> _meshFilter;
+  std::vector<std::shared_ptr<engine::Mesh>> _meshes;
+
+ protected:
+  void OnFirstActivated() override;
+};

@@ -1,0 +1,8 @@
+#include "population/set_random_scale.h"
+
+#include "engine/core/random.h"
+
+void SetRandomScale::OnFirstActivated() {
+  const float s = engine::Random::Range(_minScale, _maxScale);
+  transform().SetLocalScale({s, s, s});
+}
