@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/services/rewarded_video.h"
 #include "level/nimbo_ads_provider.h"
+#include "level/rewarded_video_ads_provider.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -158,6 +160,37 @@ TEST_F(RevivePermissionProviderTest, TheGamesOwnProviderNeverAnswers) {
   Frames(5);
   EXPECT_EQ(Grants(), 0);
   EXPECT_TRUE(log.lines().empty());
+}
+
+// A rewarded-video service whose videos end when the test says so.
+class FakeRewardedVideo : public RewardedVideoService {
+ public:
+  OnResultAction playing;
+  bool IsReady() override { return true; }
+  void Show(OnResultAction onResult) override { playing = std::move(onResult); }
+};
+
+TEST_F(RevivePermissionProviderTest, ARewardedVideoWatchedToTheEndGrantsTheRevive) {
+  FakeRewardedVideo service;
+  RewardedVideoService::SetCurrent(&service);
+  struct Uninstall {
+    ~Uninstall() { RewardedVideoService::SetCurrent(nullptr); }
+  } uninstall;
+  provider->adsProvider = &Create("Ads").AddComponent<RewardedVideoAdsProvider>();
+  const std::pair<RewardedVideoResult, int> cases[] = {
+      {RewardedVideoResult::Skipped, 0},
+      {RewardedVideoResult::Failed, 0},
+      {RewardedVideoResult::Finished, 1},
+  };
+  for (const auto& [result, grants] : cases) {
+    journal.clear();
+    button->presses = 1;
+    Frame();
+    ASSERT_TRUE(service.playing);
+    service.playing(result);
+    service.playing = nullptr;
+    EXPECT_EQ(Grants(), grants) << static_cast<int>(result);
+  }
 }
 
 }  // namespace
