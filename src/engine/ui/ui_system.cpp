@@ -1,5 +1,6 @@
 #include "engine/ui/ui_system.h"
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/scene_object.h"
@@ -8,19 +9,23 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {
 
 namespace {
 
-// Every graphic of the canvases in drawing order, with the alpha of its canvas groups.
+// Every graphic of the canvases in drawing order, with the alpha of its canvas groups and the
+// clip of the masks above it (screen space, y up).
 struct DrawItem {
   Graphic* graphic;
   float alpha;
+  std::optional<Rect> clip;
 };
 
-void Collect(Transform& node, std::vector<DrawItem>& out, std::vector<Selectable*>* selectables) {
+void Collect(Transform& node, std::vector<DrawItem>& out, std::vector<Selectable*>* selectables,
+             std::optional<Rect> clip) {
   SceneObject& object = node.sceneObject();
   if (!object.activeInHierarchy()) return;
   if (selectables != nullptr) object.GetComponents<Selectable>(*selectables);
@@ -29,16 +34,27 @@ void Collect(Transform& node, std::vector<DrawItem>& out, std::vector<Selectable
   if (!graphics.empty()) {
     const float alpha = CanvasGroup::AlphaOf(object);
     for (Graphic* g : graphics) {
-      if (g->isActiveAndEnabled()) out.push_back({g, alpha});
+      if (g->isActiveAndEnabled()) out.push_back({g, alpha, clip});
     }
   }
-  for (Transform* child : node.children()) Collect(*child, out, selectables);
+  if (const auto* mask = object.GetComponent<RectMask>(); mask != nullptr && mask->enabled()) {
+    const Rect r = mask->ScreenRect();
+    clip = clip ? clip->Intersect(r) : r;
+  }
+  for (Transform* child : node.children()) Collect(*child, out, selectables, clip);
 }
 
 std::vector<DrawItem> CollectAll(std::vector<Selectable*>* selectables) {
   std::vector<DrawItem> items;
-  for (Canvas* canvas : Canvas::ActiveCanvases()) Collect(canvas->transform(), items, selectables);
+  for (Canvas* canvas : Canvas::ActiveCanvases()) {
+    Collect(canvas->transform(), items, selectables, std::nullopt);
+  }
   return items;
+}
+
+bool InClip(const std::optional<Rect>& clip, vec2 point) {
+  return !clip || (point.x >= clip->x && point.x <= clip->xMax() && point.y >= clip->y &&
+                   point.y <= clip->yMax());
 }
 
 // The nearest object from `object` up (within its canvas) with an enabled pointer handler.
@@ -111,7 +127,7 @@ Graphic* UiSystem::Raycast(vec2 point) const {
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     const Graphic& g = *it->graphic;
     if (!g.raycastTarget || !CanvasGroup::BlocksRaycastsAt(g.sceneObject())) continue;
-    if (g.Raycast(point)) return it->graphic;
+    if (InClip(it->clip, point) && g.Raycast(point)) return it->graphic;
   }
   return nullptr;
 }
@@ -171,7 +187,18 @@ void UiSystem::Draw(UiPainter& painter) {
   std::vector<Selectable*> selectables;
   const std::vector<DrawItem> items = CollectAll(&selectables);
   for (Selectable* s : selectables) s->UpdateTint();
-  for (const DrawItem& item : items) item.graphic->Draw(painter, item.alpha);
+  const float height = painter.screenSize().y;
+  std::optional<Rect> current;
+  for (const DrawItem& item : items) {
+    if (item.clip != current) {
+      if (current) painter.PopClip();
+      current = item.clip;
+      if (current)
+        painter.PushClip({current->x, height - current->yMax(), current->width, current->height});
+    }
+    item.graphic->Draw(painter, item.alpha);
+  }
+  if (current) painter.PopClip();
 }
 
 }  // namespace engine

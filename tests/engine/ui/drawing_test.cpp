@@ -4,6 +4,7 @@
 
 #include "engine/render/ui_painter.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
 
@@ -122,6 +123,29 @@ TEST_F(DrawingTest, DrawsInTreeOrderWithGroupAlpha) {
   EXPECT_EQ(Paint().vertices().size(), v.size() - 6);
   group.SetAlpha(0.0f);
   EXPECT_EQ(Paint().vertices().size(), 0u);
+}
+
+// A mask clips what lies below it, for drawing and for presses, but not its own picture; masks
+// nest by intersection.
+TEST_F(DrawingTest, MaskClipsWhatLiesBelowIt) {
+  // Children are placed from their parent's bottom-left corner.
+  Image& view = ImageAt("View", {400, 300}, {200, 100});  // x 300..500, y 250..350
+  view.sceneObject().AddComponent<engine::RectMask>();
+  Image& content = ImageAt("Content", {100, 50}, {100, 400}, &view.transform());  // x 350..450
+  Image& inner = ImageAt("Inner", {100, 200}, {100, 100}, &content.transform());  // x 400..500
+  inner.sceneObject().AddComponent<engine::RectMask>();
+  ImageAt("Deep", {50, 50}, {300, 300}, &inner.transform());
+
+  const UiPainter painter = Paint();
+  ASSERT_EQ(painter.batches().size(), 3u);
+  EXPECT_FALSE(painter.batches()[0].clip.has_value());
+  EXPECT_EQ(*painter.batches()[1].clip, (engine::Rect{300, 250, 200, 100}));
+  EXPECT_EQ(*painter.batches()[2].clip, (engine::Rect{400, 250, 100, 100}));
+
+  EXPECT_EQ(ui.Raycast({320, 300}), &view);     // the view itself, beside its content
+  EXPECT_EQ(ui.Raycast({370, 320}), &content);  // the content, where the view lets it show
+  EXPECT_EQ(ui.Raycast({400, 450}), nullptr);   // the content outside the view takes nothing
+  EXPECT_TRUE(content.Raycast({400, 450}));
 }
 
 }  // namespace
