@@ -24,7 +24,7 @@ class UiPainter;
 //    canvases out for the drawable and records their graphics: canvases in sort order, and in
 //    each one depth first in child order, a parent before its children (later is on top).
 // Presses hit the topmost graphic under them that is a raycast target, active and enabled,
-// and not in a canvas group that lets presses through.
+// inside every RectMask above it, and not in a canvas group that lets presses through.
 class UiSystem : public EngineSystem {
  public:
   UiSystem();
