@@ -311,7 +311,7 @@ ShaderProperty Prop(std::string name, Type type, vec4 value = vec4(0.0f)) {
 }
 
 void RegisterScreen(const char* name, const char* fragment, std::vector<ShaderProperty> props,
-                    std::string prefix = "") {
+                    const std::string& prefix = "") {
   ShaderDesc d;
   d.name = name;
   d.vertex = kScreenVertex;
