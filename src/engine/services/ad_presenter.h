@@ -23,7 +23,8 @@ class AdPresenter {
 
   virtual ~AdPresenter() = default;
 
-  // Shows the ad; calls `onDone` once when it is closed (never from inside Present).
+  // Shows the ad and calls `onDone` once when it is closed, from a later frame. A presenter
+  // that already shows an ad turns the newcomer away at once: ClosedEarly from inside Present.
   virtual void Present(const Request& request, OnDoneAction onDone) = 0;
   virtual bool presenting() const = 0;
 
