@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "app/self_playing_pilot.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_world.h"
@@ -60,23 +61,27 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
   return 0;
 }
 
-}  // namespace
-
 // The platform services every run has, in frame order: input first (the UI routes what it read),
 // then the UI, the physics world and the sound. Sound opens a device only with a window.
-void AddServices(engine::Engine& engine, engine::Window* window) {
+// Returns the id of the window listener that feeds input (0 without a window); it must be
+// removed before the engine, and with it the input system, goes.
+int AddServices(engine::Engine& engine, engine::Window* window) {
   engine::InputSystem::Options inputOptions;
   inputOptions.openDevices = window != nullptr && !window->offscreen();
   auto& input = engine.AddSystem(std::make_unique<engine::InputSystem>(inputOptions));
+  int listener = 0;
   if (window != nullptr) {
-    window->AddEventListener([&input](const SDL_Event& event) { input.HandleSdlEvent(event); });
+    listener = window->AddEventListener([&input](const SDL_Event& event) { input.HandleSdlEvent(event); });
   }
   engine.AddSystem(std::make_unique<engine::UiSystem>());
   engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
   engine::AudioSystem::Options audioOptions;
   audioOptions.openDevice = window != nullptr && !window->offscreen();
   engine.AddSystem(std::make_unique<engine::AudioSystem>(audioOptions));
+  return listener;
 }
+
+}  // namespace
 
 int RunGame(const CommandLine& options) {
   namespace fs = std::filesystem;
@@ -119,14 +124,16 @@ int RunGame(const CommandLine& options) {
   int exitCode = 0;
   {
     engine::Engine engine;
-    AddServices(engine, window.get());
+    const int inputListener = AddServices(engine, window.get());
     RegisterScenes(engine);
+    if (options.autopilot) engine.scene().CreateObject("Autopilot").AddComponent<SelfPlayingPilot>();
     const std::string first = options.scene.empty() ? kFirstScene : options.scene;
     if (!engine.LoadSceneNow(first)) {
       engine::SettingsStore::SetCurrent(nullptr);
       return 2;
     }
     exitCode = window ? RunWindowed(engine, *window, options) : RunHeadless(engine, options);
+    if (window) window->RemoveEventListener(inputListener);
   }
   engine::SettingsStore::SetCurrent(nullptr);
   engine::Log::SetFile({});

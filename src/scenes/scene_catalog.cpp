@@ -4,6 +4,7 @@
 #include "scenes/gameplay_scene.h"
 #include "scenes/placeholder_scene.h"
 #include "scenes/render_demo.h"
+#include "scenes/ui_demo.h"
 
 void RegisterScenes(engine::Engine& engine) {
   // Until the game's own scenes are built, each name opens a placeholder that says so and moves
@@ -13,4 +14,5 @@ void RegisterScenes(engine::Engine& engine) {
   RegisterPlaceholderScene(engine, "Map", "Gameplay1");
   RegisterGameplayScene(engine);
   RegisterRenderDemoScene(engine);
+  RegisterUiDemoScene(engine);
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+class AeroplaneController;
+namespace engine {
+class VirtualAxis;
+}
+
+// The self-playing pilot of the demo and the end-to-end tests. It plays through the same controls
+// a player uses: it presses the on-screen buttons the scene shows (accept the policy, Play,
+// revive), and in flight it moves the "Roll" and "Pitch" axes of the virtual input, asking for a
+// bank towards the nearest pickup the level still needs (or a fuel pickup when the tank runs low)
+// and a climb or descent towards its height, while keeping clear of the ground.
+//
+// It lives on an object that survives scene loads and keeps a tally of what happened, which it
+// logs when destroyed.
+class SelfPlayingPilot : public engine::Component {
+ public:
+  // Presses the first active, interactable button whose object has this name; true if it did.
+  static bool PressButton(const std::string& objectName);
+
+  // The stick positions that steer a plane at `position` with axes `forward` towards `target`,
+  // given its height above the ground: x = "Roll", y = "Pitch", each in [-1, 1].
+  static engine::vec2 SteerTowards(const engine::vec3& position, const engine::vec3& forward,
+                                   const engine::vec3& target, float altitude);
+
+  int buttonsPressed = 0;
+  int levelsStarted = 0;
+  int scenesSeen = 0;
+
+ protected:
+  void OnFirstActivated() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
+
+ private:
+  void Fly();
+  bool FindTarget(const engine::vec3& from, engine::vec3& target) const;
+
+  std::string _lastScene;
+  std::shared_ptr<engine::VirtualAxis> _ownRoll;
+  std::shared_ptr<engine::VirtualAxis> _ownPitch;
+  float _nextPressTime = 0.0f;
+};
