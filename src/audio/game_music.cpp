@@ -1,0 +1,28 @@
+#include "audio/game_music.h"
+
+#include <algorithm>
+
+#include "engine/core/time.h"
+#include "game_state/game_model.h"
+
+void GameMusic::OnEnabled() {
+  GameModel::OnPlayerWin.Add(this, &GameMusic::HandlePlayerWin);
+  GameModel::OnStart.Add(this, &GameMusic::HandleStart);
+}
+
+void GameMusic::OnDisabled() {
+  GameModel::OnPlayerWin.Remove(this, &GameMusic::HandlePlayerWin);
+  GameModel::OnStart.Remove(this, &GameMusic::HandleStart);
+}
+
+void GameMusic::HandlePlayerWin() { _targetVolume = WIN_VOLUME; }
+
+void GameMusic::HandleStart() { _targetVolume = _maxTargetVolume; }
+
+void GameMusic::OnFrame() {
+  engine::AudioSource* source = _audio.get();
+  if (source == nullptr) return;
+  const float step = VOLUME_CHANGE_RATE * engine::Time::deltaTime();
+  const float volume = source->volume();
+  source->SetVolume(volume + std::clamp(_targetVolume - volume, -step, step));
+}
