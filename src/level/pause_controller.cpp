@@ -1,0 +1,64 @@
+#include "level/pause_controller.h"
+
+#include "audio/music_controller.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/input/virtual_input.h"
+
+using namespace engine;
+
+void PauseController::OnFirstActivated() { _musicController = FindFirst<MusicController>(); }
+
+void PauseController::OnFrame() {
+  if (!VirtualInput::GetButtonDown(CANCEL_BUTTON)) return;
+  const bool panelShown = PanelActive();
+  if (_paused && panelShown) {
+    Unpause();
+  } else if (!_paused && !panelShown) {
+    Pause();
+  }
+}
+
+void PauseController::Pause() {
+  // Time at 0 without a pause of ours means the failure menu has stopped the game.
+  if (_paused || Time::timeScale() == 0.0f) return;
+  _paused = true;
+  Time::SetTimeScale(0.0f);
+  SetPanelActive(true);
+  if (MusicController* music = _musicController.get()) music->Pause();
+  PublishPause();
+}
+
+void PauseController::Unpause() {
+  _paused = false;
+  Time::SetTimeScale(1.0f);
+  SetPanelActive(false);
+  if (MusicController* music = _musicController.get()) music->UnPause();
+  PublishUnPause();
+}
+
+void PauseController::PublishPause() {
+  if (OnPauseEvent.HasSubscribers()) OnPauseEvent.Raise();
+}
+
+void PauseController::PublishUnPause() {
+  if (OnUnPauseEvent.HasSubscribers()) OnUnPauseEvent.Raise();
+}
+
+void PauseController::OnButtonRestart() {
+  _paused = false;
+  Time::SetTimeScale(1.0f);
+  SetPanelActive(false);
+  LoadScene(LEVEL_SCENE);
+}
+
+// Without a panel the back key still toggles, following the controller's own state.
+bool PauseController::PanelActive() const {
+  if (SceneObject* panel = pausePanelObject.get()) return panel->activeSelf();
+  return _paused;
+}
+
+void PauseController::SetPanelActive(bool active) {
+  if (SceneObject* panel = pausePanelObject.get()) panel->SetActive(active);
+}
