@@ -1,0 +1,19 @@
+#include "airplane/activate_on_take_off.h"
+
+#include "level/take_off_publisher.h"
+
+void ActivateOnTakeOff::OnEnabled() {
+  TakeOffPublisher::OnTakeOffEvent.Add(this, &ActivateOnTakeOff::OnTakeOff);
+}
+
+void ActivateOnTakeOff::OnDisabled() {
+  TakeOffPublisher::OnTakeOffEvent.Remove(this, &ActivateOnTakeOff::OnTakeOff);
+}
+
+void ActivateOnTakeOff::OnTakeOff() { ScheduleCall(&ActivateOnTakeOff::OnTakeOffCore, delay); }
+
+void ActivateOnTakeOff::OnTakeOffCore() {
+  for (const engine::Ref<engine::SceneObject>& entry : objectsToActivate) {
+    if (engine::SceneObject* object = entry.get()) object->SetActive(true);
+  }
+}

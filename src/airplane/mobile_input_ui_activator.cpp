@@ -1,0 +1,45 @@
+#include "airplane/mobile_input_ui_activator.h"
+
+#include "airplane/controls_prefs.h"
+#include "level/ui_events_publisher.h"
+
+void MobileInputUIActivator::OnFirstActivated() {
+  ControlsPrefs::OnTiltEnabledEvent.Add(this, &MobileInputUIActivator::HandleTiltEnabled);
+  ControlsPrefs::OnTiltDisabledEvent.Add(this, &MobileInputUIActivator::HandleTiltDisabled);
+  _isTiltUiMode = ControlsPrefs::IsTiltEnabled();
+  UpdateUI();
+  UIEventsPublisher::OnPlayEvent.Add(this, &MobileInputUIActivator::UpdateUI);
+}
+
+void MobileInputUIActivator::OnDisabled() {
+  ControlsPrefs::OnTiltEnabledEvent.Remove(this, &MobileInputUIActivator::HandleTiltEnabled);
+  ControlsPrefs::OnTiltDisabledEvent.Remove(this, &MobileInputUIActivator::HandleTiltDisabled);
+  UIEventsPublisher::OnPlayEvent.Remove(this, &MobileInputUIActivator::UpdateUI);
+}
+
+void MobileInputUIActivator::HandleTiltEnabled() {
+  _isTiltUiMode = true;
+  UpdateUI();
+}
+
+void MobileInputUIActivator::HandleTiltDisabled() {
+  _isTiltUiMode = false;
+  UpdateUI();
+}
+
+void MobileInputUIActivator::UpdateUI() {
+  if (_isTiltUiMode) {
+    SetAllActive(touchUIElements, false);
+    SetAllActive(tiltUIElements, true);
+  } else {
+    SetAllActive(tiltUIElements, false);
+    SetAllActive(touchUIElements, true);
+  }
+}
+
+void MobileInputUIActivator::SetAllActive(
+    const std::vector<engine::Ref<engine::SceneObject>>& objects, bool active) {
+  for (const engine::Ref<engine::SceneObject>& entry : objects) {
+    if (engine::SceneObject* object = entry.get()) object->SetActive(active);
+  }
+}

@@ -1,0 +1,48 @@
+#include "airplane/propeller.h"
+
+#include "engine/core/time.h"
+#include "level/ui_events_publisher.h"
+
+void Propeller::OnEnabled() { UIEventsPublisher::OnPlayEvent.Add(this, &Propeller::StartLevel); }
+
+void Propeller::OnDisabled() {
+  UIEventsPublisher::OnPlayEvent.Remove(this, &Propeller::StartLevel);
+}
+
+void Propeller::OnFirstActivated() {
+  if (engine::Renderer* renderer = _propRenderer.get()) renderer->SetEnabled(true);
+  if (engine::SceneObject* finalProp = _finalProp.get()) finalProp->SetActive(false);
+  // Play may already have been pressed (a level that plays on start) before the first frame.
+  if (_action == nullptr) _action = &Propeller::Idle;
+}
+
+void Propeller::OnFrame() {
+  if (_action != nullptr) (this->*_action)();
+}
+
+void Propeller::StartLevel() { _action = &Propeller::Starting; }
+
+Propeller::State Propeller::state() const {
+  if (_action == &Propeller::Starting) return State::Starting;
+  if (_action == &Propeller::FinalFlight) return State::FinalFlight;
+  return State::Idling;
+}
+
+void Propeller::Spin() {
+  transform().Rotate({0.0f, 0.0f, -_speedCurrent * engine::Time::deltaTime()});
+}
+
+void Propeller::Idle() { Spin(); }
+
+void Propeller::Starting() {
+  Spin();
+  if (_speedCurrent < _speedFull) {
+    _speedCurrent += SPIN_UP_RATE * engine::Time::deltaTime();
+    return;
+  }
+  if (engine::Renderer* renderer = _propRenderer.get()) renderer->SetEnabled(false);
+  if (engine::SceneObject* finalProp = _finalProp.get()) finalProp->SetActive(true);
+  _action = &Propeller::FinalFlight;
+}
+
+void Propeller::FinalFlight() {}

@@ -1,0 +1,35 @@
+#include "airplane/saturation_controller.h"
+
+#include "engine/core/math.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "level/take_off_publisher.h"
+
+void SaturationController::OnFirstActivated() {
+  _colorCorrectionFx = engine::FindFirst<engine::ColorCorrectionEffect>();
+  if (_colorCorrectionFx) {
+    TakeOffPublisher::OnTakeOffEvent.Add(this, &SaturationController::OnTakeOff);
+  }
+}
+
+void SaturationController::OnDisabled() {
+  TakeOffPublisher::OnTakeOffEvent.Remove(this, &SaturationController::OnTakeOff);
+}
+
+void SaturationController::OnTakeOff() { StartSequence(SaturationTween()); }
+
+engine::Sequence SaturationController::SaturationTween() {
+  co_await engine::WaitSeconds(START_DELAY);
+  _saturationTweenStartTime = engine::Time::gameTime();
+  for (;;) {
+    co_await engine::WaitEndOfFrame();
+    engine::ColorCorrectionEffect* effect = _colorCorrectionFx.get();
+    if (effect == nullptr) co_return;
+    if (effect->saturation >= 0.99f) {
+      effect->saturation = 1.0f;
+      co_return;
+    }
+    const float t = (engine::Time::gameTime() - _saturationTweenStartTime) * TWEEN_SPEED;
+    effect->saturation = engine::SmoothStep(0.0f, 1.0f, t);
+  }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/components/color_correction_effect.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/sequence.h"
+
+// Brings the picture from grey to full colour after take-off: 0.5 s after the take-off event the
+// camera's saturation eases from 0 to 1 over 1 / 1.2 s of game time (so it halts while paused).
+// Without a colour-correction effect in the scene it does nothing.
+class SaturationController : public engine::Component {
+ public:
+  static constexpr float START_DELAY = 0.5f;
+  static constexpr float TWEEN_SPEED = 1.2f;  // 1 / duration of the fade, per second
+
+  void OnTakeOff();
+
+ protected:
+  void OnFirstActivated() override;
+  void OnDisabled() override;
+
+ private:
+  engine::Sequence SaturationTween();
+
+  engine::Ref<engine::ColorCorrectionEffect> _colorCorrectionFx;
+  // Shared by every running tween: a second take-off moves it for both.
+  float _saturationTweenStartTime = 0.0f;
+};

@@ -1,0 +1,48 @@
+#include "airplane/tilt_input_calibration.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "airplane/controls_prefs.h"
+#include "engine/core/math.h"
+#include "engine/input/input.h"
+#include "level/pause_controller.h"
+#include "level/ui_events_publisher.h"
+
+void TiltInputCalibration::OnEnabled() {
+  UIEventsPublisher::OnPlayEvent.Add(this, &TiltInputCalibration::CalibrateDelayed);
+  PauseController::OnUnPauseEvent.Add(this, &TiltInputCalibration::Calibrate);
+}
+
+void TiltInputCalibration::OnDisabled() {
+  UIEventsPublisher::OnPlayEvent.Remove(this, &TiltInputCalibration::CalibrateDelayed);
+  PauseController::OnUnPauseEvent.Remove(this, &TiltInputCalibration::Calibrate);
+}
+
+void TiltInputCalibration::CalibrateDelayed() {
+  if (ControlsPrefs::IsTiltEnabled()) StartCalibration(delayAfterStartPlay);
+}
+
+void TiltInputCalibration::Calibrate() {
+  if (ControlsPrefs::IsTiltEnabled()) StartCalibration(0.0f);
+}
+
+void TiltInputCalibration::StartCalibration(float delay) { StartSequence(Calibration(delay)); }
+
+engine::Sequence TiltInputCalibration::Calibration(float delay) {
+  if (delay > 0.0f) co_await engine::WaitSeconds(delay);
+  if (engine::SceneObject* popup = calibrationPopup.get()) popup->SetActive(true);
+  co_await engine::WaitSeconds(SETTLE_SECONDS);
+  engine::TiltInput* target = calibrationTarget.get();
+  if (target == nullptr) co_return;  // the popup stays up: nothing could be calibrated
+
+  const engine::vec3 a = engine::Input::acceleration();
+  float angle = 0.0f;
+  if (a != engine::vec3{0.0f}) {
+    const float across =
+        target->tiltAroundAxis == engine::TiltInput::AxisOption::SidewaysAxis ? a.z : a.x;
+    angle = std::atan2(across, -a.y) * engine::kRadToDeg;
+  }
+  target->centreAngleOffset = -std::clamp(angle, -180.0f, 180.0f);
+  if (engine::SceneObject* popup = calibrationPopup.get()) popup->SetActive(false);
+}
