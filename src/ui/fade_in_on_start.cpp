@@ -1,0 +1,20 @@
+#include "ui/fade_in_on_start.h"
+
+#include "engine/ui/image.h"
+#include "level/ui_events_publisher.h"
+
+void FadeInOnStart::OnFirstActivated() {
+  if (listenToPlayEvent) UIEventsPublisher::OnPlayEvent.Add(this, &FadeInOnStart::FadeIn);
+}
+
+void FadeInOnStart::OnDestroyed() {
+  UIEventsPublisher::OnPlayEvent.Remove(this, &FadeInOnStart::FadeIn);
+}
+
+void FadeInOnStart::FadeIn() {
+  engine::Image* image = GetComponent<engine::Image>();
+  if (image == nullptr) return;
+  image->SetDrawnAlpha(0.0f);
+  image->SetEnabled(true);
+  image->CrossFadeAlpha(1.0f, duration);
+}

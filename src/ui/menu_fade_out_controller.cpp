@@ -1,0 +1,25 @@
+#include "ui/menu_fade_out_controller.h"
+
+#include "level/ui_events_publisher.h"
+#include "ui/fader.h"
+
+void MenuFadeOutController::OnFirstActivated() {
+  UIEventsPublisher::OnPlayEvent.Add(this, &MenuFadeOutController::FadeOut);
+}
+
+void MenuFadeOutController::OnDisabled() { OnDeactivate(); }
+
+void MenuFadeOutController::OnDestroyed() { OnDeactivate(); }
+
+void MenuFadeOutController::OnDeactivate() {
+  UIEventsPublisher::OnPlayEvent.Remove(this, &MenuFadeOutController::FadeOut);
+}
+
+void MenuFadeOutController::FadeOut() {
+  if (engine::CanvasGroup* play = playButton.get()) play->interactable = false;
+  if (engine::CanvasGroup* controls = controlsButton.get()) controls->interactable = false;
+  if (engine::Image* logo = gameLogoImage.get()) logo->CrossFadeAlpha(0.0f, 3.0f);
+  Fader::FadeAlpha(*this, playButton.get(), false, 1.0f);
+  Fader::FadeAlpha(*this, controlsButton.get(), false, 1.5f);
+  if (engine::Image* instructions = instructionsImage.get()) instructions->CrossFadeAlpha(0.0f, 2.0f);
+}
