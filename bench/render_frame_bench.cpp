@@ -3,7 +3,8 @@
 // the same vertex buffers with the same shader programs and the same post passes, with no
 // engine around it: no scene, no components, no sorting, uniforms set from locations looked up
 // once. Both end each frame with glFinish, so the GPU work is inside the figure. The ratio of
-// the two is the renderer's overhead.
+// the two at one sample per pixel is the renderer's overhead; the engine's run at 4 samples (the
+// game's default) shows what the smooth edges cost.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -88,6 +89,8 @@ void BM_EngineFrame(benchmark::State& state) {
   Engine engine;
   auto& renderer = engine.AddSystem(
       std::make_unique<RenderSystem>([] { return glm::ivec2(kWidth, kHeight); }, false));
+  // Argument: samples per pixel. 1 draws what the bare loop draws; 4 is the game's default.
+  renderer.msaaSamples = static_cast<int>(state.range(0));
   {
     engine::Scene::ConstructionScope scope(engine.scene());
     SceneObject& cameraObject = engine.scene().CreateObject("Camera");
@@ -302,7 +305,12 @@ void BM_BareGL(benchmark::State& state) {
   glDeleteBuffers(1, &quadVbo);
 }
 
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_EngineFrame)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 BENCHMARK(BM_BareGL)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace

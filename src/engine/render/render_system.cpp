@@ -110,6 +110,7 @@ DrawItem& DrawList::Add(Mesh& mesh, Material& material, const mat4& model, int s
 RenderSystem::RenderSystem(std::function<glm::ivec2()> drawableSize, bool present)
     : _drawableSize(std::move(drawableSize)), _present(present) {
   g_current = this;
+  glGetIntegerv(GL_MAX_SAMPLES, &_maxSamples);
   _skyCube = Mesh::Box(vec3(2.0f));
   _uiMesh = std::make_shared<Mesh>();
   _copy = Material::Create("Hidden/Copy");
@@ -151,15 +152,16 @@ RenderSystem* RenderSystem::Current() {
   return g_current;
 }
 
-RenderTexture& RenderSystem::GetTemporary(int width, int height, bool depth) {
+RenderTexture& RenderSystem::GetTemporary(int width, int height, bool depth, int samples) {
+  samples = std::max(samples, 1);
   for (auto& t : _temporaries) {
     if (!t.inUse && t.texture->width() == width && t.texture->height() == height &&
-        t.texture->hasDepth() == depth) {
+        t.texture->hasDepth() == depth && t.texture->samples() == samples) {
       t.inUse = true;
       return *t.texture;
     }
   }
-  _temporaries.push_back({std::make_unique<RenderTexture>(width, height, depth), true});
+  _temporaries.push_back({std::make_unique<RenderTexture>(width, height, depth, samples), true});
   return *_temporaries.back().texture;
 }
 
@@ -396,10 +398,14 @@ void RenderSystem::RenderCamera(Camera& camera) {
   for (CameraHook* hook : hooks) hook->OnPreRender(camera);
 
   RenderTexture& picture = GetTemporary(w, h, true);
+  // Drawn multisampled, then resolved into `picture`, which the screen effects read.
+  const int samples = std::clamp(msaaSamples, 1, _maxSamples);
+  RenderTexture* multisampled = samples > 1 ? &GetTemporary(w, h, true, samples) : nullptr;
+  RenderTexture& drawTarget = multisampled != nullptr ? *multisampled : picture;
   if (camera.clearFlags == CameraClear::DepthOnly || camera.clearFlags == CameraClear::Nothing) {
-    Graphics::Blit(*_frame, picture);
+    Graphics::Blit(*_frame, drawTarget);
   }
-  SetTarget(&picture);
+  SetTarget(&drawTarget);
   glDepthMask(GL_TRUE);
   GLbitfield clear = GL_DEPTH_BUFFER_BIT;
   if (camera.clearFlags == CameraClear::SolidColor || camera.clearFlags == CameraClear::Skybox) {
@@ -459,6 +465,10 @@ void RenderSystem::RenderCamera(Camera& camera) {
   if (camera.clearFlags == CameraClear::Skybox && RenderSettings::skybox)
     DrawSky(*RenderSettings::skybox, frame);
   DrawItems(transparent, frame);
+  if (multisampled != nullptr) {
+    multisampled->ResolveInto(picture);
+    ReleaseTemporary(*multisampled);
+  }
 
   RunEffects(camera, picture);
   ReleaseTemporary(picture);

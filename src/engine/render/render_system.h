@@ -74,9 +74,13 @@ class RenderSystem : public EngineSystem {
 
   int drawCallsLastFrame() const { return _drawCalls; }
 
+  // Samples per pixel of the cameras' pictures: 4 smooths the edges of the low-poly shapes;
+  // 1 draws single-sampled. Limited to what the GL allows.
+  int msaaSamples = 4;
+
   // For screen effects and the Graphics helpers: a scratch image of this size, returned with
   // ReleaseTemporary (or at the end of the frame).
-  RenderTexture& GetTemporary(int width, int height, bool depth = false);
+  RenderTexture& GetTemporary(int width, int height, bool depth = false, int samples = 1);
   void ReleaseTemporary(RenderTexture& texture);
 
   // Renderer internals shared with the Graphics helpers.
@@ -116,6 +120,7 @@ class RenderSystem : public EngineSystem {
       _ui;
   UiPainter _painter;
   int _drawCalls = 0;
+  int _maxSamples = 1;
   uint32_t _noiseState = 12345;
 };
 

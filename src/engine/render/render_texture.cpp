@@ -7,10 +7,30 @@
 
 namespace engine {
 
-RenderTexture::RenderTexture(int width, int height, bool withDepth)
-    : _width(std::max(width, 1)), _height(std::max(height, 1)) {
+RenderTexture::RenderTexture(int width, int height, bool withDepth, int samples)
+    : _width(std::max(width, 1)),
+      _height(std::max(height, 1)),
+      _samples(std::max(samples, 1)),
+      _hasDepth(withDepth) {
   glGenFramebuffers(1, &_framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+  if (_samples > 1) {
+    glGenRenderbuffers(1, &_colorName);
+    glBindRenderbuffer(GL_RENDERBUFFER, _colorName);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, _width, _height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorName);
+    if (withDepth) {
+      glGenRenderbuffers(1, &_depthName);
+      glBindRenderbuffer(GL_RENDERBUFFER, _depthName);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, _width,
+                                       _height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthName);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Error("A " + std::to_string(_samples) + "-sample render target is incomplete");
+    }
+    return;
+  }
 
   glGenTextures(1, &_colorName);
   glBindTexture(GL_TEXTURE_2D, _colorName);
@@ -43,8 +63,23 @@ RenderTexture::RenderTexture(int width, int height, bool withDepth)
 RenderTexture::~RenderTexture() {
   if (!gl::ContextAlive()) return;
   glDeleteFramebuffers(1, &_framebuffer);
+  if (_samples > 1) {
+    glDeleteRenderbuffers(1, &_colorName);
+    if (_depthName != 0) glDeleteRenderbuffers(1, &_depthName);
+    return;
+  }
   glDeleteTextures(1, &_colorName);
   if (_depthName != 0) glDeleteTextures(1, &_depthName);
+}
+
+void RenderTexture::ResolveInto(RenderTexture& destination) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination._framebuffer);
+  GLbitfield mask = GL_COLOR_BUFFER_BIT;
+  if (_hasDepth && destination._hasDepth) mask |= GL_DEPTH_BUFFER_BIT;
+  glBlitFramebuffer(0, 0, _width, _height, 0, 0, destination._width, destination._height, mask,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, destination._framebuffer);
 }
 
 std::vector<uint8_t> RenderTexture::ReadPixels() const {
