@@ -1,0 +1,11 @@
+#include "map/start_screen.h"
+
+#include <string>
+
+#include "game_state/game_model.h"
+
+void StartScreen::OnFirstActivated() {
+  if (!_locationNameText) return;
+  _locationNameText->text = "Level " + std::to_string(GameModel::Level() + 1) + ": " +
+                            GameModel::LocationName() + ", " + GameModel::DateText;
+}
