@@ -55,6 +55,36 @@ TEST_F(RendererTest, CameraLooksAlongForwardWithRightOnTheRight) {
   EXPECT_EQ(renderer->drawCallsLastFrame(), 4);
 }
 
+// The scene fog of the three modes, as the lit and unlit shaders apply it: a white box 20 units
+// away under black fog keeps the fraction of its colour the mode's formula gives.
+TEST_F(RendererTest, FogModesFollowTheirFormulas) {
+  struct Case {
+    engine::FogMode mode;
+    float density, start, end;
+    float expected;
+  };
+  const Case cases[] = {
+      {engine::FogMode::Linear, 0.0f, 10.0f, 30.0f, 0.5f},
+      {engine::FogMode::Linear, 0.0f, 15.0f, 15.0f, 0.0f},  // start = end, nearer: all fog
+      {engine::FogMode::Linear, 0.0f, 25.0f, 25.0f, 1.0f},  // start = end, farther: none
+      {engine::FogMode::Exponential, 0.05f, 0, 0, std::exp(-1.0f)},
+      {engine::FogMode::ExponentialSquared, 0.035f, 0, 0, std::exp(-0.49f)},
+  };
+  MakeCamera({0, 0, 0}, {0, 0, 0, 1});
+  Box("White", {0, 0, 20.5f}, {1, 1, 1, 1});
+  engine::RenderSettings::fog = true;
+  engine::RenderSettings::fogColor = {0, 0, 0, 1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    engine::RenderSettings::fogMode = c.mode;
+    engine::RenderSettings::fogDensity = c.density;
+    engine::RenderSettings::fogStartDistance = c.start;
+    engine::RenderSettings::fogEndDistance = c.end;
+    const vec3 centre = Shot().At(kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(centre.x, c.expected, 0.015f);
+  }
+}
+
 // A renderer that presents copies each finished frame into the window's own framebuffer.
 TEST_F(RendererTest, PresentsTheFrameToTheWindow) {
   engine.AddSystem(
