@@ -53,9 +53,12 @@ class DrawList {
 };
 
 // The GL renderer, an engine system: at step 6 of every frame it draws each enabled camera in
-// ascending depth (pre-render hooks, opaque things, the sky, transparent things, the camera's
-// screen effects, post-render hooks), then the UI (UiPainter's drawers), into its frame image,
-// and copies that to the window. Needs a current GL context (the window's) for its whole life.
+// ascending depth (pre-render hooks, opaque things front to back, the sky, transparent things by
+// sorting order then back to front, the camera's screen effects, post-render hooks), then the UI
+// (UiPainter's drawers), into its frame image, and copies that to the window. Renderers on
+// inactive objects, disabled ones, those on layers the camera's mask leaves out and static meshes
+// out of view are skipped. Needs a current GL context (the window's) for its whole life; the game
+// adds it with engine.AddSystem once the window exists, and headless runs have none.
 class RenderSystem : public EngineSystem {
  public:
   // `drawableSize` gives the size to render at each frame (the window's drawable, or a fixed
