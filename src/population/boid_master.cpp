@@ -13,7 +13,8 @@ using engine::vec3;
 // A point drawn uniformly from the ball of radius 1 (rejection from the enclosing cube).
 vec3 RandomInsideUnitSphere() {
   for (;;) {
-    const vec3 p{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
+    const vec3 p{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f),
+                 Random::Range(-1.0f, 1.0f)};
     if (glm::dot(p, p) <= 1.0f) return p;
   }
 }
@@ -25,7 +26,8 @@ quat RandomRotation() {
   const float u3 = Random::Value() * 2.0f * engine::kPi;
   const float a = std::sqrt(1.0f - u1);
   const float b = std::sqrt(u1);
-  return glm::normalize(quat(a * std::cos(u2), a * std::sin(u2), b * std::sin(u3), b * std::cos(u3)));
+  return glm::normalize(
+      quat(a * std::cos(u2), a * std::sin(u2), b * std::sin(u3), b * std::cos(u3)));
 }
 
 }  // namespace

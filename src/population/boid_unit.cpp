@@ -50,7 +50,8 @@ void BoidUnit::OnFrame() {
     }
   }
 
-  const float noise = engine::PerlinNoise(engine::Time::gameTime(), engine::Random::Value() * 10.0f);
+  const float noise =
+      engine::PerlinNoise(engine::Time::gameTime(), engine::Random::Value() * 10.0f);
   const float v = m->speed * ((noise * 2.0f - 1.0f) * m->speedVariation + 1.0f);
   self.SetPosition(p + self.forward() * v * dt);
 }

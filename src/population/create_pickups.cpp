@@ -10,7 +10,9 @@
 
 using engine::Log;
 
-void CreatePickups::OnFirstActivated() { ScheduleCall(&CreatePickups::LateStart, 0.1f); }
+void CreatePickups::OnFirstActivated() {
+  ScheduleCall(&CreatePickups::LateStart, 0.1f);
+}
 
 void CreatePickups::LateStart() {
   const int level = GameModel::Level();
@@ -28,7 +30,8 @@ void CreatePickups::LateStart() {
     CreateObjects(_pickups[2], 2 * GameModel::NeededPickups[2]);
   }
 
-  Log::Info(" GameModel.PickupPositions.Count = " + std::to_string(GameModel::PickupPositions.size()));
+  Log::Info(" GameModel.PickupPositions.Count = " +
+            std::to_string(GameModel::PickupPositions.size()));
   for (int k = 0; k < 3; ++k) {
     Log::Info(" GameModel.NeededPickups[" + std::to_string(k) +
               "] = " + std::to_string(GameModel::NeededPickups[static_cast<size_t>(k)]));
@@ -48,8 +51,8 @@ void CreatePickups::CreateObjects(const engine::Template& prefab, int count) {
     const float dx = engine::Random::Range(-_radius, _radius);
     const float dy = engine::Random::Range(-_radius, _radius);
     const float dz = engine::Random::Range(-_radius, _radius);
-    engine::SceneObject* copy =
-        engine::Spawn(prefab, origin + engine::vec3(dx, dy, dz), engine::quat(1, 0, 0, 0), &transform());
+    engine::SceneObject* copy = engine::Spawn(prefab, origin + engine::vec3(dx, dy, dz),
+                                              engine::quat(1, 0, 0, 0), &transform());
     if (copy == nullptr || i < FIRST_MARKER_COPY) continue;
     // From the last marker down to the second: the first one is never taken. Markers whose
     // object is gone are skipped and stay in the list.

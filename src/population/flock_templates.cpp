@@ -71,7 +71,8 @@ Template BirdTemplate() {
                         .transform()
                         .SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
                     Drawn(scene, "WingLeft", leftWing, wingFeathers, bird.transform(), vec3(0.0f));
-                    Drawn(scene, "WingRight", rightWing, wingFeathers, bird.transform(), vec3(0.0f));
+                    Drawn(scene, "WingRight", rightWing, wingFeathers, bird.transform(),
+                          vec3(0.0f));
                     bird.transform().SetLocalScale(vec3(2.0f));
                     auto& trigger = bird.AddComponent<SphereCollider>();
                     trigger.SetRadius(0.5f);

@@ -3,8 +3,10 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
-bool NotificationUI::IsUIActive() const { const engine::SceneObject* window = _window.get();
-  return window != nullptr && window->activeSelf(); }
+bool NotificationUI::IsUIActive() const {
+  const engine::SceneObject* window = _window.get();
+  return window != nullptr && window->activeSelf();
+}
 
 void NotificationUI::OnFirstActivated() {
   Instance = this;
@@ -25,7 +27,9 @@ void NotificationUI::ShowNotificationCollected(int imageIndex) {
   ShowPicture(_sprites[static_cast<size_t>(imageIndex)]);
 }
 
-void NotificationUI::ShowNotificationFuel() { ShowPicture(_imageLowFuel); }
+void NotificationUI::ShowNotificationFuel() {
+  ShowPicture(_imageLowFuel);
+}
 
 void NotificationUI::ShowPicture(const std::shared_ptr<engine::Texture>& picture) {
   if (engine::Image* image = _image.get()) image->sprite = picture;

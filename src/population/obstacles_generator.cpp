@@ -5,7 +5,9 @@
 #include "engine/core/scene.h"
 #include "game_state/game_model.h"
 
-void ObstaclesGenerator::OnFirstActivated() { Init(); }
+void ObstaclesGenerator::OnFirstActivated() {
+  Init();
+}
 
 void ObstaclesGenerator::Init() {
   const int level = GameModel::Level();
@@ -20,7 +22,8 @@ void ObstaclesGenerator::CreateNewObstacles() {
   for (engine::Transform* child : previous) engine::Destroy(child->sceneObject());
 
   if (_obstaclesPrefabs.empty()) {
-    if (Count > 0) engine::Log::Error("ObstaclesGenerator on \"" + name() + "\" has no obstacle templates");
+    if (Count > 0)
+      engine::Log::Error("ObstaclesGenerator on \"" + name() + "\" has no obstacle templates");
     return;
   }
   const int templates = static_cast<int>(_obstaclesPrefabs.size());

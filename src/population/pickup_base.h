@@ -19,9 +19,9 @@ class AudioSource;
 // Not placed on its own: PickupSphere and PickupItem are the components.
 class PickupBase : public engine::Component {
  public:
-  float growthSpeed = 0.1f;         // added to each scale component per second of game time
-  float maxScale = 40.0f;           // growth stops once the local scale's x has reached it
-  float ringRotationSpeed = 150.0f; // degrees per second, for each ring
+  float growthSpeed = 0.1f;          // added to each scale component per second of game time
+  float maxScale = 40.0f;            // growth stops once the local scale's x has reached it
+  float ringRotationSpeed = 150.0f;  // degrees per second, for each ring
   engine::Ref<engine::SceneObject> ring1;
   engine::Ref<engine::SceneObject> ring2;
   engine::Ref<engine::SceneObject> sphere;

@@ -10,4 +10,6 @@ void PickupItem::Collect() {
   if (NotificationUI* ui = NotificationUI::Instance.get()) ui->ShowNotificationFuel();
 }
 
-void PickupItem::PlayCollectSound(engine::AudioSource& source) { source.Play(); }
+void PickupItem::PlayCollectSound(engine::AudioSource& source) {
+  source.Play();
+}

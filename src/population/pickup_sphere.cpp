@@ -4,7 +4,8 @@
 #include "population/notification_ui.h"
 
 void PickupSphere::Collect() {
-  if (NotificationUI* ui = NotificationUI::Instance.get()) ui->ShowNotificationCollected(PickupIndex);
+  if (NotificationUI* ui = NotificationUI::Instance.get())
+    ui->ShowNotificationCollected(PickupIndex);
   if (OnCollectEvent.HasSubscribers()) OnCollectEvent.Raise(PickupIndex);
 }
 

@@ -57,8 +57,8 @@ const std::shared_ptr<Material>& RingMaterial() {
 // tumbles) and ring 2 (spins about its y; its ring stands upright on a child so that the spin
 // shows).
 template <class P>
-P& BuildPickup(Scene& scene, const std::string& name, const std::shared_ptr<Material>& sphereMaterial,
-               const AudioClipPtr& chime) {
+P& BuildPickup(Scene& scene, const std::string& name,
+               const std::shared_ptr<Material>& sphereMaterial, const AudioClipPtr& chime) {
   SceneObject& root = scene.CreateObject(name);
   root.transform().SetLocalScale(vec3(PICKUP_SCALE));
   auto& trigger = root.AddComponent<SphereCollider>();
@@ -98,7 +98,9 @@ std::shared_ptr<Texture> Paint(int size, const std::function<Color(float u, floa
 }
 
 // Coverage of an edge at signed distance `d` (negative inside), softened over a pixel or so.
-float Inside(float d) { return Clamp01(0.5f - d * 24.0f); }
+float Inside(float d) {
+  return Clamp01(0.5f - d * 24.0f);
+}
 
 }  // namespace
 
@@ -115,7 +117,8 @@ Template PickupSphereTemplate(int kind) {
   const std::string name = "PickupSphere" + std::to_string(kind);
   return Template{name, [kind, name](Scene& scene) -> SceneObject& {
                     static const std::shared_ptr<Material> kMaterials[3] = {
-                        Glowing(KindColor(0), 0.5f), Glowing(KindColor(1), 0.5f), Glowing(KindColor(2), 0.5f)};
+                        Glowing(KindColor(0), 0.5f), Glowing(KindColor(1), 0.5f),
+                        Glowing(KindColor(2), 0.5f)};
                     PickupSphere& sphere = BuildPickup<PickupSphere>(
                         scene, name, kMaterials[std::clamp(kind, 0, 2)], PickupChime());
                     sphere.PickupIndex = kind;
@@ -126,7 +129,8 @@ Template PickupSphereTemplate(int kind) {
 Template FuelPickupTemplate() {
   return Template{"FuelPickup", [](Scene& scene) -> SceneObject& {
                     static const auto material = Glowing(FUEL_COLOR, 0.5f);
-                    PickupItem& item = BuildPickup<PickupItem>(scene, "FuelPickup", material, FuelChime());
+                    PickupItem& item =
+                        BuildPickup<PickupItem>(scene, "FuelPickup", material, FuelChime());
                     item.ItemType = PickupItemTypes::Fuel;
                     return item.sceneObject();
                   }};
@@ -144,7 +148,8 @@ std::shared_ptr<Texture> KindPicture(int kind) {
     const float disc = Inside(r - 0.62f);
     const float ring = Inside(std::abs(r - 0.82f) - 0.06f);
     // A highlight towards the top left gives the disc some roundness.
-    const float light = 1.0f + 0.35f * Clamp01(1.0f - glm::length(vec2(u + 0.25f, v - 0.25f)) * 2.0f);
+    const float light =
+        1.0f + 0.35f * Clamp01(1.0f - glm::length(vec2(u + 0.25f, v - 0.25f)) * 2.0f);
     const Color fill{c.r * light, c.g * light, c.b * light, 1.0f};
     const float a = std::max(disc, ring);
     return ring > disc ? Color(1.0f, 0.95f, 0.8f, a) : Color(fill.r, fill.g, fill.b, a);
@@ -186,7 +191,8 @@ AudioClipPtr FuelChime() {
   static const AudioClipPtr clip = [] {
     SynthTrack track(0.7f, 12);
     const Envelope pluck{0.005f, 0.10f, 0.4f, 0.25f};
-    track.AddSweep(0.0f, 0.25f, NoteFrequency(60), NoteFrequency(67), Waveform::Triangle, 0.45f, pluck);
+    track.AddSweep(0.0f, 0.25f, NoteFrequency(60), NoteFrequency(67), Waveform::Triangle, 0.45f,
+                   pluck);
     track.AddTone(0.22f, 0.25f, NoteFrequency(72), Waveform::Sine, 0.4f, pluck);
     return track.Build("FuelChime");
   }();

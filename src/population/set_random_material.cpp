@@ -17,7 +17,8 @@ void SetRandomMaterial::SetMaterial(int index) {
 
 void SetRandomMaterial::Apply() {
   if (Index < 0 || Index >= static_cast<int>(_materialsToSet.size())) {
-    engine::Log::Error("SetRandomMaterial on \"" + name() + "\" has no material " + std::to_string(Index));
+    engine::Log::Error("SetRandomMaterial on \"" + name() + "\" has no material " +
+                       std::to_string(Index));
     return;
   }
   const std::shared_ptr<engine::Material>& material = _materialsToSet[static_cast<size_t>(Index)];

@@ -19,7 +19,8 @@ void SetRandomSkinnedMesh::Apply() {
   engine::SkinnedMeshRenderer* renderer = _meshFilter.get();
   if (renderer == nullptr) return;
   if (Index < 0 || Index >= static_cast<int>(_meshes.size())) {
-    engine::Log::Error("SetRandomSkinnedMesh on \"" + name() + "\" has no mesh " + std::to_string(Index));
+    engine::Log::Error("SetRandomSkinnedMesh on \"" + name() + "\" has no mesh " +
+                       std::to_string(Index));
     return;
   }
   renderer->sharedMesh = _meshes[static_cast<size_t>(Index)];

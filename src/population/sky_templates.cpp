@@ -66,6 +66,8 @@ void SetUpSkyboxManager(SkyboxManager& manager) {
   manager._skyboxes = AlternativeSkies();
 }
 
-void SetUpFogColor(FogColor& fog) { fog._colors = FogColorTable(); }
+void SetUpFogColor(FogColor& fog) {
+  fog._colors = FogColorTable();
+}
 
 }  // namespace sky_art

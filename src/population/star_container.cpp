@@ -2,4 +2,6 @@
 
 #include "game_state/game_model.h"
 
-void StarContainer::OnFirstActivated() { GameModel::PickupPositions.push_back(_starPos); }
+void StarContainer::OnFirstActivated() {
+  GameModel::PickupPositions.push_back(_starPos);
+}

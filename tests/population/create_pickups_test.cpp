@@ -51,7 +51,8 @@ class CreatePickupsTest : public test::EngineTest {
 
   static std::map<std::string, int> Copies(const CreatePickups& spawner) {
     std::map<std::string, int> counts;
-    for (const Transform* child : spawner.transform().children()) ++counts[child->sceneObject().name()];
+    for (const Transform* child : spawner.transform().children())
+      ++counts[child->sceneObject().name()];
     return counts;
   }
 
@@ -120,7 +121,8 @@ TEST_F(CreatePickupsTest, SameSeedAndLevelGiveTheSameLayout) {
     Frames(6);
     Random::Seed(77);
     Frame();
-    for (const Transform* child : spawner.transform().children()) layout.push_back(child->position());
+    for (const Transform* child : spawner.transform().children())
+      layout.push_back(child->position());
   }
   EXPECT_EQ(layouts[0], layouts[1]);
   EXPECT_GT(layouts[0].size(), 24u);
@@ -172,7 +174,8 @@ TEST_F(CreatePickupsTest, LoneMarkerIsNeverUsed) {
   Frames(6);
   Random::Seed(seed);
   Frame();
-  for (const Transform* child : spawner.transform().children()) EXPECT_LT(child->position().y, 5000.0f);
+  for (const Transform* child : spawner.transform().children())
+    EXPECT_LT(child->position().y, 5000.0f);
   EXPECT_EQ(GameModel::PickupPositions.size(), 1u);
 }
 
@@ -183,10 +186,13 @@ TEST_F(CreatePickupsTest, LogsTheLevelAndQuotas) {
   Spawner();
   LogCapture log;
   Frames(7);
-  const std::vector<std::string> expected = {
-      "LEVEL = 3", "_pickups[1]", "_pickups[2]", " GameModel.PickupPositions.Count = 1",
-      " GameModel.NeededPickups[0] = 2", " GameModel.NeededPickups[1] = 1",
-      " GameModel.NeededPickups[2] = 0"};
+  const std::vector<std::string> expected = {"LEVEL = 3",
+                                             "_pickups[1]",
+                                             "_pickups[2]",
+                                             " GameModel.PickupPositions.Count = 1",
+                                             " GameModel.NeededPickups[0] = 2",
+                                             " GameModel.NeededPickups[1] = 1",
+                                             " GameModel.NeededPickups[2] = 0"};
   std::vector<std::string> logged;
   for (const LogCapture::Line& line : log.lines()) logged.push_back(line.message);
   EXPECT_EQ(logged, expected);
@@ -199,7 +205,8 @@ TEST_F(CreatePickupsTest, MissingTemplateIsReportedAndTheOthersStillCome) {
   spawner._fuel.name = "Fuel";
   LogCapture log;
   Frames(7);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "CreatePickups: pickup template \"Fuel\" is missing; none placed"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "CreatePickups: pickup template \"Fuel\" is missing; none placed"));
   EXPECT_EQ(Copies(spawner), (std::map<std::string, int>{{"Kind0", 8}}));
 }
 

@@ -59,7 +59,8 @@ TEST_F(FadeToSkyboxRenderTest, FarScenerySinksIntoTheSkyBehindIt) {
   far.SetActive(false);
   shot = Shot();
   EXPECT_TRUE(Near(fogged, shot.At(farPixel.x, farPixel.y), 0.03f))
-      << glm::to_string(fogged) << " vs the sky " << glm::to_string(shot.At(farPixel.x, farPixel.y));
+      << glm::to_string(fogged) << " vs the sky "
+      << glm::to_string(shot.At(farPixel.x, farPixel.y));
 }
 
 TEST_F(FadeToSkyboxRenderTest, WithoutACubeMapSkyThePicturePassesThrough) {

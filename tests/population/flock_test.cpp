@@ -149,7 +149,8 @@ TEST_F(FlockTest, SpawnPlacesMembersBesideTheControllerUnderItsParent) {
     ASSERT_NE(member, nullptr);
     EXPECT_EQ(member->transform().parent(), &flocks.transform());
     EXPECT_EQ(member->GetComponent<BoidUnit>()->master.get(), master);
-    EXPECT_LE(glm::distance(member->transform().position(), vec3(100.0f, 50.0f, 0.0f)), 20.0f + 1e-3f);
+    EXPECT_LE(glm::distance(member->transform().position(), vec3(100.0f, 50.0f, 0.0f)),
+              20.0f + 1e-3f);
     // A quarter of the way towards a random rotation: never more than 45 degrees off.
     EXPECT_GT(std::abs(glm::dot(member->transform().rotation(), quat(1, 0, 0, 0))),
               std::cos(45.0f * kDegToRad / 2.0f) - 1e-4f);

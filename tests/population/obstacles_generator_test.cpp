@@ -29,7 +29,8 @@ class ObstaclesGeneratorTest : public test::EngineTest {
     SettingsStore::SetCurrent(nullptr);
   }
 
-  ObstaclesGenerator& Generator(const std::string& name = "Obstacles", Transform* parent = nullptr) {
+  ObstaclesGenerator& Generator(const std::string& name = "Obstacles",
+                                Transform* parent = nullptr) {
     ObstaclesGenerator& generator = Create(name, parent).AddComponent<ObstaclesGenerator>();
     generator._obstaclesPrefabs = {Named("Rock"), Named("Balloon"), Named("Tower")};
     return generator;
@@ -126,7 +127,8 @@ TEST_F(ObstaclesGeneratorTest, NoTemplatesIsReportedNotRead) {
   ObstaclesGenerator& generator = Create("Empty").AddComponent<ObstaclesGenerator>();
   Frames(2);
   EXPECT_EQ(generator.transform().childCount(), 0u);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "ObstaclesGenerator on \"Empty\" has no obstacle templates"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error, "ObstaclesGenerator on \"Empty\" has no obstacle templates"));
 }
 
 }  // namespace

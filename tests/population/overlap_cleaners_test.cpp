@@ -44,10 +44,10 @@ TEST_F(OverlapCleanersTest, RoadItemsAlwaysAndWallsAheadGo) {
     bool destroyed;
   };
   const Case cases[] = {
-      {"RoadItem", -5.0f, true, true, true},  {"RoadItem", 5.0f, false, false, true},
-      {"Wall", 5.0f, true, true, true},       {"Wall", -5.0f, true, true, false},
-      {"Wall", 0.0f, true, true, false},      {"Wall", 5.0f, true, false, false},
-      {"Wall", 5.0f, false, true, false},     {"roaditem", 0.0f, true, true, false},
+      {"RoadItem", -5.0f, true, true, true}, {"RoadItem", 5.0f, false, false, true},
+      {"Wall", 5.0f, true, true, true},      {"Wall", -5.0f, true, true, false},
+      {"Wall", 0.0f, true, true, false},     {"Wall", 5.0f, true, false, false},
+      {"Wall", 5.0f, false, true, false},    {"roaditem", 0.0f, true, true, false},
       {"Fence", 5.0f, true, true, false},
   };
   for (const Case& c : cases) {
@@ -93,8 +93,8 @@ TEST_F(OverlapCleanersTest, ForwardCleanersTakeOnlyCloseItemsAhead) {
     bool destroyed;
   };
   const Case cases[] = {
-      {{0.0f, 0.0f, 0.5f}, true, true},  {{0.0f, 0.0f, 1.0f}, true, false},
-      {{0.0f, 0.0f, 9.0f}, false, true}, {{0.0f, 0.0f, -0.5f}, true, false},
+      {{0.0f, 0.0f, 0.5f}, true, true},   {{0.0f, 0.0f, 1.0f}, true, false},
+      {{0.0f, 0.0f, 9.0f}, false, true},  {{0.0f, 0.0f, -0.5f}, true, false},
       {{0.0f, 0.0f, 0.0f}, false, false},
   };
   for (const Case& c : cases) {
@@ -124,7 +124,8 @@ TEST_F(OverlapCleanersTest, MoverStepsAsideUpOrDownTheXAxisByItsHeight) {
     Collider& item = Thing("RoadItem", vec3(0.0f));
     DeliverTriggerBegin(mover, item);
     const float along = y < 300.0f ? 300.0f : -300.0f;
-    EXPECT_NEAR(glm::distance(mover.transform().position(), vec3(0.0f, y + 200.0f, -along)), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(mover.transform().position(), vec3(0.0f, y + 200.0f, -along)), 0.0f,
+                1e-3f);
     DeliverTriggerStay(mover, Thing("Bird", vec3(0.0f)));
     EXPECT_NEAR(mover.transform().position().y, y + 200.0f, 1e-3f);
   }

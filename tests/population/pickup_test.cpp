@@ -28,7 +28,9 @@ class CollectListener : public Component {
   void HandlePickupCollected(int kind) { kinds.push_back(kind); }
 
  protected:
-  void OnEnabled() override { PickupSphere::OnCollectEvent.Add(this, &CollectListener::HandlePickupCollected); }
+  void OnEnabled() override {
+    PickupSphere::OnCollectEvent.Add(this, &CollectListener::HandlePickupCollected);
+  }
   void OnDisabled() override {
     PickupSphere::OnCollectEvent.Remove(this, &CollectListener::HandlePickupCollected);
   }
@@ -80,7 +82,9 @@ class PickupTest : public test::PhysicsTest {
     return pickup;
   }
 
-  void Touch(PickupBase& pickup, Collider& other) { DeliverTriggerBegin(pickup.sceneObject(), other); }
+  void Touch(PickupBase& pickup, Collider& other) {
+    DeliverTriggerBegin(pickup.sceneObject(), other);
+  }
 
   BloomEffect* bloom = nullptr;
   NotificationUI* ui = nullptr;

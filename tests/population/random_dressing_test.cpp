@@ -157,7 +157,8 @@ TEST_F(RandomDressingTest, AnimationSpeedAndPhaseAreDrawnPerCopy) {
   auto& player = broken.AddComponent<AnimationPlayer>();
   broken.AddComponent<SetRandomAnimationSpeed>()._animation = &player;
   Frame();
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "SetRandomAnimationSpeed: no clip \"\" to set the speed of"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error, "SetRandomAnimationSpeed: no clip \"\" to set the speed of"));
 }
 
 TEST_F(RandomDressingTest, ContainerPropsGoOnTheMarkers) {
@@ -172,7 +173,8 @@ TEST_F(RandomDressingTest, ContainerPropsGoOnTheMarkers) {
   }
   auto& props = yard.AddComponent<PlaceContainerProps>();
   props._positions = markers;
-  props._prefab = Template{"Crate", [](Scene& scene) -> SceneObject& { return scene.CreateObject("Crate"); }};
+  props._prefab =
+      Template{"Crate", [](Scene& scene) -> SceneObject& { return scene.CreateObject("Crate"); }};
   Frame();
   std::vector<const Transform*> crates;
   for (const Transform* child : yard.transform().children()) {

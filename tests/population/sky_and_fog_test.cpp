@@ -20,7 +20,8 @@ using namespace engine;
 // Entry k of the table is (k / 10, 0.5, 1 - k / 10).
 std::vector<Color> Table() {
   std::vector<Color> colors;
-  for (int k = 0; k <= 10; ++k) colors.emplace_back(float(k) / 10.0f, 0.5f, 1.0f - float(k) / 10.0f);
+  for (int k = 0; k <= 10; ++k)
+    colors.emplace_back(float(k) / 10.0f, 0.5f, 1.0f - float(k) / 10.0f);
   return colors;
 }
 
@@ -58,9 +59,10 @@ class SkyAndFogTest : public test::EngineTest {
 };
 
 TEST_F(SkyAndFogTest, LevelIndexFollowsTheTenthsRule) {
-  const std::map<int, int> expected = {{7, 7},   {10, 10},  {11, 1},   {25, 2},   {99, 9},
+  const std::map<int, int> expected = {{7, 7},    {10, 10},  {11, 1},   {25, 2},  {99, 9},
                                        {100, 10}, {105, 10}, {109, 10}, {110, 1}, {1234, 1}};
-  for (const auto& [level, index] : expected) EXPECT_EQ(FogColor::LevelIndexFor(level), index) << level;
+  for (const auto& [level, index] : expected)
+    EXPECT_EQ(FogColor::LevelIndexFor(level), index) << level;
 }
 
 TEST_F(SkyAndFogTest, LowLevelsKeepTheScenesOwnColours) {

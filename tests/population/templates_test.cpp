@@ -142,7 +142,8 @@ TEST_F(TemplatesTest, SkyDataFitsTheSkyAndFogComponents) {
   EXPECT_EQ(sky_art::FogColorTable().size(), 11u);
   const auto skies = sky_art::AlternativeSkies();
   EXPECT_EQ(skies.size(), 3u);
-  for (const auto& sky : skies) EXPECT_TRUE(sky->GetTexture("_Tex") && sky->GetTexture("_Tex")->isCube());
+  for (const auto& sky : skies)
+    EXPECT_TRUE(sky->GetTexture("_Tex") && sky->GetTexture("_Tex")->isCube());
 
   Settings::SetInt(GameModel::LEVEL, 30);
   FogColor::ResetLastLevel();
