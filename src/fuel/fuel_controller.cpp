@@ -20,7 +20,9 @@ void FuelController::OnDisabled() {
   RevivePermissionProvider::OnReviveGranted.Remove(this, &FuelController::HandleRevive);
 }
 
-void FuelController::OnFirstActivated() { SetFuelAmount(1.0f); }
+void FuelController::OnFirstActivated() {
+  SetFuelAmount(1.0f);
+}
 
 void FuelController::OnFrame() {
   if (_isConsuming) {
@@ -38,7 +40,9 @@ void FuelController::OnFrame() {
   }
 }
 
-void FuelController::HandleTakeOff() { _isConsuming = true; }
+void FuelController::HandleTakeOff() {
+  _isConsuming = true;
+}
 
 void FuelController::HandlePickupCollected(int /*index*/) {
   SetFuelAmount(_fuelAmount + pickupFuelAmount);

@@ -24,11 +24,15 @@ void FuelControllerV2::OnFirstActivated() {
   _action = &FuelControllerV2::Idle;
 }
 
-void FuelControllerV2::OnFrame() { (this->*_action)(); }
+void FuelControllerV2::OnFrame() {
+  (this->*_action)();
+}
 
 void FuelControllerV2::HandlePickupCollected(int /*index*/) {}
 
-void FuelControllerV2::HandleTakeOff() { _action = &FuelControllerV2::Fly; }
+void FuelControllerV2::HandleTakeOff() {
+  _action = &FuelControllerV2::Fly;
+}
 
 void FuelControllerV2::Fly() {
   GameModel::Fuel += Time::deltaTime() * -BURN_PER_SECOND;

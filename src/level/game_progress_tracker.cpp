@@ -78,8 +78,8 @@ void GameProgressTracker::RegisterPickup(int index) {
     text->text = std::to_string(current);
     ShowTotal(quota);
   }
-  Log::Info("GameModel.CurrentPickups[" + std::to_string(index) + "] = " +
-            std::to_string(current) + ", Needed = " + std::to_string(quota));
+  Log::Info("GameModel.CurrentPickups[" + std::to_string(index) + "] = " + std::to_string(current) +
+            ", Needed = " + std::to_string(quota));
 
   if (GameModel::AllPickupsCollected() && !_levelCompleted) {
     InterstitialIntegration::AllowShowInterstitial = true;

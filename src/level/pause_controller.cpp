@@ -8,7 +8,9 @@
 
 using namespace engine;
 
-void PauseController::OnFirstActivated() { _musicController = FindFirst<MusicController>(); }
+void PauseController::OnFirstActivated() {
+  _musicController = FindFirst<MusicController>();
+}
 
 void PauseController::OnFrame() {
   if (!VirtualInput::GetButtonDown(CANCEL_BUTTON)) return;

@@ -10,10 +10,11 @@
 #include "engine/core/template.h"
 
 // Starts every flight level. When first activated it prepares the game model for the stored
-// level (before anything else in the scene reads the quotas), makes sure the music object exists
-// and freezes the follow camera behind the start menu. When play begins it runs the start
-// sequence: the pause controller is switched on, the menu goes, the camera eases from its menu
-// place to its flying place over about 6.7 s, the player gets the controls and the pickups grow.
+// level, so it must be the first component of the scene to be activated (before anything that
+// reads the quotas or registers a pickup marker); it also makes sure the music object exists and
+// freezes the follow camera behind the start menu. When play begins it runs the start sequence:
+// the pause controller is switched on, the menu goes, the camera eases from its menu place to its
+// flying place over about 6.7 s, the player gets the controls and the pickups grow.
 class StartLevelController : public engine::Component {
  public:
   // Name of the music object.

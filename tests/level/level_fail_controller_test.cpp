@@ -61,7 +61,8 @@ class LevelFailControllerTest : public test::EngineTest {
   BloomEffect* bloom = nullptr;
 };
 
-TEST_F(LevelFailControllerTest, AfterAGraceSecondTimeRunsDownBehindTheMenuInAboutOneAndAHalfSeconds) {
+TEST_F(LevelFailControllerTest,
+       AfterAGraceSecondTimeRunsDownBehindTheMenuInAboutOneAndAHalfSeconds) {
   Load();
   RunDry();
   EXPECT_TRUE(InterstitialIntegration::AllowShowInterstitial);

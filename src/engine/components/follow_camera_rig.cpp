@@ -59,7 +59,8 @@ void FollowCameraRig::FollowTarget(float dt) {
   rig.SetPosition(Lerp(rig.position(), followed->position(), Approach(moveSpeed, dt)));
 
   vec3 heading = TargetHeading(*followed);
-  if (glm::length(heading) < 0.5f) heading = SafeNormalize(vec3(rig.forward().x, 0.0f, rig.forward().z));
+  if (glm::length(heading) < 0.5f)
+    heading = SafeNormalize(vec3(rig.forward().x, 0.0f, rig.forward().z));
   if (glm::length(heading) < 0.5f) return;  // looking straight up or down with no tilt: hold
 
   // How fast the target's heading swings, about the vertical only: a roll or pitch alone is no
