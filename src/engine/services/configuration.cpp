@@ -122,6 +122,10 @@ Configuration Configuration::Load(const std::filesystem::path& shipped,
   return configuration;
 }
 
+Configuration Configuration::LoadForGame(const std::filesystem::path& dataFolder) {
+  return Load(ShippedFilePath(), dataFolder.empty() ? std::filesystem::path() : dataFolder / FILE_NAME);
+}
+
 bool Configuration::MergeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

@@ -70,6 +70,8 @@ class Configuration {
   // object is logged as an error and contributes nothing.
   static Configuration Load(const std::filesystem::path& shipped,
                             const std::filesystem::path& userOverride);
+  // What start-up loads: the shipped file, then "config.json" in the user's data folder.
+  static Configuration LoadForGame(const std::filesystem::path& dataFolder);
   // Merges one JSON text; `source` names it in log lines. False when it could not be parsed.
   bool Merge(std::string_view jsonText, std::string_view source);
   bool MergeFile(const std::filesystem::path& path);

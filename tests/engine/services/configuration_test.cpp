@@ -160,4 +160,11 @@ TEST(ConfigurationShipped, TheShippedFileIsFoundAndEveryValueHasItsForm) {
   EXPECT_TRUE(log.lines().empty());
 }
 
+TEST_F(ConfigurationFiles, TheGameReadsTheShippedFileThenTheOneInItsDataFolder) {
+  Write("config.json", R"({"web": {"flurry_opt_out": "https://opt-out.example/"}})");
+  const Configuration configuration = Configuration::LoadForGame(folder);
+  EXPECT_EQ(configuration.GetOr(Configuration::FLURRY_OPT_OUT_URL, ""), "https://opt-out.example/");
+  EXPECT_TRUE(configuration.Has(Configuration::CHARTBOOST_APP_ID));  // from the shipped file
+}
+
 }  // namespace
