@@ -15,6 +15,8 @@
 // The notification window of the flight screen. A collected pickup puts its picture in the
 // window, which shows at full opacity for a second and fades out over the next; a modal text
 // message freezes the game until OK is pressed. One per flight screen, reached through Instance.
+// The window is hidden when this component is first activated, so it belongs on an object above
+// the window (the canvas, say), not on the window itself, or its countdown would stop with it.
 class NotificationUI : public engine::Component {
  public:
   // The notification UI of the current scene: set when one is first activated; tests false once

@@ -179,6 +179,24 @@ TEST_F(CreatePickupsTest, LoneMarkerIsNeverUsed) {
   EXPECT_EQ(GameModel::PickupPositions.size(), 1u);
 }
 
+// Prepares the game model when first activated, as the level start controller does.
+class ModelInitialiser : public Component {
+ protected:
+  void OnFirstActivated() override { GameModel::InitGame(); }
+};
+
+TEST_F(CreatePickupsTest, MarkersRegisterAfterTheModelIsPreparedWhicheverComesFirst) {
+  Settings::SetInt(GameModel::LEVEL, 5);
+  GameModel::PickupPositions.clear();
+  SceneObject& before = Marker(vec3(1.0f));
+  Create("Level").AddComponent<ModelInitialiser>();
+  SceneObject& after = Marker(vec3(2.0f));
+  Frame();
+  ASSERT_EQ(GameModel::PickupPositions.size(), 2u);
+  EXPECT_EQ(GameModel::PickupPositions[0].get(), &before.transform());
+  EXPECT_EQ(GameModel::PickupPositions[1].get(), &after.transform());
+}
+
 TEST_F(CreatePickupsTest, LogsTheLevelAndQuotas) {
   StartLevel(3);
   GameModel::NeededPickups = {2, 1, 0};
