@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/audio/audio_clip.h"
+
+// The game's own music and sound effects, made with the synthesiser the first time each is asked
+// for and shared from then on (every scene load gets the same clips).
+//
+// The two themes loop without a seam: each is a whole number of bars long and every note,
+// release included, has died away before the end, so the loop point falls on silence on both
+// sides. Set the source's `loop` to true for them.
+class GameSounds {
+ public:
+  GameSounds() = delete;
+
+  static constexpr float MENU_BPM = 90.0f;
+  static constexpr int MENU_BARS = 8;
+  static constexpr float GAMEPLAY_BPM = 128.0f;
+  static constexpr int GAMEPLAY_BARS = 8;
+
+  // Calm start-screen theme in C major: pads, a walking bass and a singing lead, 8 bars of 4/4.
+  static engine::AudioClipPtr MenuTheme();
+  // Driving flight theme in A minor: kick, snare and hats, an eighth-note bass, a square lead and
+  // a counter-melody, 8 bars of 4/4.
+  static engine::AudioClipPtr GameplayTheme();
+  // A short, soft tick for buttons and toggles.
+  static engine::AudioClipPtr ButtonClick();
+  // Three high-low alarm beeps: fuel is running low.
+  static engine::AudioClipPtr LowFuelWarning();
+  // The engine coughs and winds down, then a falling minor phrase: the tank is empty.
+  static engine::AudioClipPtr EmptyTank();
+  // A rising major arpeggio with a sparkle on top: the revive was granted.
+  static engine::AudioClipPtr Revive();
+};

@@ -1,0 +1,85 @@
+#include "audio/game_sounds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using engine::AudioClipPtr;
+
+// Loudest sample in [from, to) seconds, as a fraction of full scale.
+float Peak(const engine::AudioClip& clip, float from, float to) {
+  const auto& samples = clip.samples();
+  const size_t first = static_cast<size_t>(std::max(from, 0.0f) * clip.sampleRate());
+  const size_t last = std::min(samples.size(), static_cast<size_t>(to * clip.sampleRate()));
+  int peak = 0;
+  for (size_t i = first; i < last; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+  return static_cast<float>(peak) / 32767.0f;
+}
+
+float Rms(const engine::AudioClip& clip) {
+  double sum = 0.0;
+  for (int16_t s : clip.samples()) sum += (s / 32767.0) * (s / 32767.0);
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(clip.samples().size())));
+}
+
+TEST(GameSoundsTest, ThemesAreWholeBarsAndLoopOnSilence) {
+  struct Case {
+    AudioClipPtr clip;
+    float bpm;
+    int bars;
+  };
+  const Case cases[] = {
+      {GameSounds::MenuTheme(), GameSounds::MENU_BPM, GameSounds::MENU_BARS},
+      {GameSounds::GameplayTheme(), GameSounds::GAMEPLAY_BPM, GameSounds::GAMEPLAY_BARS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clip->name());
+    const float length = c.clip->length();
+    EXPECT_NEAR(length, static_cast<float>(c.bars) * 4.0f * 60.0f / c.bpm, 1.0f / 44100.0f);
+    EXPECT_GT(length, 10.0f);
+    // The seam: the end has died away and the beginning rises from silence, so going round
+    // makes no click.
+    EXPECT_LT(Peak(*c.clip, length - 0.003f, length), 0.02f);
+    const auto& samples = c.clip->samples();
+    EXPECT_LT(std::abs(samples.front() - samples.back()), 0.02f * 32767.0f);
+    // And it is music, not silence: loud enough all the way through, never clipped.
+    EXPECT_GT(Rms(*c.clip), 0.04f);
+    for (float at = 0.0f; at + 1.0f < length; at += 1.0f) {
+      EXPECT_GT(Peak(*c.clip, at, at + 1.0f), 0.1f) << "second " << at;
+    }
+    EXPECT_LE(Peak(*c.clip, 0.0f, length), 1.0f);
+  }
+}
+
+TEST(GameSoundsTest, EffectsAreShortAudibleAndEndInSilence) {
+  struct Case {
+    AudioClipPtr clip;
+    float maxSeconds;
+  };
+  const Case cases[] = {
+      {GameSounds::ButtonClick(), 0.1f},
+      {GameSounds::LowFuelWarning(), 1.2f},
+      {GameSounds::EmptyTank(), 2.5f},
+      {GameSounds::Revive(), 1.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clip->name());
+    const float length = c.clip->length();
+    EXPECT_LE(length, c.maxSeconds);
+    EXPECT_GT(Peak(*c.clip, 0.0f, length), 0.15f);
+    EXPECT_LT(Peak(*c.clip, length - 0.002f, length), 0.01f);
+  }
+}
+
+TEST(GameSoundsTest, EachClipIsMadeOnceAndShared) {
+  EXPECT_EQ(GameSounds::MenuTheme(), GameSounds::MenuTheme());
+  EXPECT_EQ(GameSounds::ButtonClick(), GameSounds::ButtonClick());
+  EXPECT_NE(GameSounds::MenuTheme(), GameSounds::GameplayTheme());
+}
+
+}  // namespace
