@@ -173,7 +173,7 @@ void PrivacyPolicy::OnClickAcceptStartPolicy() {
   SetAgreedStartPolicy(1);
   engine::Time::SetTimeScale(1.0f);
   EnableGOs();
-  Guarded("PR - A", [this] { EnableAnalytics(); });
+  Guarded("Analytics could not be switched on", [this] { EnableAnalytics(); });
   RefreshToggleTracking();
   if (engine::ActiveSceneName() == PRIVACY_SCENE) engine::LoadScene(MAIN_MENU_SCENE);
   SetActive(_startPolicy, false);

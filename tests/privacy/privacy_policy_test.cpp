@@ -300,6 +300,19 @@ TEST_F(PrivacyPolicyTest, AFailingServiceIsLoggedAndTheNextStepStillRuns) {
   }
 }
 
+TEST_F(PrivacyPolicyTest, AcceptingGoesOnEvenWhenAnalyticsRefuseToStart) {
+  PrivacyScene& s = Start("Privacy");
+  services.analytics.failing = true;
+  engine::LogCapture log;
+  s.consentToggle->SetIsOn(true);
+  s.acceptButton->Press();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Analytics could not be switched on"));
+  EXPECT_EQ(PrivacyPolicy::AgreedStartPolicy(), 1);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  Frame();
+  EXPECT_EQ(engine.activeSceneName(), "MainMenu");
+}
+
 TEST_F(PrivacyPolicyTest, EachPageButtonOpensItsConfiguredAddress) {
   using C = engine::Configuration;
   struct Case {
