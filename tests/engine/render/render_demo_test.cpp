@@ -16,8 +16,8 @@
 #pragma GCC diagnostic ignored "-Wcast-align"
 #pragma GCC diagnostic ignored "-Wnull-dereference"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+// The one definition of stb_image in this test program.
 #define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
