@@ -23,8 +23,10 @@ void PauseController::OnFrame() {
 }
 
 void PauseController::Pause() {
-  // Time at 0 without a pause of ours means the failure menu has stopped the game.
-  if (_paused || Time::timeScale() == 0.0f) return;
+  // Time at 0 without a pause of ours means the failure menu has stopped the game. Time between
+  // 0 and 1 means the failure or the closing run-down is under way: a pause now would be undone
+  // by the run-down, and resuming would set the game running again behind the failure menu.
+  if (_paused || Time::timeScale() < 1.0f) return;
   _paused = true;
   Time::SetTimeScale(0.0f);
   SetPanelActive(true);

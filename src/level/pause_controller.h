@@ -11,7 +11,8 @@ class MusicController;
 // Pauses and resumes the flight: the "Cancel" button (the back key) toggles between the two,
 // the on-screen pause button pauses. Pausing stops time, shows the pause panel, pauses the music
 // and raises OnPauseEvent; resuming undoes all of it and raises OnUnPauseEvent. It refuses to
-// pause once something else (the failure menu) has brought time to a standstill.
+// pause once something else has brought time to a standstill (the failure menu) or while time is
+// running down (the failure fade, the level's closing sequence).
 //
 // Placed disabled in the flight scene; the level start sequence enables it once play begins.
 class PauseController : public engine::Component {

@@ -121,13 +121,16 @@ TEST_F(PauseControllerTest, PausingNeverStacksAndNeverOverridesAStoppedGame) {
   EXPECT_EQ(music->pauses, 1);
   controller->Unpause();
 
-  // The failure menu has stopped time: neither the key nor the button pauses.
-  Time::SetTimeScale(0.0f);
-  PressBack();
-  button->OnClick();
-  EXPECT_FALSE(controller->paused());
-  EXPECT_FALSE(panel->activeSelf());
-  EXPECT_EQ(listener->pauses, 1);
+  // The failure menu has stopped time, or time is running down towards it: neither the key nor
+  // the button pauses.
+  for (float scale : {0.0f, 0.4f}) {
+    Time::SetTimeScale(scale);
+    PressBack();
+    button->OnClick();
+    EXPECT_FALSE(controller->paused());
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(listener->pauses, 1);
+  }
 
   // An inactive pause button does nothing.
   Time::SetTimeScale(1.0f);
