@@ -10,7 +10,9 @@ void ActivateOnTakeOff::OnDisabled() {
   TakeOffPublisher::OnTakeOffEvent.Remove(this, &ActivateOnTakeOff::OnTakeOff);
 }
 
-void ActivateOnTakeOff::OnTakeOff() { ScheduleCall(&ActivateOnTakeOff::OnTakeOffCore, delay); }
+void ActivateOnTakeOff::OnTakeOff() {
+  ScheduleCall(&ActivateOnTakeOff::OnTakeOffCore, delay);
+}
 
 void ActivateOnTakeOff::OnTakeOffCore() {
   for (const engine::Ref<engine::SceneObject>& entry : objectsToActivate) {

@@ -8,9 +8,13 @@
 
 using engine::VirtualInput;
 
-void AirplaneUserControl::OnCreated() { _airplane = GetComponent<AeroplaneController>(); }
+void AirplaneUserControl::OnCreated() {
+  _airplane = GetComponent<AeroplaneController>();
+}
 
-void AirplaneUserControl::OnFirstActivated() { StartSequence(SoftStart()); }
+void AirplaneUserControl::OnFirstActivated() {
+  StartSequence(SoftStart());
+}
 
 engine::Sequence AirplaneUserControl::SoftStart() {
   if (!_airplane) co_return;

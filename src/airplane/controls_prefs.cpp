@@ -10,7 +10,9 @@ void Store(const char* key, bool value) {
   if (engine::SettingsStore* store = engine::SettingsStore::Current()) store->Flush();
 }
 
-bool Load(const char* key) { return engine::Settings::GetInt(key, 0) == 1; }
+bool Load(const char* key) {
+  return engine::Settings::GetInt(key, 0) == 1;
+}
 
 }  // namespace
 

@@ -32,5 +32,6 @@ void FOVController::OnPhysicsStep() {
   const engine::Rigidbody* body = _airplaneRigidBody.get();
   // Without a speed cap the ratio means nothing; the view stays at its base.
   if (camera == nullptr || body == nullptr || _maxSpeedSqr <= 0.0f) return;
-  camera->fieldOfView = _baseFov + _maxFovIncrease * (glm::length2(body->velocity()) / _maxSpeedSqr);
+  camera->fieldOfView =
+      _baseFov + _maxFovIncrease * (glm::length2(body->velocity()) / _maxSpeedSqr);
 }

@@ -3,7 +3,9 @@
 #include "engine/input/input.h"
 #include "engine/input/virtual_input.h"
 
-void KeyButton::OnCreated() { _button = GetComponent<engine::Button>(); }
+void KeyButton::OnCreated() {
+  _button = GetComponent<engine::Button>();
+}
 
 void KeyButton::OnFrame() {
   engine::Button* target = _button.get();

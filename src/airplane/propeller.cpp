@@ -3,7 +3,9 @@
 #include "engine/core/time.h"
 #include "level/ui_events_publisher.h"
 
-void Propeller::OnEnabled() { UIEventsPublisher::OnPlayEvent.Add(this, &Propeller::StartLevel); }
+void Propeller::OnEnabled() {
+  UIEventsPublisher::OnPlayEvent.Add(this, &Propeller::StartLevel);
+}
 
 void Propeller::OnDisabled() {
   UIEventsPublisher::OnPlayEvent.Remove(this, &Propeller::StartLevel);
@@ -20,7 +22,9 @@ void Propeller::OnFrame() {
   if (_action != nullptr) (this->*_action)();
 }
 
-void Propeller::StartLevel() { _action = &Propeller::Starting; }
+void Propeller::StartLevel() {
+  _action = &Propeller::Starting;
+}
 
 Propeller::State Propeller::state() const {
   if (_action == &Propeller::Starting) return State::Starting;
@@ -32,7 +36,9 @@ void Propeller::Spin() {
   transform().Rotate({0.0f, 0.0f, -_speedCurrent * engine::Time::deltaTime()});
 }
 
-void Propeller::Idle() { Spin(); }
+void Propeller::Idle() {
+  Spin();
+}
 
 void Propeller::Starting() {
   Spin();

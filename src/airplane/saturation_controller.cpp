@@ -16,7 +16,9 @@ void SaturationController::OnDisabled() {
   TakeOffPublisher::OnTakeOffEvent.Remove(this, &SaturationController::OnTakeOff);
 }
 
-void SaturationController::OnTakeOff() { StartSequence(SaturationTween()); }
+void SaturationController::OnTakeOff() {
+  StartSequence(SaturationTween());
+}
 
 engine::Sequence SaturationController::SaturationTween() {
   co_await engine::WaitSeconds(START_DELAY);

@@ -2,7 +2,9 @@
 
 #include "engine/core/time.h"
 
-void SimplePropellerAnimator::OnCreated() { _airplane = GetComponent<AeroplaneController>(); }
+void SimplePropellerAnimator::OnCreated() {
+  _airplane = GetComponent<AeroplaneController>();
+}
 
 void SimplePropellerAnimator::OnFrame() {
   AeroplaneController* airplane = _airplane.get();

@@ -27,7 +27,9 @@ void TiltInputCalibration::Calibrate() {
   if (ControlsPrefs::IsTiltEnabled()) StartCalibration(0.0f);
 }
 
-void TiltInputCalibration::StartCalibration(float delay) { StartSequence(Calibration(delay)); }
+void TiltInputCalibration::StartCalibration(float delay) {
+  StartSequence(Calibration(delay));
+}
 
 engine::Sequence TiltInputCalibration::Calibration(float delay) {
   if (delay > 0.0f) co_await engine::WaitSeconds(delay);

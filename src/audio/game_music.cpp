@@ -15,9 +15,13 @@ void GameMusic::OnDisabled() {
   GameModel::OnStart.Remove(this, &GameMusic::HandleStart);
 }
 
-void GameMusic::HandlePlayerWin() { _targetVolume = WIN_VOLUME; }
+void GameMusic::HandlePlayerWin() {
+  _targetVolume = WIN_VOLUME;
+}
 
-void GameMusic::HandleStart() { _targetVolume = _maxTargetVolume; }
+void GameMusic::HandleStart() {
+  _targetVolume = _maxTargetVolume;
+}
 
 void GameMusic::OnFrame() {
   engine::AudioSource* source = _audio.get();

@@ -15,7 +15,9 @@ namespace {
 
 constexpr int kRest = -1;
 
-float BeatSeconds(float bpm) { return 60.0f / bpm; }
+float BeatSeconds(float bpm) {
+  return 60.0f / bpm;
+}
 
 // A chord progression of one chord per bar: MIDI notes of the pad and the bass root.
 struct Bar {
@@ -56,6 +58,7 @@ AudioClipPtr BuildMenuTheme() {
     }
   }
 
+  // clang-format off
   const std::vector<SynthTrack::Note> melody{
       {76, 1.5f}, {74, 0.5f}, {72, 1.0f}, {67, 1.0f},   // C
       {69, 1.5f}, {72, 0.5f}, {76, 2.0f},               // Am
@@ -66,6 +69,7 @@ AudioClipPtr BuildMenuTheme() {
       {77, 1.0f}, {81, 1.0f}, {79, 1.0f}, {77, 1.0f},   // F
       {74, 1.0f}, {71, 1.0f}, {72, 1.5f}, {kRest, 0.5f} // G, home to C
   };
+  // clang-format on
   const Envelope lead{0.03f, 0.2f, 0.55f, 0.18f};
   // Each note is shortened by its release so that it ends on its beat and the last one is silent
   // before the loop point.
@@ -73,8 +77,8 @@ AudioClipPtr BuildMenuTheme() {
   for (const SynthTrack::Note& note : melody) {
     const float seconds = note.beats * beat;
     if (note.midi != kRest) {
-      track.AddTone(at, seconds - lead.release, NoteFrequency(note.midi), Waveform::Triangle,
-                    0.2f, lead);
+      track.AddTone(at, seconds - lead.release, NoteFrequency(note.midi), Waveform::Triangle, 0.2f,
+                    lead);
       // A faint octave-down sine makes the lead rounder.
       track.AddTone(at, seconds - lead.release, NoteFrequency(note.midi - 12), Waveform::Sine,
                     0.06f, lead);
@@ -135,12 +139,14 @@ AudioClipPtr BuildGameplayTheme() {
   }
 
   // The lead: a hook of two bars, answered higher the second time round.
+  // clang-format off
   const std::vector<SynthTrack::Note> hook{
       {76, 0.5f}, {76, 0.5f}, {kRest, 0.5f}, {72, 0.5f}, {74, 0.5f}, {76, 0.5f}, {77, 1.0f},
       {76, 0.5f}, {74, 0.5f}, {72, 0.5f}, {69, 0.5f}, {72, 1.0f}, {kRest, 1.0f},
       {76, 0.5f}, {79, 0.5f}, {kRest, 0.5f}, {79, 0.5f}, {81, 0.5f}, {79, 0.5f}, {76, 1.0f},
       {74, 0.5f}, {71, 0.5f}, {74, 0.5f}, {76, 0.5f}, {74, 1.0f}, {kRest, 1.0f},
   };
+  // clang-format on
   const Envelope lead{0.008f, 0.1f, 0.5f, 0.06f};
   float at = 0.0f;
   for (int pass = 0; pass < 2; ++pass) {

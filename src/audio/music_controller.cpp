@@ -45,14 +45,17 @@ void MusicController::OnDisabled() {
   RevivePermissionProvider::OnReviveGranted.Remove(this, &MusicController::HandleRevive);
 }
 
-void MusicController::OnPlayClicked() { StartSequence(FadeOutMenu()); }
+void MusicController::OnPlayClicked() {
+  StartSequence(FadeOutMenu());
+}
 
 engine::Sequence MusicController::FadeOutMenu() {
   if (!menu) co_return;
   const float start = engine::Time::realTime();
   for (;;) {
     const float elapsed = engine::Time::realTime() - start;
-    const float progress = engine::SmoothStep(1.0f, 0.0f, elapsed * kMenuFadeRate * menuMusicFadeOutSpeed);
+    const float progress =
+        engine::SmoothStep(1.0f, 0.0f, elapsed * kMenuFadeRate * menuMusicFadeOutSpeed);
     if (engine::AudioSource* source = menu.get()) source->SetVolume(progress * _initMenuVolume);
     co_await engine::WaitEndOfFrame();
     if (progress <= kSilent) break;

@@ -22,9 +22,15 @@ void SfxController::OnDisabled() {
   _subscribed = false;
 }
 
-void SfxController::HandleFuelLow() { PlayOnce(lowFuelSound); }
-void SfxController::HandleFuelEmpty() { PlayOnce(levelFailSound); }
-void SfxController::HandleRevive() { PlayOnce(userRevivedSound); }
+void SfxController::HandleFuelLow() {
+  PlayOnce(lowFuelSound);
+}
+void SfxController::HandleFuelEmpty() {
+  PlayOnce(levelFailSound);
+}
+void SfxController::HandleRevive() {
+  PlayOnce(userRevivedSound);
+}
 
 void SfxController::PlayOnce(const engine::AudioClipPtr& clip) {
   engine::AudioSource* source = audioSource.get();

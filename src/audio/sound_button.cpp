@@ -2,6 +2,10 @@
 
 #include "engine/audio/audio_source.h"
 
-void SoundButton::TurnOff() { engine::AudioListener::SetVolume(0.0f); }
+void SoundButton::TurnOff() {
+  engine::AudioListener::SetVolume(0.0f);
+}
 
-void SoundButton::TurnOn() { engine::AudioListener::SetVolume(1.0f); }
+void SoundButton::TurnOn() {
+  engine::AudioListener::SetVolume(1.0f);
+}

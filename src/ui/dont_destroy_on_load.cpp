@@ -2,4 +2,6 @@
 
 #include "engine/core/scene_object.h"
 
-void DontDestroyOnLoad::OnFirstActivated() { sceneObject().SetSurvivesLoads(); }
+void DontDestroyOnLoad::OnFirstActivated() {
+  sceneObject().SetSurvivesLoads();
+}

@@ -2,4 +2,6 @@
 
 #include "engine/services/app_shell.h"
 
-void ExitButton::Activate() { engine::ApplicationShell::Current().Quit(); }
+void ExitButton::Activate() {
+  engine::ApplicationShell::Current().Quit();
+}

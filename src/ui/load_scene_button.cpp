@@ -2,4 +2,6 @@
 
 #include "engine/core/engine.h"
 
-void LoadSceneButton::OnClick() { engine::LoadScene(sceneName); }
+void LoadSceneButton::OnClick() {
+  engine::LoadScene(sceneName);
+}

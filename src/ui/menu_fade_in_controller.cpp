@@ -28,7 +28,9 @@ void CrossFadeIn(engine::Image& image, float seconds) {
 
 }  // namespace
 
-void MenuFadeInController::OnFirstActivated() { StartSequence(FadeInMenu()); }
+void MenuFadeInController::OnFirstActivated() {
+  StartSequence(FadeInMenu());
+}
 
 engine::Sequence MenuFadeInController::FadeInMenu() {
   if (!mainMenu) mainMenu = FindMenuObject();

@@ -7,9 +7,13 @@ void MenuFadeOutController::OnFirstActivated() {
   UIEventsPublisher::OnPlayEvent.Add(this, &MenuFadeOutController::FadeOut);
 }
 
-void MenuFadeOutController::OnDisabled() { OnDeactivate(); }
+void MenuFadeOutController::OnDisabled() {
+  OnDeactivate();
+}
 
-void MenuFadeOutController::OnDestroyed() { OnDeactivate(); }
+void MenuFadeOutController::OnDestroyed() {
+  OnDeactivate();
+}
 
 void MenuFadeOutController::OnDeactivate() {
   UIEventsPublisher::OnPlayEvent.Remove(this, &MenuFadeOutController::FadeOut);
@@ -21,5 +25,6 @@ void MenuFadeOutController::FadeOut() {
   if (engine::Image* logo = gameLogoImage.get()) logo->CrossFadeAlpha(0.0f, 3.0f);
   Fader::FadeAlpha(*this, playButton.get(), false, 1.0f);
   Fader::FadeAlpha(*this, controlsButton.get(), false, 1.5f);
-  if (engine::Image* instructions = instructionsImage.get()) instructions->CrossFadeAlpha(0.0f, 2.0f);
+  if (engine::Image* instructions = instructionsImage.get())
+    instructions->CrossFadeAlpha(0.0f, 2.0f);
 }

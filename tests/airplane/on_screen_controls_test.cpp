@@ -29,8 +29,8 @@ class OnScreenControlsTest : public test::EngineTest {
   }
 
   // The joystick of the flight scene: publishes "Roll" and "Pitch", base and handle assigned.
-  AirplaneTouchControl& Joystick(AirplaneTouchControl::AxisOption axes =
-                                     AirplaneTouchControl::AxisOption::Both) {
+  AirplaneTouchControl& Joystick(
+      AirplaneTouchControl::AxisOption axes = AirplaneTouchControl::AxisOption::Both) {
     AirplaneTouchControl* built = nullptr;
     {
       Scene::ConstructionScope scope(engine.scene());
@@ -77,8 +77,8 @@ TEST_F(OnScreenControlsTest, JoystickPublishesTheFingersOffset) {
   const Case cases[] = {
       {{330, 200}, 30.0f / 100.01f, 0.0f, {30, 0, 0}},
       {{300, 240}, 0.0f, -40.0f / 100.01f, {0, 40, 0}},  // finger above: nose up
-      {{360, 120}, 0.6f, 0.8f, {60, -80, 0}},             // exactly 100 px away: almost full
-      {{600, 200}, 1.0f, 0.0f, {100, 0, 0}},              // past the rim: full, handle stops
+      {{360, 120}, 0.6f, 0.8f, {60, -80, 0}},            // exactly 100 px away: almost full
+      {{600, 200}, 1.0f, 0.0f, {100, 0, 0}},             // past the rim: full, handle stops
   };
   for (const Case& c : cases) {
     input.InjectTouchMove(0, c.finger);

@@ -17,7 +17,8 @@ float Peak(const engine::AudioClip& clip, float from, float to) {
   const size_t first = static_cast<size_t>(std::max(from, 0.0f) * clip.sampleRate());
   const size_t last = std::min(samples.size(), static_cast<size_t>(to * clip.sampleRate()));
   int peak = 0;
-  for (size_t i = first; i < last; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+  for (size_t i = first; i < last; ++i)
+    peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
   return static_cast<float>(peak) / 32767.0f;
 }
 

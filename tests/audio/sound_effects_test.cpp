@@ -17,8 +17,8 @@ namespace {
 using namespace engine;
 
 AudioClipPtr Clip(float seconds) {
-  return std::make_shared<AudioClip>("fx", std::vector<int16_t>(static_cast<size_t>(seconds * 1000)),
-                                     1000);
+  return std::make_shared<AudioClip>(
+      "fx", std::vector<int16_t>(static_cast<size_t>(seconds * 1000)), 1000);
 }
 
 class SoundEffectsTest : public test::EngineTest {
