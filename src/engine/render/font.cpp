@@ -14,7 +14,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kAtlasSize = 1024;
 constexpr int kPadding = 1;
 
 FT_Library Library() {
@@ -29,8 +28,19 @@ FT_Library Library() {
   return library;
 }
 
+// The size a glyph set is rasterised at for text of `pixelSize`: exact up to 32 px, where
+// hinting shows, and in steps of 4 then 8 above, where scaling the quads a little does not.
+// This bounds the number of atlases a UI whose text scales (a pop-in, a resized window) makes.
 int RoundSize(float pixelSize) {
-  return std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 256);
+  const int px = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 256);
+  if (px <= 32) return px;
+  if (px <= 96) return (px + 2) / 4 * 4;
+  return (px + 4) / 8 * 8;
+}
+
+// Small sizes share a smaller atlas: a full Latin set at 32 px fits in 512 x 512.
+int AtlasSizeFor(int pixels) {
+  return pixels <= 40 ? 512 : 1024;
 }
 
 }  // namespace
@@ -40,6 +50,7 @@ struct Font::SizeCache {
   Metrics metrics;
   std::shared_ptr<Texture> atlas;
   std::map<char32_t, Glyph> glyphs;
+  int atlasSize = 512;
   int penX = kPadding;
   int penY = kPadding;
   int rowHeight = 0;
@@ -118,9 +129,11 @@ Font::SizeCache& Font::Cache(float pixelSize) {
     slot->metrics.ascent = static_cast<float>(face->size->metrics.ascender) / 64.0f;
     slot->metrics.descent = -static_cast<float>(face->size->metrics.descender) / 64.0f;
     slot->metrics.lineHeight = static_cast<float>(face->size->metrics.height) / 64.0f;
-    std::vector<uint8_t> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0);
+    slot->atlasSize = AtlasSizeFor(pixels);
+    const int atlasSize = slot->atlasSize;
+    std::vector<uint8_t> clear(static_cast<size_t>(atlasSize) * atlasSize * 4, 0);
     for (size_t i = 0; i < clear.size(); i += 4) clear[i] = clear[i + 1] = clear[i + 2] = 255;
-    slot->atlas = Texture::FromRGBA(kAtlasSize, kAtlasSize, clear.data());
+    slot->atlas = Texture::FromRGBA(atlasSize, atlasSize, clear.data());
   }
   return *slot;
 }
@@ -142,12 +155,13 @@ const Font::Glyph& Font::GetGlyph(SizeCache& cache, char32_t code) {
   glyph.offset = {static_cast<float>(slot->bitmap_left), -static_cast<float>(slot->bitmap_top)};
   glyph.size = {static_cast<float>(w), static_cast<float>(h)};
   if (w > 0 && h > 0) {
-    if (cache.penX + w + kPadding > kAtlasSize) {
+    const int atlasSize = cache.atlasSize;
+    if (cache.penX + w + kPadding > atlasSize) {
       cache.penX = kPadding;
       cache.penY += cache.rowHeight + kPadding;
       cache.rowHeight = 0;
     }
-    if (cache.penY + h + kPadding > kAtlasSize) {
+    if (cache.penY + h + kPadding > atlasSize) {
       // The atlas is full (thousands of distinct glyphs at one size): the glyph keeps its
       // advance but draws nothing.
       Log::Warning("Font atlas full at " + std::to_string(cache.pixels) + " px");
@@ -161,7 +175,7 @@ const Font::Glyph& Font::GetGlyph(SizeCache& cache, char32_t code) {
       }
     }
     cache.atlas->UpdateRegion(cache.penX, cache.penY, w, h, rgba.data());
-    const float inv = 1.0f / kAtlasSize;
+    const float inv = 1.0f / atlasSize;
     glyph.uvMin = {static_cast<float>(cache.penX) * inv, static_cast<float>(cache.penY) * inv};
     glyph.uvMax = {static_cast<float>(cache.penX + w) * inv,
                    static_cast<float>(cache.penY + h) * inv};
