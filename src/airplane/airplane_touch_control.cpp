@@ -61,7 +61,14 @@ void AirplaneTouchControl::OnFrame() {
 
   if (engine::Image* handle = handleImage.get()) {
     const engine::vec3 offset = distance > maxHandleDistance ? n * maxHandleDistance : d;
-    handle->transform().SetLocalPosition(offset);
+    // The offset is in screen pixels. The base's units are canvas units, which differ from pixels
+    // on a scaled canvas, so the knob is placed on the screen: it stays under the finger.
+    engine::Transform& knob = handle->transform();
+    if (const engine::Transform* base = knob.parent()) {
+      knob.SetPosition(base->position() + offset);
+    } else {
+      knob.SetLocalPosition(offset);
+    }
   }
 }
 

@@ -27,8 +27,8 @@ class AirplaneTouchControl : public engine::Component, public engine::PointerHan
   std::string verticalAxisName = "Vertical";
   float Xsensitivity = 1.0f;
   float Ysensitivity = 1.0f;
-  // The stick's base, moved to the press; the knob is a child of the base, moved by its local
-  // position.
+  // The stick's base, moved to the press; the knob is a child of the base, moved by the finger's
+  // offset from the press (in screen pixels, whatever the canvas scale).
   engine::Ref<engine::Image> baseImage;
   engine::Ref<engine::Image> handleImage;
   float maxHandleDistance = 100.0f;  // stick radius, screen pixels

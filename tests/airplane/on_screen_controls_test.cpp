@@ -99,6 +99,17 @@ TEST_F(OnScreenControlsTest, JoystickPublishesTheFingersOffset) {
   EXPECT_TRUE(stick.baseImage->enabled());  // stays where it was last placed
 }
 
+TEST_F(OnScreenControlsTest, KnobStaysUnderTheFingerOnAScaledCanvas) {
+  AirplaneTouchControl& stick = Joystick();
+  stick.transform().SetLocalScale(vec3(1.5f));  // a canvas drawn at 1.5 pixels per unit
+  Press(stick, {300, 200});
+  input.InjectTouchMove(0, {330, 240});
+  Frame();
+  EXPECT_NEAR(glm::distance(stick.handleImage->transform().position(), vec3(330, 240, 0)), 0.0f,
+              1e-3f);
+  EXPECT_NEAR(glm::length(stick.handleImage->transform().localPosition()), 50.0f / 1.5f, 1e-3f);
+}
+
 TEST_F(OnScreenControlsTest, JoystickKeepsItsFingerWhenAnotherLifts) {
   AirplaneTouchControl& stick = Joystick();
   input.InjectTouchDown(0, {900, 500});  // another finger, on something else
