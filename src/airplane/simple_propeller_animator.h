@@ -9,8 +9,8 @@
 // full throttle, standing still at throttle 0.
 class SimplePropellerAnimator : public engine::Component {
  public:
-  // The factor the spin rate is multiplied by to give degrees per second. Kept at 60 (one turn per
-  // second per rpm would be 6): the model's blur was tuned to this rate.
+  // Turns the spin rate into degrees per second. A true rpm conversion would be 6; the model
+  // spins ten times faster than its nominal rate, which is what reads as a blur on screen.
   static constexpr float RPM_TO_DPS = 60.0f;
 
   engine::Ref<engine::Transform> propellerModel;

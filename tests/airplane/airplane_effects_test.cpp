@@ -72,6 +72,15 @@ TEST_F(AirplaneEffectsTest, PropellerIdlesThenSpinsUpAndHandsOver) {
   EXPECT_EQ(prop.transform().localRotation(), still);
 }
 
+TEST_F(AirplaneEffectsTest, PlayBeforeTheFirstFrameStillSpinsUp) {
+  // A level that plays on start raises the play event while the scene is being activated.
+  Propeller& propeller = Create("Propeller").AddComponent<Propeller>();
+  UIEventsPublisher::OnPlayEvent.Raise();
+  Frame();
+  EXPECT_EQ(propeller.state(), Propeller::State::Starting);
+  EXPECT_GT(propeller._speedCurrent, 100.0f);
+}
+
 TEST_F(AirplaneEffectsTest, SimplePropellerTurnsWithTheThrottle) {
   Rigidbody& body = Airplane();
   SceneObject& model = Create("PropModel", &body.transform());
