@@ -53,6 +53,11 @@ TEST(WindowTest, DeliversEventsAndFocusChangesToListeners) {
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(focus, (std::vector<bool>{false, true}));
 
+  window->SetSize(400, 300);
+  window->PumpEvents();
+  EXPECT_EQ(window->windowSize(), glm::ivec2(400, 300));
+  EXPECT_GE(window->drawableSize().x, 400) << "the renderer follows the drawable size";
+
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);

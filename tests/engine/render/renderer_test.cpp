@@ -85,6 +85,25 @@ TEST_F(RendererTest, FogModesFollowTheirFormulas) {
   }
 }
 
+// The frame follows the drawable size from frame to frame; a minimised window (no pixels)
+// keeps the last frame.
+TEST_F(RendererTest, FrameFollowsTheDrawableSize) {
+  glm::ivec2 size(200, 100);
+  auto& resizing =
+      engine.AddSystem(std::make_unique<engine::RenderSystem>([&size] { return size; }, false));
+  MakeCamera();
+  Frame();
+  EXPECT_EQ(resizing.frame()->width(), 200);
+  EXPECT_EQ(resizing.frame()->height(), 100);
+  size = {0, 0};
+  Frame();
+  EXPECT_EQ(resizing.frame()->width(), 200);
+  size = {120, 80};
+  Frame();
+  EXPECT_EQ(resizing.frame()->width(), 120);
+  EXPECT_EQ(resizing.ReadFrame().size(), 120u * 80u * 4u);
+}
+
 // A renderer that presents copies each finished frame into the window's own framebuffer.
 TEST_F(RendererTest, PresentsTheFrameToTheWindow) {
   engine.AddSystem(
