@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/input/virtual_input.h"
 #include "engine/ui/button.h"
+#include "fuel/fuel_controller.h"
 #include "game_state/game_model.h"
 #include "population/pickup_item.h"
 #include "population/pickup_sphere.h"
@@ -105,27 +106,26 @@ void SelfPlayingPilot::OnFrame() {
 bool SelfPlayingPilot::FindTarget(const vec3& from, vec3& target) const {
   float best = std::numeric_limits<float>::max();
   bool found = false;
-  const bool wantFuel = GameModel::Fuel < kLowFuel;
-  if (wantFuel) {
-    for (PickupItem* item : engine::FindAll<PickupItem>()) {
-      const float d = glm::distance(item->transform().position(), from);
-      if (d < best) {
-        best = d;
-        target = item->transform().position();
-        found = true;
-      }
+  auto consider = [&](const engine::Component& pickup) {
+    const float d = glm::distance(pickup.transform().position(), from);
+    if (d < best) {
+      best = d;
+      target = pickup.transform().position();
+      found = true;
     }
+  };
+  // The level's tank is the full fuel controller's when the scene has one; it refuels from every
+  // quota pickup, needed or not. Without it the fuel pickups fill the simple tank.
+  const FuelController* tank = engine::FindFirst<FuelController>();
+  const bool lowOnFuel = (tank != nullptr ? tank->fuelAmount() : GameModel::Fuel) < kLowFuel;
+  if (lowOnFuel && tank == nullptr) {
+    for (PickupItem* item : engine::FindAll<PickupItem>()) consider(*item);
     if (found) return true;
   }
   for (PickupSphere* sphere : engine::FindAll<PickupSphere>()) {
     const auto kind = static_cast<size_t>(std::clamp(sphere->PickupIndex, 0, 2));
-    if (GameModel::CurrentPickups[kind] >= GameModel::NeededPickups[kind]) continue;
-    const float d = glm::distance(sphere->transform().position(), from);
-    if (d < best) {
-      best = d;
-      target = sphere->transform().position();
-      found = true;
-    }
+    const bool needed = GameModel::CurrentPickups[kind] < GameModel::NeededPickups[kind];
+    if (needed || (lowOnFuel && tank != nullptr)) consider(*sphere);
   }
   return found;
 }

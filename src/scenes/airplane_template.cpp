@@ -50,6 +50,9 @@ SceneObject& BuildAirplane(Scene& scene, const vec3& position, const quat& headi
     wheelObject.transform().SetLocalPosition(wheelSpots[i]);
     auto& wheel = wheelObject.AddComponent<WheelCollider>();
     wheel.SetRadius(radii[i]);
+    // Enough grip that the idling wheel motor does not creep the plane off the platform while
+    // the start menu is up; the engine at full throttle is many times stronger.
+    wheel.SetFriction(0.12f);
   }
 
   BuildAirplaneModel(scene, plane.transform());

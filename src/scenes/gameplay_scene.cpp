@@ -1,11 +1,42 @@
 #include "scenes/gameplay_scene.h"
 
+#include "ads/interstitial_integration.h"
+#include "airplane/activate_on_take_off.h"
+#include "airplane/airplane_user_control.h"
+#include "airplane/fov_controller.h"
+#include "airplane/propeller.h"
+#include "airplane/saturation_controller.h"
+#include "audio/game_sounds.h"
+#include "audio/music_controller.h"
+#include "audio/sfx_controller.h"
+#include "engine/audio/audio_source.h"
 #include "engine/components/bloom_effect.h"
 #include "engine/components/color_correction_effect.h"
+#include "engine/components/follow_camera_rig.h"
 #include "engine/components/noise_and_scratches_effect.h"
 #include "engine/core/engine.h"
+#include "engine/core/template.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "fuel/fuel_controller.h"
+#include "level/game_progress_tracker.h"
+#include "level/level_complete_controller.h"
+#include "level/level_fail_controller.h"
+#include "level/pause_controller.h"
+#include "level/revive_permission_provider.h"
+#include "level/start_level_controller.h"
+#include "population/create_pickups.h"
+#include "population/fade_to_skybox.h"
+#include "population/flock_templates.h"
+#include "population/fog_color.h"
+#include "population/camera_fog_setting.h"
+#include "population/obstacle_templates.h"
+#include "population/obstacles_generator.h"
+#include "population/pickup_templates.h"
+#include "population/skybox_manager.h"
+#include "population/sky_templates.h"
+#include "population/star_container.h"
 #include "scenes/airplane_template.h"
 #include "scenes/world_art.h"
 
@@ -19,6 +50,12 @@ constexpr float kDeckZ = -120.0f;
 // The flyable volume the level-bounds trigger covers.
 constexpr vec3 kBoundsCentre{0.0f, 140.0f, 0.0f};
 constexpr vec3 kBoundsSize{640.0f, 300.0f, 640.0f};
+// The camera pivot: close beside the plane behind the start menu, then back and up in flight.
+constexpr vec3 kMenuPivot{-3.2f, 1.6f, -8.0f};
+constexpr vec3 kFlightPivot{0.0f, 4.5f, -13.0f};
+// The pickups are scattered in a cube around the spawner, whose floor stays above the ground.
+constexpr float kPickupRadius = 130.0f;
+constexpr vec3 kPickupCentre{0.0f, kPickupRadius + 25.0f, 40.0f};
 
 void BuildBounds(Scene& scene) {
   SceneObject& bounds = scene.CreateObject("LevelBounds");
@@ -29,33 +66,148 @@ void BuildBounds(Scene& scene) {
   volume.SetTrigger(true);
 }
 
-SceneObject& BuildCamera(Scene& scene, const Transform& target) {
-  SceneObject& cameraObject = scene.CreateObject("Main Camera");
+// The follow rig, its "Pivot" and the main camera on it with the screen effects.
+SceneObject& BuildCameraRig(Scene& scene, Transform& target) {
+  SceneObject& rigObject = scene.CreateObject("CameraRig");
+  rigObject.transform().SetPositionAndRotation(target.position(), target.rotation());
+  auto& rig = rigObject.AddComponent<FollowCameraRig>();
+  rig.target = target;
+  rig.moveSpeed = 6.0f;
+  rig.turnSpeed = 2.2f;
+  rig.rollSpeed = 0.6f;
+  rig.followTilt = true;
+
+  SceneObject& pivot = scene.CreateObject(StartLevelController::PIVOT, &rigObject.transform());
+  pivot.transform().SetLocalPosition(kMenuPivot);
+
+  SceneObject& cameraObject = scene.CreateObject("Main Camera", &pivot.transform());
   cameraObject.SetTag(Camera::kMainCameraTag);
-  const vec3 behind = target.position() - target.forward() * 11.0f + vec3(0, 4.0f, 0);
-  cameraObject.transform().SetPosition(behind);
-  cameraObject.transform().LookAt(target.position() + target.forward() * 6.0f);
+  cameraObject.transform().SetLocalEulerAngles({12.0f, 0.0f, 0.0f});
   Camera& camera = cameraObject.AddComponent<Camera>();
   camera.fieldOfView = 60.0f;
   camera.nearClipPlane = 0.3f;
   camera.farClipPlane = 1600.0f;
+  cameraObject.AddComponent<CameraFogSetting>();
+  cameraObject.AddComponent<FadeToSkybox>();
   auto& bloom = cameraObject.AddComponent<BloomEffect>();
   bloom.intensity = 0.3f;
   bloom.threshold = 0.85f;
-  cameraObject.AddComponent<ColorCorrectionEffect>().saturation = 1.0f;
+  // The picture starts grey and comes to colour after take-off.
+  cameraObject.AddComponent<ColorCorrectionEffect>().saturation = 0.25f;
+  cameraObject.AddComponent<SaturationController>();
+  cameraObject.AddComponent<FOVController>();
   cameraObject.AddComponent<NoiseAndScratchesEffect>().SetEnabled(false);
-  return cameraObject;
+  return rigObject;
+}
+
+// The plane's propeller: the blades idle, spin up on Play and hand over to a blurred disc.
+void SetUpPropeller(Scene& scene, SceneObject& plane) {
+  Transform* propellerTransform = plane.transform().Find("Model/Propeller");
+  if (propellerTransform == nullptr) return;
+  SceneObject& propellerObject = propellerTransform->sceneObject();
+  auto& disc = art::MeshObject(scene, "PropellerDisc", Mesh::Cylinder(1.05f, 0.02f, 18),
+                               [] {
+                                 auto m = Material::Create("Lit/Transparent");
+                                 m->SetColor({0.85f, 0.85f, 0.88f, 0.28f});
+                                 return m;
+                               }(),
+                               {0, 0, 0.02f}, propellerTransform);
+  disc.transform().SetLocalEulerAngles({90, 0, 0});
+  disc.SetActive(false);
+  auto& propeller = propellerObject.AddComponent<Propeller>();
+  if (Transform* blades = propellerTransform->Find("Blades")) {
+    propeller._propRenderer = blades->sceneObject().GetComponent<MeshRenderer>();
+  }
+  propeller._finalProp = disc;
+}
+
+// The music object: the menu theme from the start, the flight theme after take-off.
+Template MusicTemplate() {
+  return {"Music", [](Scene& scene) -> SceneObject& {
+            SceneObject& music = scene.CreateObject(MusicController::OBJECT_NAME);
+            auto& menu = music.AddComponent<AudioSource>();
+            menu.clip = GameSounds::MenuTheme();
+            menu.loop = true;
+            menu.SetVolume(0.55f);
+            auto& flight = music.AddComponent<AudioSource>();
+            flight.clip = GameSounds::GameplayTheme();
+            flight.loop = true;
+            flight.SetVolume(0.5f);
+            auto& controller = music.AddComponent<MusicController>();
+            controller.menu = menu;
+            controller.gameplay = flight;
+            return music;
+          }};
+}
+
+void BuildSoundEffects(Scene& scene) {
+  SceneObject& sfx = scene.CreateObject("SoundFX");
+  auto& source = sfx.AddComponent<AudioSource>();
+  auto& controller = sfx.AddComponent<SfxController>();
+  controller.audioSource = source;
+  controller.lowFuelSound = GameSounds::LowFuelWarning();
+  controller.levelFailSound = GameSounds::EmptyTank();
+  controller.userRevivedSound = GameSounds::Revive();
+}
+
+// Pickups, their markers over the towns, obstacles and bird flocks.
+void BuildPopulation(Scene& scene) {
+  SceneObject& spawnerObject = scene.CreateObject("Pickups");
+  spawnerObject.transform().SetPosition(kPickupCentre);
+  auto& spawner = spawnerObject.AddComponent<CreatePickups>();
+  pickup_art::SetUpCreatePickups(spawner);
+  spawner._radius = kPickupRadius;
+
+  // Markers low over the towns and the woods, where late pickups are worth the detour.
+  SceneObject& markers = scene.CreateObject("PickupMarkers");
+  const vec3 spots[] = {{-90, 0, 60},  {140, 0, -40}, {30, 0, 190},  {-180, 0, -150},
+                        {60, 0, 40},   {-40, 0, -30}, {180, 0, 120}, {-150, 0, 150},
+                        {100, 0, -180}, {0, 0, 100}};
+  for (const vec3& s : spots) {
+    SceneObject& marker = scene.CreateObject("StarContainer", &markers.transform());
+    marker.transform().SetPosition({s.x, art::FlightTerrainHeight(s.x, s.z) + 22.0f, s.z});
+    marker.AddComponent<StarContainer>()._starPos = marker.transform();
+  }
+
+  SceneObject& obstacles = scene.CreateObject("Obstacles");
+  auto& generator = obstacles.AddComponent<ObstaclesGenerator>();
+  obstacle_art::SetUpObstaclesGenerator(generator);
+  generator.Count = 45;
+  generator.Radius = 200;
+  // The generator's cube is centred on the world origin; lift it off the ground.
+  obstacles.transform().SetPosition({0, 0, 0});
+
+  const vec3 flocks[] = {{-60, 70, 20}, {90, 110, 80}, {20, 55, -60}};
+  unsigned seed = 3;
+  for (const vec3& at : flocks) {
+    Spawn(flock_art::FlockTemplate(9, 12.0f, {}, seed), at, EulerDegrees({0, 40.0f * static_cast<float>(seed), 0}));
+    ++seed;
+  }
+}
+
+void BuildSky(Scene& scene) {
+  SceneObject& sky = scene.CreateObject("Sky");
+  sky_art::SetUpSkyboxManager(sky.AddComponent<SkyboxManager>());
+  sky_art::SetUpFogColor(sky.AddComponent<FogColor>());
 }
 
 }  // namespace
 
 void BuildGameplayScene(Scene& scene) {
-  const vec3 kDeck{kDeckX, art::FlightTerrainHeight(kDeckX, kDeckZ) + 1.6f, kDeckZ};
+  // The level start controller goes first: it prepares the level's quotas and marker list when
+  // first activated, before anything else of the scene reads or fills them.
+  SceneObject& level = scene.CreateObject("Level");
+  auto& start = level.AddComponent<StartLevelController>();
+  start.cameraPivotFinalPosition = kFlightPivot;
+  start._musicPrefab = MusicTemplate();
+
   art::SetUpCountrySky(scene, {0.18f, 0.42f, 0.82f, 1}, {0.72f, 0.84f, 0.95f, 1});
+  BuildSky(scene);
   art::BuildFlightTerrain(scene);
-  art::BuildTakeOffPlatform(scene, kDeck);
+  const vec3 deck{kDeckX, art::FlightTerrainHeight(kDeckX, kDeckZ) + 1.6f, kDeckZ};
+  art::BuildTakeOffPlatform(scene, deck);
   SceneObject& dressing = scene.CreateObject("Dressing");
-  art::ScatterTrees(scene, 260, kDeck, 45.0f, &dressing.transform());
+  art::ScatterTrees(scene, 260, deck, 45.0f, &dressing.transform());
   const vec3 towns[] = {{-90, 0, 60}, {140, 0, -40}, {30, 0, 190}, {-180, 0, -150}};
   unsigned seed = 1;
   for (const vec3& t : towns) {
@@ -63,8 +215,35 @@ void BuildGameplayScene(Scene& scene) {
                    &dressing.transform());
   }
   BuildBounds(scene);
-  SceneObject& plane = art::BuildAirplane(scene, kDeck + vec3(0, 0, -24), quat(1, 0, 0, 0));
-  BuildCamera(scene, plane.transform());
+
+  SceneObject& plane = art::BuildAirplane(scene, deck + vec3(0, 0, -24), quat(1, 0, 0, 0));
+  // The player gets the stick when the start sequence hands it over.
+  plane.AddComponent<AirplaneUserControl>().SetEnabled(false);
+  SetUpPropeller(scene, plane);
+  // The trails come on once the plane is off the platform.
+  if (Transform* trails = plane.transform().Find("Trails")) {
+    auto& activate = plane.AddComponent<ActivateOnTakeOff>();
+    activate.delay = 0.5f;
+    for (Transform* tip : trails->children()) activate.objectsToActivate.emplace_back(tip->sceneObject());
+    for (Transform* tip : trails->children()) tip->sceneObject().SetActive(false);
+  }
+  BuildCameraRig(scene, plane.transform());
+
+  // The level's rules: fuel, the quota count and the level's end, failure, revive and pause.
+  auto& fuel = level.AddComponent<FuelController>();
+  fuel.consumptionRate = 1.5f;  // a full tank lasts a little over a minute; pickups add a quarter
+  level.AddComponent<GameProgressTracker>();
+  level.AddComponent<LevelCompleteController>();
+  level.AddComponent<LevelFailController>();
+  level.AddComponent<RevivePermissionProvider>();
+  auto& pause = level.AddComponent<PauseController>();
+  pause.SetEnabled(false);  // the start sequence switches it on
+  BuildSoundEffects(scene);
+  BuildPopulation(scene);
+
+  SceneObject& ads = scene.CreateObject("InterstitialIntegration");
+  ads.AddComponent<InterstitialIntegration>();
+
 }
 
 void RegisterGameplayScene(Engine& engine) { engine.RegisterScene("Gameplay1", BuildGameplayScene); }
