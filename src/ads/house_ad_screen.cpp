@@ -45,17 +45,19 @@ HouseAdScreen& HouseAdScreen::Build(Scene& scene) {
       Element(scene, "HouseAdPanel", root, {0, 0}, {1, 1}, {0, 0}, {0, 0}).sceneObject();
   panelObject.AddComponent<engine::Image>().color = {0.06f, 0.08f, 0.14f, 0.96f};
   screen.panel = panelObject;
-  screen.titleText = Label(Element(scene, "Title", panelObject, {0, 0.55f}, {1, 0.8f}, {0, 0}, {0, 0}),
-                           "", 44.0f);
+  screen.titleText =
+      Label(Element(scene, "Title", panelObject, {0, 0.55f}, {1, 0.8f}, {0, 0}, {0, 0}), "", 44.0f);
   Label(Element(scene, "Body", panelObject, {0.1f, 0.4f}, {0.9f, 0.55f}, {0, 0}, {0, 0}),
         "Stickman Flight: more towns wait beyond the map.", 26.0f);
-  screen.countdownText =
-      Label(Element(scene, "Countdown", panelObject, {0, 0.28f}, {1, 0.38f}, {0, 0}, {0, 0}), "", 22.0f);
-  auto& closeRect = Element(scene, "Close", panelObject, {0.5f, 0.12f}, {0.5f, 0.12f}, {0, 0}, {220, 64});
+  screen.countdownText = Label(
+      Element(scene, "Countdown", panelObject, {0, 0.28f}, {1, 0.38f}, {0, 0}, {0, 0}), "", 22.0f);
+  auto& closeRect =
+      Element(scene, "Close", panelObject, {0.5f, 0.12f}, {0.5f, 0.12f}, {0, 0}, {220, 64});
   closeRect.sceneObject().AddComponent<engine::Image>().color = {0.95f, 0.75f, 0.2f, 1.0f};
   screen.closeButton = closeRect.sceneObject().AddComponent<engine::Button>();
-  auto& closeLabel = Label(Element(scene, "Label", closeRect.sceneObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0}),
-                           "Close", 26.0f);
+  auto& closeLabel =
+      Label(Element(scene, "Label", closeRect.sceneObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0}),
+            "Close", 26.0f);
   closeLabel.color = {0.1f, 0.1f, 0.1f, 1.0f};
   panelObject.SetActive(false);
   root.SetSurvivesLoads();
@@ -67,7 +69,9 @@ void HouseAdScreen::OnCreated() {
   if (panel) panel->SetActive(false);
 }
 
-void HouseAdScreen::OnEnabled() { engine::AdPresenter::SetCurrent(this); }
+void HouseAdScreen::OnEnabled() {
+  engine::AdPresenter::SetCurrent(this);
+}
 
 void HouseAdScreen::OnDisabled() {
   if (_presenting) Finish(Outcome::ClosedEarly);

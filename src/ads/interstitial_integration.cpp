@@ -12,7 +12,9 @@ namespace {
 using engine::ChartboostNetwork;
 using engine::Log;
 
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+const char* TrueFalse(bool value) {
+  return value ? "True" : "False";
+}
 
 // A network that refuses a call must not take the scene down with it: the failure is the
 // network's, and the ad flow goes on without that network.
@@ -54,7 +56,8 @@ void InterstitialIntegration::OnFirstActivated() {
 void InterstitialIntegration::InitNetworks() {
   const engine::Configuration& configuration = engine::Configuration::Current();
   using C = engine::Configuration;
-  CHARTBOOST_INTERSTITIAL_UNIT_ID = std::string(1, 'A');  // (not = "A": GCC 12 warns falsely of overlap)
+  CHARTBOOST_INTERSTITIAL_UNIT_ID =
+      std::string(1, 'A');  // (not = "A": GCC 12 warns falsely of overlap)
   CHARTBOOST_APP_ID = configuration.GetOr(C::CHARTBOOST_APP_ID, "");
   CHARTBOOST_APP_SIGNATURE = configuration.GetOr(C::CHARTBOOST_APP_SIGNATURE, "");
   NIMBO_ADS_ID = configuration.GetOr(C::NIMBO_ADS_GAME_ID, "");
@@ -71,9 +74,8 @@ void InterstitialIntegration::InitNetworks() {
   if (CHARTBOOST_APP_ID.empty() || CHARTBOOST_APP_SIGNATURE.empty()) {
     Log::Warning("ADS Chartboost has no application id or signature; it stays off");
   } else {
-    Guarded([] {
-      ChartboostNetwork::Current().Create(CHARTBOOST_APP_ID, CHARTBOOST_APP_SIGNATURE);
-    });
+    Guarded(
+        [] { ChartboostNetwork::Current().Create(CHARTBOOST_APP_ID, CHARTBOOST_APP_SIGNATURE); });
   }
   _inited = true;
   if (APPLOVIN_APP_ID.empty()) {
@@ -100,10 +102,12 @@ void InterstitialIntegration::ShowInterstial() {
   AllowShowInterstitial = false;
   Log::Info("ADS ShowInterstialGameOverSurvival");
 
-  const bool cb = GuardedQuery(
-      [] { return ChartboostNetwork::Current().HasInterstitial(ChartboostNetwork::DEFAULT_LOCATION); });
+  const bool cb = GuardedQuery([] {
+    return ChartboostNetwork::Current().HasInterstitial(ChartboostNetwork::DEFAULT_LOCATION);
+  });
   Log::Info(std::string("ADS hasCachedChartboost = ") + TrueFalse(cb));
-  const bool al = GuardedQuery([] { return engine::AppLovinNetwork::Current().HasPreloadedInterstitial(); });
+  const bool al =
+      GuardedQuery([] { return engine::AppLovinNetwork::Current().HasPreloadedInterstitial(); });
   Log::Info(std::string("ADS hasCachedApplovin = ") + TrueFalse(al));
 
   if (GuardedQuery([] { return engine::NimboAdNetwork::Current().IsReady(); })) {
@@ -135,7 +139,9 @@ void InterstitialIntegration::CacheInterstitialChartboost() {
       [] { ChartboostNetwork::Current().CacheInterstitial(ChartboostNetwork::DEFAULT_LOCATION); });
 }
 
-void InterstitialIntegration::ShowInterstitialChartboost1() { ShowAdChartboost(); }
+void InterstitialIntegration::ShowInterstitialChartboost1() {
+  ShowAdChartboost();
+}
 
 void InterstitialIntegration::ShowMoreGames() {
   (void)engine::ApplicationShell::Current().InternetReachable();

@@ -45,9 +45,13 @@ void FuelProgressBar::OnFirstActivated() {
   if (_canvasGroup) _canvasGroup->SetAlpha(0.0f);
 }
 
-void FuelProgressBar::FadeIn() { Fader::FadeAlpha(*this, _canvasGroup.get(), true, kFadeSpeed); }
+void FuelProgressBar::FadeIn() {
+  Fader::FadeAlpha(*this, _canvasGroup.get(), true, kFadeSpeed);
+}
 
-void FuelProgressBar::FadeOut() { Fader::FadeAlpha(*this, _canvasGroup.get(), false, kFadeSpeed); }
+void FuelProgressBar::FadeOut() {
+  Fader::FadeAlpha(*this, _canvasGroup.get(), false, kFadeSpeed);
+}
 
 void FuelProgressBar::OnFrame() {
   if (!_fuelController) return;

@@ -11,4 +11,6 @@ void MapCameraRandomRotate::OnFirstActivated() {
   _speed = {10.0f * a, 5.0f * b, 15.0f * c};
 }
 
-void MapCameraRandomRotate::OnFrame() { transform().Rotate(_speed * engine::Time::deltaTime()); }
+void MapCameraRandomRotate::OnFrame() {
+  transform().Rotate(_speed * engine::Time::deltaTime());
+}

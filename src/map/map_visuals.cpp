@@ -96,7 +96,9 @@ void MapVisuals::Init() {
   ShowingMap = true;
 }
 
-int MapVisuals::GetNewStartPoint() { return engine::Random::Range(0, pointCount()); }
+int MapVisuals::GetNewStartPoint() {
+  return engine::Random::Range(0, pointCount());
+}
 
 // Looks for a point near the current one. A coin flip picks a side: east looks for a larger x,
 // west for a smaller one. Each side runs up to three passes, the next only when the one before

@@ -34,16 +34,28 @@ void Guarded(const char* failureMessage, F&& switches) {
 
 }  // namespace
 
-int PrivacyPolicy::AgreedStartPolicy() { return engine::Settings::GetInt(AGREED_START_POLICY, 0); }
+int PrivacyPolicy::AgreedStartPolicy() {
+  return engine::Settings::GetInt(AGREED_START_POLICY, 0);
+}
 void PrivacyPolicy::SetAgreedStartPolicy(int value) {
   engine::Settings::SetInt(AGREED_START_POLICY, value);
 }
-int PrivacyPolicy::AgreedPolicy() { return engine::Settings::GetInt(AGREED_POLICY, 0); }
-void PrivacyPolicy::SetAgreedPolicy(int value) { engine::Settings::SetInt(AGREED_POLICY, value); }
-int PrivacyPolicy::OptOut() { return engine::Settings::GetInt(OPT_OUT_TOGGLE, 0); }
-void PrivacyPolicy::SetOptOut(int value) { engine::Settings::SetInt(OPT_OUT_TOGGLE, value); }
+int PrivacyPolicy::AgreedPolicy() {
+  return engine::Settings::GetInt(AGREED_POLICY, 0);
+}
+void PrivacyPolicy::SetAgreedPolicy(int value) {
+  engine::Settings::SetInt(AGREED_POLICY, value);
+}
+int PrivacyPolicy::OptOut() {
+  return engine::Settings::GetInt(OPT_OUT_TOGGLE, 0);
+}
+void PrivacyPolicy::SetOptOut(int value) {
+  engine::Settings::SetInt(OPT_OUT_TOGGLE, value);
+}
 
-void PrivacyPolicy::OnCreated() { Guarded("PR - A", [this] { DisableAnalytics(); }); }
+void PrivacyPolicy::OnCreated() {
+  Guarded("PR - A", [this] { DisableAnalytics(); });
+}
 
 void PrivacyPolicy::OnFirstActivated() {
   Instance = this;
@@ -202,9 +214,13 @@ void PrivacyPolicy::ClosePolicyGUI() {
   SetActive(_UIBanner, true);
 }
 
-void PrivacyPolicy::ClosePolicyBannerGUI() { SetActive(_UIBanner, false); }
+void PrivacyPolicy::ClosePolicyBannerGUI() {
+  SetActive(_UIBanner, false);
+}
 
-bool PrivacyPolicy::IsUIActive() const { return _UI && _UI->activeSelf(); }
+bool PrivacyPolicy::IsUIActive() const {
+  return _UI && _UI->activeSelf();
+}
 
 bool PrivacyPolicy::IsPolicyActive() const {
   return IsUIActive() || (_startPolicy && _startPolicy->activeSelf());
@@ -242,8 +258,12 @@ void PrivacyPolicy::ButtonNimboAdsPrivacyPolicy() {
   OpenPage(engine::Configuration::NIMBO_ADS_PRIVACY_POLICY_URL);
 }
 
-void PrivacyPolicy::OnButtonOptOut2021() { SetActive(_optOutDialog2021, true); }
-void PrivacyPolicy::CloseOptOut2021() { SetActive(_optOutDialog2021, false); }
+void PrivacyPolicy::OnButtonOptOut2021() {
+  SetActive(_optOutDialog2021, true);
+}
+void PrivacyPolicy::CloseOptOut2021() {
+  SetActive(_optOutDialog2021, false);
+}
 
 void PrivacyPolicy::OptOut2021Final() {
   SetAgreedStartPolicy(0);
@@ -256,13 +276,19 @@ void PrivacyPolicy::OptOut2021Final() {
   ScheduleCall(&PrivacyPolicy::OnButtonOptOutQuit, 3.0f);
 }
 
-void PrivacyPolicy::ShowTextGoodbye() { SetActive(_textGoodbye2021, true); }
+void PrivacyPolicy::ShowTextGoodbye() {
+  SetActive(_textGoodbye2021, true);
+}
 
-void PrivacyPolicy::OnButtonOptOutQuit() { engine::ApplicationShell::Current().Quit(); }
+void PrivacyPolicy::OnButtonOptOutQuit() {
+  engine::ApplicationShell::Current().Quit();
+}
 
 void PrivacyPolicy::AgreePolicy() {
   SetAgreedPolicy(1);
   engine::LoadScene(AGREE_POLICY_SCENE);
 }
 
-void PrivacyPolicy::AgreePolicyReset() { SetAgreedPolicy(0); }
+void PrivacyPolicy::AgreePolicyReset() {
+  SetAgreedPolicy(0);
+}

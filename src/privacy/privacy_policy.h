@@ -42,8 +42,8 @@ class PrivacyPolicy : public engine::Component {
   engine::Ref<engine::SceneObject> _mainText;
   engine::Ref<engine::SceneObject> _policyLinks;
   engine::Ref<engine::SceneObject> _UI;
-  engine::Ref<engine::SceneObject> _UIBanner;      // optional
-  engine::Ref<engine::SceneObject> _startPolicy;   // optional
+  engine::Ref<engine::SceneObject> _UIBanner;           // optional
+  engine::Ref<engine::SceneObject> _startPolicy;        // optional
   engine::Ref<engine::SceneObject> _startPolicyArrowA;  // optional: shown while consent is off
   engine::Ref<engine::SceneObject> _startPolicyArrowB;  // optional: shown while consent is on
   engine::Ref<engine::Toggle> _startPolicyToggle;

@@ -61,7 +61,8 @@ TEST_F(HouseAdScreenTest, AnInterstitialClosesItselfAndCannotBeClosedAtOnce) {
 }
 
 TEST_F(HouseAdScreenTest, AVideoCutOffByTheScreenGoingAwayStillGetsItsAnswer) {
-  engine::RewardedVideoService::Current().Show([this](RewardedVideoResult r) { heard.push_back(r); });
+  engine::RewardedVideoService::Current().Show(
+      [this](RewardedVideoResult r) { heard.push_back(r); });
   engine::Destroy(screen.sceneObject());
   Frame();
   Frame();

@@ -112,7 +112,7 @@ TEST_F(FuelGaugeTest, TheFullLayerFadesBelowHalfAndKeepsItsOpacityWhenFuelRises)
     float fuel;
     float opacity;
   };
-  const Step steps[] = {{0.6f, 1.0f}, {0.5f, 1.0f}, {0.3f, 1.0f / 3.0f},
+  const Step steps[] = {{0.6f, 1.0f},         {0.5f, 1.0f},         {0.3f, 1.0f / 3.0f},
                         {0.55f, 1.0f / 3.0f}, {0.45f, 5.0f / 6.0f}, {0.2f, 0.0f}};
   for (const Step& step : steps) {
     fuel->SetFuelAmount(step.fuel);
@@ -124,7 +124,8 @@ TEST_F(FuelGaugeTest, TheFullLayerFadesBelowHalfAndKeepsItsOpacityWhenFuelRises)
   Frame();
   EXPECT_LT(FullOpacity(circle), 0.0f);  // below blendEnd: drawn fully transparent
   // The bar's low layer follows the full layer's extent.
-  EXPECT_EQ(bar.barFuelLow->rectTransform().anchorMax(), bar.barFuelFull->rectTransform().anchorMax());
+  EXPECT_EQ(bar.barFuelLow->rectTransform().anchorMax(),
+            bar.barFuelFull->rectTransform().anchorMax());
   EXPECT_NEAR(circle.barFuelLow->fillAmount(), 0.1f, 1e-6f);
 }
 
@@ -211,7 +212,8 @@ TEST_F(FuelGaugeTest, MoreThanAFullTankTurnsTheNeedlePastFullAndGrowsTheScaledCi
     float fuel;
     float needleDegrees;  // about +z; eulerAngles reports it in [0, 360)
   };
-  for (const Case c : {Case{0.0f, 90.0f}, Case{0.5f, 0.0f}, Case{1.0f, 270.0f}, Case{1.2f, 234.0f}}) {
+  for (const Case c :
+       {Case{0.0f, 90.0f}, Case{0.5f, 0.0f}, Case{1.0f, 270.0f}, Case{1.2f, 234.0f}}) {
     fuel->SetFuelAmount(c.fuel);
     Frame();
     const float z = dial.dialHand->transform().eulerAngles().z;

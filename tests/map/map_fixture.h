@@ -44,8 +44,8 @@ class MapTest : public EngineTest {
               engine::SceneObject& root = scene.CreateObject("Marker");
               auto& marker = root.AddComponent<Marker>();
               marker._text = root.AddComponent<engine::TextMesh>();
-              marker._bgSquare =
-                  scene.CreateObject("Square", &root.transform()).AddComponent<engine::SpriteRenderer>();
+              marker._bgSquare = scene.CreateObject("Square", &root.transform())
+                                     .AddComponent<engine::SpriteRenderer>();
               return root;
             }};
   }

@@ -51,7 +51,8 @@ TEST_F(MapIntroTest, TheFirstVisitOfANewGameChoosesAStartAndADestination) {
   EXPECT_GE(destination, 0);
   EXPECT_NE(destination, current);  // every point has a neighbour 4 units away
   EXPECT_EQ(GameModel::LastDestinationLevel(), 0);
-  EXPECT_EQ(GameModel::LocationName(), MapRegistry::DestinationNames[static_cast<size_t>(destination)]);
+  EXPECT_EQ(GameModel::LocationName(),
+            MapRegistry::DestinationNames[static_cast<size_t>(destination)]);
   EXPECT_EQ(GameModel::DateText, "January 1, 11025");
   // One text holds the date, the other the story, which names the destination.
   const std::string top = intro->_textTop->text;
@@ -60,7 +61,8 @@ TEST_F(MapIntroTest, TheFirstVisitOfANewGameChoosesAStartAndADestination) {
   const std::string& story = top == GameModel::DateText ? down : top;
   EXPECT_EQ(story, GameModel::StoryText);
   EXPECT_NE(story.find(GameModel::LocationName()), std::string::npos);
-  EXPECT_EQ(map->_mapPositionVisuals->transform().position(), map->_points[static_cast<size_t>(current)]->position());
+  EXPECT_EQ(map->_mapPositionVisuals->transform().position(),
+            map->_points[static_cast<size_t>(current)]->position());
   EXPECT_TRUE(map->movingToCurrent());
 
   // The squares of the two points appear a tenth of a second after the start.
@@ -120,8 +122,8 @@ TEST_F(MapIntroTest, TheDateCountsFourDaysPerLevelFromTheYearNineThousandOn) {
     const char* date;
   };
   const Case cases[] = {
-      {0, "January 1, 11025"},  {1, "January 5, 11025"},   {8, "January 3, 11025"},
-      {30, "April 1, 11025"},   {91, "December 5, 11025"}, {92, "January 9, 11026"},
+      {0, "January 1, 11025"},    {1, "January 5, 11025"},   {8, "January 3, 11025"},
+      {30, "April 1, 11025"},     {91, "December 5, 11025"}, {92, "January 9, 11026"},
       {100, "January 11, 11026"}, {-5, "January 1, 11025"},
   };
   for (const Case& c : cases) {
@@ -131,8 +133,8 @@ TEST_F(MapIntroTest, TheDateCountsFourDaysPerLevelFromTheYearNineThousandOn) {
   MapIntroUI::ComposeDateText(30, 2025);
   EXPECT_TRUE(log.Contains("monthsInt = 4"));
 
-  shell.monthNames = {"janvier", "février", "mars", "avril", "mai", "juin", "juillet", "août",
-                      "septembre", "octobre", "novembre", "décembre"};
+  shell.monthNames = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
+                      "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
   EXPECT_EQ(MapIntroUI::ComposeDateText(60, 2031), "août 1, 11031");
   shell.monthNames.clear();
 

@@ -162,7 +162,8 @@ TEST_F(PrivacyPolicyTest, FirstLaunchFreezesTheGameUntilThePolicyIsAccepted) {
   // The opt-out (on) is applied to the ad objects now that they are on.
   EXPECT_TRUE(services.analytics.limitUserTracking);
   ASSERT_FALSE(services.chartboost.dataUseConsents.empty());
-  EXPECT_EQ(services.chartboost.dataUseConsents.back(), ChartboostNetwork::GdprConsent::NonBehavioral);
+  EXPECT_EQ(services.chartboost.dataUseConsents.back(),
+            ChartboostNetwork::GdprConsent::NonBehavioral);
   EXPECT_FALSE(p._startPolicy->activeSelf());
 
   Frame();

@@ -37,7 +37,9 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
-int ClampMonth(int month) { return std::clamp(month, 1, 12); }
+int ClampMonth(int month) {
+  return std::clamp(month, 1, 12);
+}
 
 void RequestEngineQuit() {
   if (Engine::Exists()) {
@@ -97,13 +99,17 @@ bool ApplicationShell::IsWebAddress(std::string_view url) {
   return !host.empty() && host.front() != '@' && host.front() != ':';
 }
 
-std::string EnglishMonthName(int month) { return kEnglishMonths[ClampMonth(month) - 1]; }
+std::string EnglishMonthName(int month) {
+  return kEnglishMonths[ClampMonth(month) - 1];
+}
 
 // --- desktop ---------------------------------------------------------------------------------
 
 DesktopShell::DesktopShell(std::string opener) : _opener(std::move(opener)) {}
 
-void DesktopShell::Quit() { RequestEngineQuit(); }
+void DesktopShell::Quit() {
+  RequestEngineQuit();
+}
 
 bool DesktopShell::OpenUrl(std::string_view url) {
   if (!IsWebAddress(url)) {
@@ -183,7 +189,9 @@ bool DesktopShell::InternetReachable() {
   return reachable;
 }
 
-LocalDate DesktopShell::Today() { return DeviceToday(); }
+LocalDate DesktopShell::Today() {
+  return DeviceToday();
+}
 
 std::string DesktopShell::MonthName(int month) {
   month = ClampMonth(month);

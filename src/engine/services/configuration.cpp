@@ -30,18 +30,25 @@ bool AllOf(std::string_view value, size_t length, bool (*ok)(char)) {
   return true;
 }
 
-bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLowerHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 bool IsKeyChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
 }
-bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+bool IsControl(unsigned char c) {
+  return c < 0x20 || c == 0x7f;
+}
 
 std::filesystem::path ProgramFolder() {
   std::array<char, 4096> buffer{};
   const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (length <= 0) return {};
-  return std::filesystem::path(std::string(buffer.data(), static_cast<size_t>(length))).parent_path();
+  return std::filesystem::path(std::string(buffer.data(), static_cast<size_t>(length)))
+      .parent_path();
 }
 
 }  // namespace
@@ -96,12 +103,18 @@ bool Configuration::Matches(Form form, std::string_view value) {
 
 std::string_view Configuration::Describe(Form form) {
   switch (form) {
-    case Form::WebAddress: return "an http or https address";
-    case Form::LowerHex24: return "24 lowercase hexadecimal characters";
-    case Form::LowerHex40: return "40 lowercase hexadecimal characters";
-    case Form::Digits7: return "7 decimal digits";
-    case Form::SdkKey86: return "86 letters, digits and hyphens";
-    case Form::Label: return "1 to 64 printable characters";
+    case Form::WebAddress:
+      return "an http or https address";
+    case Form::LowerHex24:
+      return "24 lowercase hexadecimal characters";
+    case Form::LowerHex40:
+      return "40 lowercase hexadecimal characters";
+    case Form::Digits7:
+      return "7 decimal digits";
+    case Form::SdkKey86:
+      return "86 letters, digits and hyphens";
+    case Form::Label:
+      return "1 to 64 printable characters";
   }
   return "?";
 }
@@ -123,7 +136,8 @@ Configuration Configuration::Load(const std::filesystem::path& shipped,
 }
 
 Configuration Configuration::LoadForGame(const std::filesystem::path& dataFolder) {
-  return Load(ShippedFilePath(), dataFolder.empty() ? std::filesystem::path() : dataFolder / FILE_NAME);
+  return Load(ShippedFilePath(),
+              dataFolder.empty() ? std::filesystem::path() : dataFolder / FILE_NAME);
 }
 
 bool Configuration::MergeFile(const std::filesystem::path& path) {
@@ -192,8 +206,7 @@ bool Configuration::Set(std::string_view key, std::string_view value, std::strin
     // A rejected value replaces what an earlier file gave: the user's file meant to change it,
     // and silently keeping the old one would hide the mistake. Credentials are never echoed.
     std::string message = "Configuration: \"" + std::string(key) + "\" in \"" +
-                          std::string(source) + "\" is not " +
-                          std::string(Describe(known->form));
+                          std::string(source) + "\" is not " + std::string(Describe(known->form));
     if (!known->secret) message += " (\"" + std::string(value) + "\")";
     Log::Error(message + "; treated as absent");
     _values.erase(std::string(key));
@@ -233,6 +246,8 @@ const Configuration& Configuration::Current() {
   return gCurrent != nullptr ? *gCurrent : empty;
 }
 
-void Configuration::SetCurrent(const Configuration* configuration) { gCurrent = configuration; }
+void Configuration::SetCurrent(const Configuration* configuration) {
+  gCurrent = configuration;
+}
 
 }  // namespace engine

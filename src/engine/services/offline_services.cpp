@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 
-std::string OnOff(bool on) { return on ? "true" : "false"; }
+std::string OnOff(bool on) {
+  return on ? "true" : "false";
+}
 
 void RecordInto(std::vector<std::string>& calls, bool failing, const std::string& call,
                 const char* service) {
@@ -173,14 +175,14 @@ void OfflineRewardedVideo::Show(OnResultAction onResult) {
   _playing = true;
   // The presenter calls back when the player closes the video, from its own frame update; the
   // result still waits for the next delivery so that every result arrives the same way.
-  presenter->Present({AdPresenter::Kind::Rewarded, "RewardedVideo"},
-                     [this, callback = std::move(onResult)](AdPresenter::Outcome outcome) mutable {
-                       _playing = false;
-                       _due.push_back({std::move(callback),
-                                       outcome == AdPresenter::Outcome::Completed
-                                           ? RewardedVideoResult::Finished
-                                           : RewardedVideoResult::Skipped});
-                     });
+  presenter->Present(
+      {AdPresenter::Kind::Rewarded, "RewardedVideo"},
+      [this, callback = std::move(onResult)](AdPresenter::Outcome outcome) mutable {
+        _playing = false;
+        _due.push_back({std::move(callback), outcome == AdPresenter::Outcome::Completed
+                                                 ? RewardedVideoResult::Finished
+                                                 : RewardedVideoResult::Skipped});
+      });
 }
 
 int OfflineRewardedVideo::DeliverPending() {
@@ -219,6 +221,8 @@ OfflineServices::~OfflineServices() {
   if (&RewardedVideoService::Current() == &rewardedVideo) RewardedVideoService::SetCurrent(nullptr);
 }
 
-void OfflineServices::ReadInput() { rewardedVideo.DeliverPending(); }
+void OfflineServices::ReadInput() {
+  rewardedVideo.DeliverPending();
+}
 
 }  // namespace engine

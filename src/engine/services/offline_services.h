@@ -84,7 +84,7 @@ class OfflineAppLovinNetwork : public AppLovinNetwork {
   bool initialized = false;
   bool preloaded = false;
   int shown = 0;
-  std::string hasUserConsent;      // as last set ("true"/"false"), empty before
+  std::string hasUserConsent;  // as last set ("true"/"false"), empty before
   std::string isAgeRestrictedUser;
   std::vector<std::string> calls;  // the SDK key is recorded as "SetSdkKey", never its value
   bool failing = false;

@@ -43,34 +43,60 @@ AdPresenter* gPresenter = nullptr;
 
 }  // namespace
 
-AnalyticsService& AnalyticsService::Current() { return AnalyticsSlot::Get(); }
-void AnalyticsService::SetCurrent(AnalyticsService* service) { AnalyticsSlot::current = service; }
+AnalyticsService& AnalyticsService::Current() {
+  return AnalyticsSlot::Get();
+}
+void AnalyticsService::SetCurrent(AnalyticsService* service) {
+  AnalyticsSlot::current = service;
+}
 
-PerformanceReporting& PerformanceReporting::Current() { return PerformanceSlot::Get(); }
+PerformanceReporting& PerformanceReporting::Current() {
+  return PerformanceSlot::Get();
+}
 void PerformanceReporting::SetCurrent(PerformanceReporting* service) {
   PerformanceSlot::current = service;
 }
 
-NimboAdNetwork& NimboAdNetwork::Current() { return NimboSlot::Get(); }
-void NimboAdNetwork::SetCurrent(NimboAdNetwork* network) { NimboSlot::current = network; }
+NimboAdNetwork& NimboAdNetwork::Current() {
+  return NimboSlot::Get();
+}
+void NimboAdNetwork::SetCurrent(NimboAdNetwork* network) {
+  NimboSlot::current = network;
+}
 
-AppLovinNetwork& AppLovinNetwork::Current() { return AppLovinSlot::Get(); }
-void AppLovinNetwork::SetCurrent(AppLovinNetwork* network) { AppLovinSlot::current = network; }
+AppLovinNetwork& AppLovinNetwork::Current() {
+  return AppLovinSlot::Get();
+}
+void AppLovinNetwork::SetCurrent(AppLovinNetwork* network) {
+  AppLovinSlot::current = network;
+}
 
-ChartboostNetwork& ChartboostNetwork::Current() { return ChartboostSlot::Get(); }
+ChartboostNetwork& ChartboostNetwork::Current() {
+  return ChartboostSlot::Get();
+}
 void ChartboostNetwork::SetCurrent(ChartboostNetwork* network) {
   ChartboostSlot::current = network;
 }
 
-RewardedVideoService& RewardedVideoService::Current() { return RewardedSlot::Get(); }
+RewardedVideoService& RewardedVideoService::Current() {
+  return RewardedSlot::Get();
+}
 void RewardedVideoService::SetCurrent(RewardedVideoService* service) {
   RewardedSlot::current = service;
 }
 
-ApplicationShell& ApplicationShell::Current() { return ShellSlot::Get(); }
-void ApplicationShell::SetCurrent(ApplicationShell* shell) { ShellSlot::current = shell; }
+ApplicationShell& ApplicationShell::Current() {
+  return ShellSlot::Get();
+}
+void ApplicationShell::SetCurrent(ApplicationShell* shell) {
+  ShellSlot::current = shell;
+}
 
-AdPresenter* AdPresenter::Current() { return gPresenter; }
-void AdPresenter::SetCurrent(AdPresenter* presenter) { gPresenter = presenter; }
+AdPresenter* AdPresenter::Current() {
+  return gPresenter;
+}
+void AdPresenter::SetCurrent(AdPresenter* presenter) {
+  gPresenter = presenter;
+}
 
 }  // namespace engine

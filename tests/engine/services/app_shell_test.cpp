@@ -28,9 +28,10 @@ class DesktopShellTest : public ::testing::Test {
     fs::create_directories(folder);
     // A stand-in for the desktop's opener: writes how many arguments it got and each one.
     opener = folder / "opener";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << (folder / "args.tmp").string()
-                          << "\"\nmv \"" << (folder / "args.tmp").string() << "\" \""
-                          << (folder / "args").string() << "\"\n";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \""
+                          << (folder / "args.tmp").string() << "\"\nmv \""
+                          << (folder / "args.tmp").string() << "\" \"" << (folder / "args").string()
+                          << "\"\n";
     fs::permissions(opener, fs::perms::owner_all);
   }
   void TearDown() override { fs::remove_all(folder); }
@@ -52,8 +53,8 @@ class DesktopShellTest : public ::testing::Test {
 
 TEST_F(DesktopShellTest, AnAddressReachesTheOpenerAsOneArgumentUntouchedByAnyShell) {
   engine::DesktopShell shell(opener.string());
-  const std::string url = "https://example.com/a;touch${IFS}" + (folder / "pwned").string() +
-                          "&b=$(id)|c";
+  const std::string url =
+      "https://example.com/a;touch${IFS}" + (folder / "pwned").string() + "&b=$(id)|c";
   ASSERT_TRUE(shell.OpenUrl(url));
   EXPECT_EQ(WaitForArguments(), "1\n" + url + "\n");
   EXPECT_FALSE(fs::exists(folder / "pwned"));

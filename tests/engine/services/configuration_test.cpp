@@ -93,7 +93,8 @@ TEST_F(ConfigurationFiles, TheUserFileReplacesShippedValuesKeyByKey) {
             "google_privacy_policy": "https://google.example/privacy"},
     "ads": {"chartboost_app_id": ")" + kAppId + R"(", "build_label": "Shipped"}
   })");
-  const fs::path user = Write("user.json", R"({"web.google_privacy_policy": "https://mirror.example/g",
+  const fs::path user =
+      Write("user.json", R"({"web.google_privacy_policy": "https://mirror.example/g",
                                               "ads": {"build_label": "Local build"}})");
   const Configuration configuration = Configuration::Load(shipped, user);
   EXPECT_EQ(configuration.GetOr(Configuration::STUDIO_PRIVACY_POLICY_URL, ""),

@@ -32,8 +32,7 @@ class FakePresenter : public engine::AdPresenter {
 
 class OfflineServicesTest : public ::testing::Test {
  protected:
-  OfflineServicesTest()
-      : services(engine.AddSystem(std::make_unique<engine::OfflineServices>())) {}
+  OfflineServicesTest() : services(engine.AddSystem(std::make_unique<engine::OfflineServices>())) {}
   engine::Engine engine;
   engine::OfflineServices& services;
 };
