@@ -126,7 +126,11 @@ int RunGame(const CommandLine& options) {
     engine::Engine engine;
     const int inputListener = AddServices(engine, window.get());
     RegisterScenes(engine);
-    if (options.autopilot) engine.scene().CreateObject("Autopilot").AddComponent<SelfPlayingPilot>();
+    if (options.autopilot) {
+      engine::SceneObject& pilot = engine.scene().CreateObject("Autopilot");
+      pilot.SetSurvivesLoads();
+      pilot.AddComponent<SelfPlayingPilot>();
+    }
     const std::string first = options.scene.empty() ? kFirstScene : options.scene;
     if (!engine.LoadSceneNow(first)) {
       engine::SettingsStore::SetCurrent(nullptr);
