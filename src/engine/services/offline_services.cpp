@@ -177,7 +177,9 @@ void OfflineRewardedVideo::Show(OnResultAction onResult) {
   // result still waits for the next delivery so that every result arrives the same way.
   presenter->Present(
       {AdPresenter::Kind::Rewarded, "RewardedVideo"},
-      [this, callback = std::move(onResult)](AdPresenter::Outcome outcome) mutable {
+      [this, alive = std::weak_ptr<int>(_lifeToken),
+       callback = std::move(onResult)](AdPresenter::Outcome outcome) mutable {
+        if (alive.expired()) return;
         _playing = false;
         _due.push_back({std::move(callback), outcome == AdPresenter::Outcome::Completed
                                                  ? RewardedVideoResult::Finished

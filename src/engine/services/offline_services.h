@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,8 @@ class OfflineRewardedVideo : public RewardedVideoService {
   };
   std::deque<Pending> _due;
   bool _playing = false;
+  // Expires with this service, so that a presenter outliving it does not call into it.
+  std::shared_ptr<int> _lifeToken = std::make_shared<int>(0);
 };
 
 // All the offline services in one engine system: constructing it installs each as the current

@@ -146,3 +146,21 @@ TEST(ServiceDefaults, WithoutStartUpTheServicesAreOfflineAndRewardedVideosFail) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OfflineRewardedVideo, APresenterThatOutlivesTheServiceDoesNotCallIntoIt) {
+  FakePresenter presenter;
+  engine::AdPresenter::SetCurrent(&presenter);
+  bool heard = false;
+  {
+    engine::OfflineServices services;
+    engine::RewardedVideoService::Current().Show([&](RewardedVideoResult) { heard = true; });
+    ASSERT_TRUE(presenter.presenting());
+  }
+  presenter.Close(engine::AdPresenter::Outcome::Completed);
+  EXPECT_FALSE(heard);
+  engine::AdPresenter::SetCurrent(nullptr);
+}
+
+}  // namespace
