@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "app/self_playing_pilot.h"
+#include "engine/audio/audio_system.h"
+#include "engine/input/input_system.h"
+#include "engine/input/virtual_input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/services/settings_store.h"
+#include "engine/ui/ui_system.h"
+#include "fuel/fuel_controller.h"
+#include "game_state/game_model.h"
+#include "level/ui_events_publisher.h"
+#include "scenes/scene_catalog.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+// The whole game headless, as `game --headless --autopilot` runs it, on a store in memory.
+class FlightLevelTest : public test::EngineTest {
+ protected:
+  FlightLevelTest() {
+    engine::SettingsStore::SetCurrent(&store);
+    engine::InputSystem::Options input;
+    input.openDevices = false;
+    engine.AddSystem(std::make_unique<engine::InputSystem>(input));
+    engine.AddSystem(std::make_unique<engine::UiSystem>());
+    engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+    engine::AudioSystem::Options audio;
+    audio.openDevice = false;
+    engine.AddSystem(std::make_unique<engine::AudioSystem>(audio));
+    RegisterScenes(engine);
+    engine::SceneObject& pilot = Create("Autopilot");
+    pilot.SetSurvivesLoads();
+    pilot.AddComponent<SelfPlayingPilot>();
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    engine::VirtualInput::Reset();
+    engine::Time::SetTimeScale(1.0f);
+    engine::SettingsStore::SetCurrent(nullptr);
+  }
+  // Runs frames until `done` holds or `seconds` of real time have passed; true if it held.
+  template <class Done>
+  bool RunUntil(Done done, double seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
+      Frame();
+      if (done()) return true;
+    }
+    return false;
+  }
+  engine::SettingsStore store{":memory:"};
+};
+
+TEST_F(FlightLevelTest, TheFirstLevelIsFlownAndCompletedByTheSelfPlayingPilot) {
+  ASSERT_TRUE(engine.LoadSceneNow("Gameplay1"));
+  // Play, as the start menu's button does.
+  Frames(30);
+  Create("Play").AddComponent<UIEventsPublisher>().PublishPlay();
+
+  const bool completed = RunUntil([] { return GameModel::Level() >= 1; }, 240.0);
+  ASSERT_TRUE(completed) << "the first level needs one pickup; collected "
+                         << GameModel::CurrentPickups[0] << " of " << GameModel::NeededPickups[0];
+  EXPECT_TRUE(RunUntil([&] { return engine.activeSceneName() == "Map"; }, 10.0))
+      << "completion hands over to the world map";
+  EXPECT_EQ(store.GetInt("LEVEL", 0), 1) << "the progress is stored";
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+}  // namespace
