@@ -145,6 +145,11 @@ bool DesktopShell::OpenUrl(std::string_view url) {
     const pid_t grandchild = fork();
     if (grandchild == 0) {
       setsid();
+      // The browser the opener starts must not inherit the game's files and sockets: every
+      // descriptor above the standard three goes, except the report pipe (closed by the exec).
+      const auto keep = static_cast<unsigned>(report[1]);
+      if (keep > 3) close_range(3, keep - 1, 0);
+      close_range(keep + 1, ~0U, 0);
       execv(argv[0], argv.data());
       const int error = errno;
       (void)!write(report[1], &error, sizeof(error));

@@ -1,5 +1,6 @@
 #include "engine/services/app_shell.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +59,23 @@ TEST_F(DesktopShellTest, AnAddressReachesTheOpenerAsOneArgumentUntouchedByAnyShe
   ASSERT_TRUE(shell.OpenUrl(url));
   EXPECT_EQ(WaitForArguments(), "1\n" + url + "\n");
   EXPECT_FALSE(fs::exists(folder / "pwned"));
+}
+
+TEST_F(DesktopShellTest, TheOpenerInheritsNoneOfTheGamesFiles) {
+  // A descriptor left open without close-on-exec, as a library might leave one.
+  const int leaked = ::open((folder / "game-file").c_str(), O_CREAT | O_WRONLY, 0600);
+  ASSERT_GE(leaked, 3);
+  const fs::path probe = folder / "probe";
+  std::ofstream(probe) << "#!/bin/sh\nif [ -e /proc/$$/fd/" << leaked
+                       << " ]; then r=open; else r=closed; fi\n"
+                       << "echo $r > \"" << (folder / "fd.tmp").string() << "\"\nmv \""
+                       << (folder / "fd.tmp").string() << "\" \"" << (folder / "args").string()
+                       << "\"\n";
+  fs::permissions(probe, fs::perms::owner_all);
+  engine::DesktopShell shell(probe.string());
+  ASSERT_TRUE(shell.OpenUrl("https://example.com"));
+  EXPECT_EQ(WaitForArguments(), "closed\n");
+  ::close(leaked);
 }
 
 TEST_F(DesktopShellTest, OnlyWebAddressesAreOpened) {
