@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/services/configuration.h"
 #include "engine/services/service_error.h"
 
 namespace engine {
@@ -161,7 +162,10 @@ bool OfflineRewardedVideo::IsReady() {
 }
 
 void OfflineRewardedVideo::Show(OnResultAction onResult) {
-  calls.emplace_back("Show");
+  // The placement is a setting, as a real service's identifiers would be.
+  const std::string placement =
+      Configuration::Current().GetOr(Configuration::REWARDED_VIDEO_PLACEMENT, DEFAULT_PLACEMENT);
+  calls.push_back("Show " + placement);
   if (!hasFill || _playing) {
     _due.push_back({std::move(onResult), RewardedVideoResult::Failed});
     return;

@@ -131,6 +131,9 @@ class OfflineRewardedVideo : public RewardedVideoService {
   // Delivers the results that are due; returns how many.
   int DeliverPending();
 
+  // The placement shown when the configuration names none.
+  static constexpr const char* DEFAULT_PLACEMENT = "rewardedVideo";
+
   bool hasFill = true;
   RewardedVideoResult outcomeWithoutPresenter = RewardedVideoResult::Finished;
   std::vector<std::string> calls;

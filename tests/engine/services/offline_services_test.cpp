@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/engine.h"
+#include "engine/services/configuration.h"
 #include "engine/services/service_error.h"
 
 namespace {
@@ -105,6 +106,15 @@ TEST_F(OfflineServicesTest, ARewardedVideoReportsOnceOnALaterFrame) {
   video.Show([&](RewardedVideoResult r) { heard.push_back(r); });
   engine.Frame(1.0 / 60);
   EXPECT_EQ(heard.back(), RewardedVideoResult::Failed);
+
+  engine::Configuration configuration;
+  configuration.Set(engine::Configuration::REWARDED_VIDEO_PLACEMENT, "reviveVideo");
+  engine::Configuration::SetCurrent(&configuration);
+  video.Show([](RewardedVideoResult) {});
+  engine::Configuration::SetCurrent(nullptr);
+  EXPECT_EQ(services.rewardedVideo.calls,
+            (std::vector<std::string>{"IsReady", "Show rewardedVideo", "Show rewardedVideo",
+                                      "Show reviveVideo"}));
 }
 
 TEST_F(OfflineServicesTest, OnTheHouseAdScreenThePlayerDecidesTheOutcome) {
