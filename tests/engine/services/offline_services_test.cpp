@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/engine.h"
 #include "engine/services/configuration.h"
+#include "engine/services/game_services.h"
 #include "engine/services/service_error.h"
 
 namespace {
@@ -171,6 +173,24 @@ TEST(OfflineRewardedVideo, APresenterThatOutlivesTheServiceDoesNotCallIntoIt) {
   presenter.Close(engine::AdPresenter::Outcome::Completed);
   EXPECT_FALSE(heard);
   engine::AdPresenter::SetCurrent(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameServices, StartUpInstallsTheConfigurationTheShellAndTheOfflineServices) {
+  engine::Engine engine;
+  {
+    engine::GameServices services(engine, std::filesystem::temp_directory_path() / "no-such-dir",
+                                  /*desktop=*/false);
+    EXPECT_EQ(&engine::Configuration::Current(), &services.configuration);
+    EXPECT_TRUE(services.configuration.Has(engine::Configuration::NIMBO_ADS_GAME_ID));
+    EXPECT_NE(dynamic_cast<engine::RecordingShell*>(&engine::ApplicationShell::Current()), nullptr);
+    EXPECT_EQ(&engine::AnalyticsService::Current(), &services.offline.analytics);
+    EXPECT_EQ(engine.GetSystem<engine::OfflineServices>(), &services.offline);
+  }
+  EXPECT_FALSE(engine::Configuration::Current().Has(engine::Configuration::NIMBO_ADS_GAME_ID));
 }
 
 }  // namespace
