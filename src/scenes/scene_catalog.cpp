@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/map_scene.h"
 #include "scenes/placeholder_scene.h"
 #include "scenes/render_demo.h"
 #include "scenes/ui_demo.h"
@@ -11,7 +12,7 @@ void RegisterScenes(engine::Engine& engine) {
   // along the usual way through the game.
   RegisterPlaceholderScene(engine, "Privacy", "MainMenu");
   RegisterPlaceholderScene(engine, "MainMenu", "Map");
-  RegisterPlaceholderScene(engine, "Map", "Gameplay1");
+  RegisterMapScene(engine);
   RegisterGameplayScene(engine);
   RegisterRenderDemoScene(engine);
   RegisterUiDemoScene(engine);

@@ -1,0 +1,335 @@
+#include "scenes/map_scene.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/template.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_mesh.h"
+#include "engine/services/settings_store.h"
+#include "game_state/game_model.h"
+#include "map/map_camera_random_rotate.h"
+#include "map/map_intro_ui.h"
+#include "map/marker.h"
+#include "scenes/map_art.h"
+#include "scenes/ui_kit.h"
+#include "scenes/world_art.h"
+
+namespace {
+
+using namespace engine;
+
+// The map camera looks down at its pivot from the south, along this direction from the pivot.
+// Its zoom positions lie on the same line, so the pivot stays in the middle of the picture.
+const vec3 kViewDirection = glm::normalize(vec3(0.0f, 0.8f, -0.6f));
+constexpr float kCameraPitch = 53.130102f;  // degrees down: the angle of kViewDirection
+constexpr float kZoomOutDistance = 24.0f;
+constexpr float kZoomInDistance = 14.0f;
+// A little wider for the destination, so that the pilot's point stays in view.
+constexpr float kZoomInDistance2 = 17.0f;
+// A new game has no previous town: the first glide comes in from this far south.
+constexpr float kNewGameApproach = 5.0f;
+
+constexpr float kLabelCharacterSize = 0.34f;
+constexpr float kLabelHeight = 1.0f;
+
+size_t CodePoints(const std::string& text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+SpriteRenderer& AddSprite(Scene& scene, const std::string& name, Transform& parent,
+                          const Color& color, vec2 size, float behind, int sortingOrder) {
+  SceneObject& object = scene.CreateObject(name, &parent);
+  object.transform().SetLocalPosition({0, 0, behind});
+  SpriteRenderer& sprite = object.AddComponent<SpriteRenderer>();
+  sprite.color = color;
+  sprite.size = size;
+  sprite.sortingOrder = sortingOrder;
+  return sprite;
+}
+
+// The label on a map point: the town's name in white on a dark plate, tilted to face the map
+// camera, with the coloured square behind the plate that marks the pilot's point and the
+// destination.
+SceneObject& BuildMapLabel(Scene& scene) {
+  SceneObject& root = scene.CreateObject("MapLabel");
+  Marker& marker = root.AddComponent<Marker>();
+  SceneObject& label = scene.CreateObject("Label", &root.transform());
+  label.transform().SetLocalPosition({0, kLabelHeight, 0});
+  label.transform().SetLocalEulerAngles({kCameraPitch, 0, 0});
+  TextMesh& text = label.AddComponent<TextMesh>();
+  text.characterSize = kLabelCharacterSize;
+  text.fontSize = 48;
+  text.color = {1, 1, 1, 1};
+  AddSprite(scene, "Plate", label.transform(), map_art::palette::kLabelPlate, {3.0f, 0.5f}, 0.02f,
+            1);
+  SpriteRenderer& square = AddSprite(scene, "Square", label.transform(),
+                                     map_art::palette::kCurrentSquare, {3.2f, 0.7f}, 0.04f, 0);
+  marker._text = &text;
+  marker._bgSquare = &square;
+  return root;
+}
+
+// Corner brackets over the picture, as in a camera's viewfinder.
+SceneObject& BuildViewfinder(Scene& scene, Transform& canvas) {
+  RectTransform& frame =
+      ui_kit::MakeElement(scene, map_scene::kViewfinder, canvas, ui_kit::Fill(24.0f));
+  constexpr float kArm = 54.0f, kThickness = 4.0f;
+  const Color color{1, 1, 1, 0.75f};
+  for (vec2 corner : {vec2(0, 0), vec2(1, 0), vec2(0, 1), vec2(1, 1)}) {
+    ui_kit::AddImage(ui_kit::MakeElement(scene, "Across", frame.transform(),
+                                         ui_kit::At(corner, {0, 0}, {kArm, kThickness})),
+                     color);
+    ui_kit::AddImage(ui_kit::MakeElement(scene, "Along", frame.transform(),
+                                         ui_kit::At(corner, {0, 0}, {kThickness, kArm})),
+                     color);
+  }
+  return frame.sceneObject();
+}
+
+// A band across the top or the bottom of the screen and the card with one line of text on it.
+struct TextBand {
+  SceneObject& band;
+  Text& text;
+};
+TextBand BuildTextBand(Scene& scene, Transform& canvas, const char* bandName, const char* textName,
+                       bool top) {
+  const float edge = top ? 1.0f : 0.0f;
+  RectTransform& band = ui_kit::MakeElement(scene, bandName, canvas,
+                                            {{0, edge}, {1, edge}, {0, 0}, {0, 150}, {0.5f, edge}});
+  ui_kit::AddImage(band, {0.03f, 0.07f, 0.16f, 0.62f});
+  ui_kit::Panel card =
+      ui_kit::MakePanel(scene, std::string(textName) + "Card", canvas,
+                        ui_kit::At({0.5f, edge}, {0, top ? -22.0f : 22.0f}, {980, 106}),
+                        ui_kit::colors::kCard, 14.0f);
+  Text& text = ui_kit::MakeBody(scene, textName, card.content.transform(), "", ui_kit::Fill(),
+                                ui_kit::colors::kInk, Text::Anchor::MiddleCenter);
+  text.fontSize = 26.0f;
+  return {band.sceneObject(), text};
+}
+
+std::shared_ptr<Mesh> EmptyMesh() {
+  return std::make_shared<Mesh>();
+}
+
+}  // namespace
+
+std::vector<int> MapJourney::UpdatedRoute(std::vector<int> route, int expectedNext, int current,
+                                          int level) {
+  if (current < 0) return route;
+  if (level == 0 || route.empty()) return {current};
+  if (route.back() == current) return route;
+  if (current != expectedNext) return {current};
+  route.push_back(current);
+  if (route.size() > static_cast<size_t>(MAX_ROUTE_STOPS)) {
+    route.erase(route.begin(), route.end() - MAX_ROUTE_STOPS);
+  }
+  return route;
+}
+
+std::vector<int> MapJourney::ParseRoute(const std::string& text, bool& ok) {
+  std::vector<int> route;
+  ok = true;
+  if (text.empty()) return route;
+  const char* at = text.data();
+  const char* end = text.data() + text.size();
+  while (at < end) {
+    int value = 0;
+    const auto [next, error] = std::from_chars(at, end, value);
+    if (error != std::errc() || value < 0 || (next != end && *next != ',')) {
+      ok = false;
+      return {};
+    }
+    route.push_back(value);
+    at = next == end ? end : next + 1;
+    if (next != end && at == end) {  // a trailing comma
+      ok = false;
+      return {};
+    }
+  }
+  return route;
+}
+
+std::string MapJourney::FormatRoute(const std::vector<int>& route) {
+  std::string text;
+  for (size_t i = 0; i < route.size(); ++i) {
+    if (i > 0) text += ',';
+    text += std::to_string(route[i]);
+  }
+  return text;
+}
+
+void MapJourney::OnFirstActivated() {
+  MapVisuals* map = _mapVisuals.get();
+  if (map == nullptr) {
+    Log::Error("MapJourney: the map view is missing");
+    return;
+  }
+  const int current = GameModel::CurrentPoint();
+  const int destination = GameModel::DestinationPoint();
+  const int points = map->pointCount();
+  const auto isPoint = [&](int index) {
+    return index >= 0 && index < points && map->_points[static_cast<size_t>(index)];
+  };
+  const auto position = [&](int index) {
+    return map->_points[static_cast<size_t>(index)]->position();
+  };
+
+  bool readable = true;
+  std::vector<int> stored = ParseRoute(Settings::GetString(ROUTE_KEY), readable);
+  if (!readable || !std::all_of(stored.begin(), stored.end(), isPoint)) {
+    Log::Warning("MapJourney: the stored route is unreadable; it starts afresh");
+    stored.clear();
+  }
+  _route = UpdatedRoute(std::move(stored), Settings::GetInt(ROUTE_NEXT_KEY, -1), current,
+                        GameModel::Level());
+  if (isPoint(current)) {
+    Settings::SetString(ROUTE_KEY, FormatRoute(_route));
+    Settings::SetInt(ROUTE_NEXT_KEY, destination);
+  }
+
+  if (MeshFilter* flown = _flownRoute.get()) {
+    std::vector<vec3> stops;
+    for (int stop : _route) stops.push_back(position(stop));
+    flown->mesh = map_art::FlownRouteMesh(stops);
+  }
+  if (isPoint(current) && isPoint(destination)) {
+    const vec3 from = position(current), to = position(destination);
+    if (MeshFilter* leg = _nextLeg.get()) leg->mesh = map_art::NextLegMesh(from, to);
+    if (Transform* mark = _pilotMark.get()) {
+      const vec3 heading{to.x - from.x, 0.0f, to.z - from.z};
+      if (glm::length(heading) > 1e-4f) mark->SetRotation(LookRotation(heading));
+    }
+  }
+  // The camera sets off from the previous town, so that its first glide is the pilot's arrival.
+  if (Transform* pivot = _cameraPivot.get(); pivot != nullptr && isPoint(current)) {
+    const bool hasPrevious = _route.size() >= 2 && isPoint(_route[_route.size() - 2]);
+    pivot->SetPosition(hasPrevious ? position(_route[_route.size() - 2])
+                                   : position(current) - vec3(0, 0, kNewGameApproach));
+  }
+  FitLabels();
+}
+
+void MapJourney::FitLabels() {
+  for (const Ref<Marker>& marker : _mapVisuals->Markers) {
+    if (!marker || !marker->_text) continue;
+    const float width =
+        0.62f * kLabelCharacterSize * static_cast<float>(CodePoints(marker->_text->text)) + 0.36f;
+    Transform& label = marker->_text->transform();
+    if (Transform* plate = label.Find("Plate")) {
+      if (auto* sprite = plate->sceneObject().GetComponent<SpriteRenderer>())
+        sprite->size = {width, 0.5f};
+    }
+    if (marker->_bgSquare) marker->_bgSquare->size = {width + 0.2f, 0.7f};
+  }
+}
+
+void BuildMapScene(Scene& scene) {
+  using namespace map_scene;
+  art::SetUpCountrySky(scene, {0.30f, 0.55f, 0.86f, 1}, {0.72f, 0.84f, 0.95f, 1});
+  RenderSettings::fog = false;
+
+  const std::vector<vec3> positions = map_art::MapPointPositions();
+  SceneObject& world = scene.CreateObject("World");
+  map_art::BuildMapTerrain(scene, &world.transform());
+  SceneObject& forests = map_art::BuildMapForests(scene, positions, &world.transform());
+  map_art::BuildMapTowns(scene, positions, &world.transform());
+  SceneObject& compass = map_art::BuildCompass(
+      scene, {-map_art::kContinentHalfWidth - 3.0f, 0.0f, -map_art::kContinentHalfDepth - 1.0f},
+      &world.transform());
+  compass.transform().Find("CompassGem")->sceneObject().AddComponent<MapCameraRandomRotate>();
+
+  SceneObject& pointsRoot = scene.CreateObject(kPoints);
+  std::vector<Ref<Transform>> points;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    SceneObject& point = scene.CreateObject("Point " + std::to_string(i), &pointsRoot.transform());
+    point.transform().SetPosition(positions[i]);
+    points.emplace_back(&point.transform());
+  }
+
+  // The route drawn over the land; the journey fills in the meshes when the scene starts.
+  SceneObject& flown =
+      art::MeshObject(scene, kFlownRoute, EmptyMesh(), Material::Lit(), vec3(0.0f));
+  SceneObject& leg = art::MeshObject(scene, kNextLeg, EmptyMesh(), Material::Lit(), vec3(0.0f));
+
+  // The pilot's plane hovering over the current town.
+  SceneObject& pilotMark = scene.CreateObject(kPilotMark);
+  SceneObject& model = scene.CreateObject("PlaneModel", &pilotMark.transform());
+  model.transform().SetLocalPosition({0, 1.9f, 0.3f});
+  model.transform().SetLocalScale(vec3(0.3f));
+  art::BuildAirplaneModel(scene, model.transform());
+
+  SceneObject& circleArrow = map_art::BuildCircleArrow(scene);
+
+  // The camera rig: the pivot glides over the map, the camera zooms along its line of view.
+  SceneObject& pivot = scene.CreateObject(kCameraPivot);
+  SceneObject& cameraObject = scene.CreateObject(kMapCamera, &pivot.transform());
+  cameraObject.SetTag(Camera::kMainCameraTag);
+  cameraObject.transform().SetLocalPosition(kViewDirection * kZoomOutDistance);
+  cameraObject.transform().SetLocalEulerAngles({kCameraPitch, 0, 0});
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.fieldOfView = 40.0f;
+  camera.nearClipPlane = 0.3f;
+  camera.farClipPlane = 400.0f;
+  camera.backgroundColor = map_art::palette::kDeepSea;
+  const auto zoomGoal = [&](const char* name, float distance) -> Transform& {
+    SceneObject& goal = scene.CreateObject(name, &pivot.transform());
+    goal.transform().SetLocalPosition(kViewDirection * distance);
+    return goal.transform();
+  };
+  Transform& zoomIn = zoomGoal("ZoomIn", kZoomInDistance);
+  Transform& zoomIn2 = zoomGoal("ZoomIn2", kZoomInDistance2);
+  Transform& zoomOut = zoomGoal("ZoomOut", kZoomOutDistance);
+
+  SceneObject& mapView = scene.CreateObject(kMapView);
+  MapVisuals& visuals = mapView.AddComponent<MapVisuals>();
+  visuals._points = points;
+  visuals._markerPrefab = Template{"MapLabel", BuildMapLabel};
+  visuals._mapPositionVisuals = &pilotMark;
+  visuals._cameraPivot = &pivot.transform();
+  visuals._mapCameraTransform = &cameraObject.transform();
+  visuals._cameraZoomInPos = &zoomIn;
+  visuals._cameraZoomInPos2 = &zoomIn2;
+  visuals._cameraZoomOutPos = &zoomOut;
+  visuals._circleArrow = &circleArrow.transform();
+  visuals._allMapCameras = &pivot;
+  visuals._mapCameras = {Ref<SceneObject>(&cameraObject)};
+  visuals._bgHills = &forests;
+
+  // The screen: the diary line and the date on cards in bands at the top and the bottom, and the
+  // viewfinder's corners. Which text goes where, and which bands show, is drawn at start.
+  Canvas& canvas = ui_kit::MakeCanvas(scene, "MapCanvas");
+  Transform& canvasTransform = canvas.transform();
+  TextBand top = BuildTextBand(scene, canvasTransform, kPanelTop, kTextTop, true);
+  TextBand down = BuildTextBand(scene, canvasTransform, kPanelDown, kTextDown, false);
+  SceneObject& viewfinder = BuildViewfinder(scene, canvasTransform);
+
+  MapIntroUI& intro = scene.CreateObject(kMapIntro).AddComponent<MapIntroUI>();
+  intro._textTop = &top.text;
+  intro._textDown = &down.text;
+  intro._mapVisuals = &visuals;
+  intro._panelTop = &top.band;
+  intro._panelDown = &down.band;
+  intro._camera = &viewfinder;
+
+  MapJourney& journey = scene.CreateObject(kJourney).AddComponent<MapJourney>();
+  journey._mapVisuals = &visuals;
+  journey._cameraPivot = &pivot.transform();
+  journey._pilotMark = &pilotMark.transform();
+  journey._flownRoute = flown.GetComponent<MeshFilter>();
+  journey._nextLeg = leg.GetComponent<MeshFilter>();
+}
+
+void RegisterMapScene(Engine& engine) {
+  engine.RegisterScene(map_scene::kSceneName, BuildMapScene);
+}

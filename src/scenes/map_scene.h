@@ -1,0 +1,81 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+#include "engine/render/mesh_filter.h"
+#include "map/map_visuals.h"
+
+namespace engine {
+class Engine;
+class Scene;
+}  // namespace engine
+
+// Names of the map scene's objects that the game and the tests look up.
+namespace map_scene {
+inline constexpr const char* kSceneName = "Map";
+inline constexpr const char* kMapView = "MapView";
+inline constexpr const char* kMapIntro = "MapIntro";
+inline constexpr const char* kJourney = "Journey";
+inline constexpr const char* kPoints = "Points";
+inline constexpr const char* kCameraPivot = "CameraPivot";
+inline constexpr const char* kMapCamera = "MapCamera";
+inline constexpr const char* kPilotMark = "PilotMark";
+inline constexpr const char* kCircleArrow = "CircleArrow";
+inline constexpr const char* kFlownRoute = "FlownRoute";
+inline constexpr const char* kNextLeg = "NextLeg";
+inline constexpr const char* kTextTop = "TextTop";
+inline constexpr const char* kTextDown = "TextDown";
+inline constexpr const char* kPanelTop = "PanelTop";
+inline constexpr const char* kPanelDown = "PanelDown";
+inline constexpr const char* kViewfinder = "Viewfinder";
+}  // namespace map_scene
+
+// Draws the journey on the map: the towns the pilot has flown through, kept in the settings
+// store because the game's own progress holds only the present leg, and the leg about to be
+// flown. It also turns the pilot's plane towards the destination, fits the label plates to the
+// town names, and sets the camera off from the previous town so that the first glide shows the
+// pilot arriving.
+//
+// It must be created after the map intro: its start reads the points the intro has just chosen
+// and the labels of the intro's Init. It makes no random draws, so the map's draws stay as the
+// map view and the intro make them.
+class MapJourney : public engine::Component {
+ public:
+  // The flown towns, oldest first, as comma-separated point indices, and the destination shown on
+  // the last visit: arriving there is what extends the route.
+  static constexpr const char* ROUTE_KEY = "MAP_ROUTE";
+  static constexpr const char* ROUTE_NEXT_KEY = "MAP_ROUTE_NEXT";
+  // Older stops drop off the front of the route.
+  static constexpr int MAX_ROUTE_STOPS = 40;
+
+  engine::Ref<MapVisuals> _mapVisuals;
+  engine::Ref<engine::Transform> _cameraPivot;
+  engine::Ref<engine::Transform> _pilotMark;
+  engine::Ref<engine::MeshFilter> _flownRoute;
+  engine::Ref<engine::MeshFilter> _nextLeg;
+
+  // The route after a visit at `level` completed levels that finds the pilot at `current`, when
+  // the last visit showed `expectedNext` as the destination: the pilot's arrival there adds a
+  // stop; a new game, or a current point the route cannot lead to, starts the route afresh.
+  static std::vector<int> UpdatedRoute(std::vector<int> route, int expectedNext, int current,
+                                       int level);
+  // Comma-separated point indices; anything else leaves `ok` false and gives an empty route.
+  static std::vector<int> ParseRoute(const std::string& text, bool& ok);
+  static std::string FormatRoute(const std::vector<int>& route);
+
+  const std::vector<int>& route() const { return _route; }
+
+ protected:
+  void OnFirstActivated() override;
+
+ private:
+  void FitLabels();
+  std::vector<int> _route;
+};
+
+void BuildMapScene(engine::Scene& scene);
+void RegisterMapScene(engine::Engine& engine);

@@ -1,0 +1,247 @@
+#include "scenes/map_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/scene.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_mesh.h"
+#include "engine/services/settings_store.h"
+#include "engine/ui/text.h"
+#include "game_state/game_model.h"
+#include "map/map_intro_ui.h"
+#include "map/map_registry.h"
+#include "scenes/map_art.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using engine::vec3;
+
+// Runs the map scene from the start, on a fresh settings store, with a stand-in flight scene that
+// only says it was loaded.
+class MapSceneTest : public test::EngineTest {
+ protected:
+  MapSceneTest() {
+    engine::SettingsStore::SetCurrent(&store);
+    GameModel::NeedShowMap = true;
+    GameModel::GameStarted = false;
+    RegisterMapScene(engine);
+    engine.RegisterScene("Gameplay1",
+                         [](engine::Scene& scene) { scene.CreateObject("FlightStandIn"); });
+  }
+  ~MapSceneTest() override { engine::SettingsStore::SetCurrent(nullptr); }
+
+  void Visit() {
+    engine.LoadScene("Map");
+    Frames(2);
+    ASSERT_EQ(engine.activeSceneName(), "Map");
+    map = engine.scene().FindFirst<MapVisuals>();
+    ASSERT_NE(map, nullptr);
+  }
+  // Frames until the flight scene is up; the number of seconds it took.
+  double RunToFlight(double limit = 40.0) {
+    double seconds = 0;
+    while (engine.activeSceneName() == "Map" && seconds < limit) {
+      Frame();
+      seconds += kFrame;
+    }
+    return seconds;
+  }
+  bool SquareShown(int point) const {
+    return map->Markers[static_cast<size_t>(point)]->_bgSquare->sceneObject().activeSelf();
+  }
+
+  engine::SettingsStore store{":memory:"};
+  MapVisuals* map = nullptr;
+};
+
+TEST(MapArt, PointsLieOnLandWithNeighboursAtTheSearchDistances) {
+  const std::vector<vec3> points = map_art::MapPointPositions();
+  ASSERT_GE(points.size(), 100u);
+  ASSERT_LE(points.size(), static_cast<size_t>(map_art::kMaxPoints));
+  for (size_t i = 0; i < points.size(); ++i) {
+    EXPECT_GT(map_art::MapTerrainHeight(points[i].x, points[i].z), 0.2f)
+        << "point " << i << " on land";
+    int near6 = 0, near9 = 0;
+    float nearest = 1e9f;
+    for (size_t j = 0; j < points.size(); ++j) {
+      if (j == i) continue;
+      const float d = glm::distance(points[i], points[j]);
+      nearest = std::min(nearest, d);
+      near6 += d < 6.0f;
+      near9 += d < 9.0f;
+    }
+    EXPECT_GT(nearest, 2.2f) << "point " << i << " keeps clear of its neighbours' labels";
+    EXPECT_GE(near9, 1) << "point " << i << " has somewhere to fly to";
+    (void)near6;
+  }
+  EXPECT_EQ(points, map_art::MapPointPositions()) << "the same map on every run";
+}
+
+TEST_F(MapSceneTest, NewGameLabelsEveryTownMarksTheLegAndLoadsTheFlightAfterBothGlides) {
+  Visit();
+  const int points = map->pointCount();
+  ASSERT_EQ(static_cast<int>(map->Markers.size()), points);
+  std::set<std::string> labels;
+  for (int i = 0; i < points; ++i) {
+    EXPECT_EQ(map->Markers[static_cast<size_t>(i)]->_text->text,
+              MapRegistry::DestinationNames[static_cast<size_t>(i)]);
+    EXPECT_FALSE(map->_points[static_cast<size_t>(i)]->sceneObject().activeSelf())
+        << "placeholder hidden";
+  }
+  // One label per town: the map view's own start and the intro's both label, the later set stays.
+  const std::vector<Marker*> all = engine.scene().FindAll<Marker>();
+  EXPECT_EQ(static_cast<int>(all.size()), points);
+
+  const int current = GameModel::CurrentPoint();
+  const int destination = GameModel::DestinationPoint();
+  ASSERT_GE(current, 0);
+  ASSERT_LT(current, points);
+  EXPECT_EQ(GameModel::LastDestinationLevel(), 0);
+  EXPECT_EQ(GameModel::LocationName(),
+            MapRegistry::DestinationNames[static_cast<size_t>(destination)]);
+  EXPECT_NE(destination, current) << "the pattern gives every town a neighbour to fly to";
+
+  // The texts are on screen: one is the diary line naming the destination, the other the date.
+  const auto* top = engine.scene().FindObject(map_scene::kTextTop)->GetComponent<engine::Text>();
+  const auto* down = engine.scene().FindObject(map_scene::kTextDown)->GetComponent<engine::Text>();
+  EXPECT_TRUE((top->text == GameModel::DateText) != (down->text == GameModel::DateText));
+  EXPECT_NE((top->text + down->text).find(GameModel::LocationName()), std::string::npos);
+
+  // The pilot's plane is over the current town, facing the destination.
+  const auto* mark = engine.scene().FindObject(map_scene::kPilotMark);
+  const vec3 from = map->_points[static_cast<size_t>(current)]->position();
+  const vec3 to = map->_points[static_cast<size_t>(destination)]->position();
+  EXPECT_LT(glm::distance(mark->transform().position(), from), 1e-4f);
+  const vec3 heading = glm::normalize(vec3(to.x - from.x, 0, to.z - from.z));
+  EXPECT_GT(glm::dot(mark->transform().forward(), heading), 0.99f);
+  // The leg to fly is drawn; no route has been flown yet.
+  EXPECT_GT(engine.scene()
+                .FindObject(map_scene::kNextLeg)
+                ->GetComponent<engine::MeshFilter>()
+                ->mesh->vertexCount(),
+            0u);
+  EXPECT_EQ(engine.scene()
+                .FindObject(map_scene::kFlownRoute)
+                ->GetComponent<engine::MeshFilter>()
+                ->mesh->vertexCount(),
+            0u);
+
+  Frames(6);  // past the intro's 0.1 s
+  EXPECT_TRUE(SquareShown(current));
+  EXPECT_TRUE(SquareShown(destination));
+
+  // First glide: from south of the start town to it; then on to the destination.
+  const double seconds = RunToFlight();
+  EXPECT_EQ(engine.activeSceneName(), "Gameplay1");
+  EXPECT_TRUE(GameModel::GameStarted);
+  EXPECT_GT(seconds, 4.0) << "two waits of over 2 s";
+  EXPECT_LT(seconds, 14.0) << "a short visit, not a tour of the whole map";
+}
+
+TEST_F(MapSceneTest, ArrowLiesOnTheDestinationPointingInFromThePilotsTown) {
+  Visit();
+  const int destination = GameModel::DestinationPoint();
+  const vec3 from = map->_points[static_cast<size_t>(GameModel::CurrentPoint())]->position();
+  const vec3 to = map->_points[static_cast<size_t>(destination)]->position();
+  engine::SceneObject* arrow = &map->_circleArrow->sceneObject();
+  EXPECT_EQ(arrow->name(), map_scene::kCircleArrow);
+  EXPECT_FALSE(arrow->activeSelf());
+  for (int i = 0; i < 60 * 12 && !map->movingToDestination(); ++i) Frame();
+  ASSERT_TRUE(map->movingToDestination());
+  EXPECT_TRUE(arrow->activeSelf());
+  const auto* square = map->Markers[static_cast<size_t>(destination)]->_bgSquare.get();
+  EXPECT_EQ(square->color, (engine::Color{0, 1, 0, 1}));
+
+  const vec3 head = arrow->transform().Find("ArrowHead")->position();
+  const vec3 ring = arrow->transform().Find("Ring")->position();
+  EXPECT_NEAR(glm::distance(vec3(ring.x, 0, ring.z), vec3(to.x, 0, to.z)), 0.0f, 1e-3f);
+  EXPECT_GT(ring.y, to.y) << "lifted off the ground";
+  const vec3 towardsPilot = glm::normalize(vec3(from.x - to.x, 0, from.z - to.z));
+  const vec3 headOffset = vec3(head.x - to.x, 0, head.z - to.z);
+  EXPECT_GT(glm::dot(glm::normalize(headOffset), towardsPilot), 0.99f)
+      << "the arrow comes in from the pilot";
+  EXPECT_NEAR(head.y, ring.y, 1e-3f) << "laid flat";
+}
+
+TEST_F(MapSceneTest, CompletedLevelsExtendTheFlownRouteAndTheGlideStartsAtThePreviousTown) {
+  Visit();
+  const int first = GameModel::CurrentPoint();
+  const int second = GameModel::DestinationPoint();
+  RunToFlight();
+
+  GameModel::SetLevel(1);
+  Visit();
+  EXPECT_EQ(GameModel::CurrentPoint(), second) << "arrived at the old destination";
+  EXPECT_EQ(engine.scene().FindFirst<MapJourney>()->route(), (std::vector<int>{first, second}));
+  EXPECT_EQ(engine::Settings::GetString(MapJourney::ROUTE_KEY),
+            std::to_string(first) + "," + std::to_string(second));
+  EXPECT_GT(engine.scene()
+                .FindObject(map_scene::kFlownRoute)
+                ->GetComponent<engine::MeshFilter>()
+                ->mesh->vertexCount(),
+            0u);
+  const vec3 pivot = engine.scene().FindObject(map_scene::kCameraPivot)->transform().position();
+  EXPECT_LT(glm::distance(pivot, map->_points[static_cast<size_t>(first)]->position()), 0.2f);
+  RunToFlight();
+
+  // The same level again (a revisit without a completed level) keeps the route as it is.
+  Visit();
+  EXPECT_EQ(engine.scene().FindFirst<MapJourney>()->route(), (std::vector<int>{first, second}));
+}
+
+TEST(MapJourneyRoute, UpdatesAndStoredForms) {
+  struct Case {
+    std::vector<int> route;
+    int expectedNext, current, level;
+    std::vector<int> result;
+  } cases[] = {
+      {{}, -1, 7, 0, {7}},           // a new game begins the route
+      {{3, 7}, 9, 9, 2, {3, 7, 9}},  // arrived at the destination shown last time
+      {{3, 7}, 9, 7, 2, {3, 7}},     // shown again at the same level
+      {{3, 7}, 9, 12, 2, {12}},      // a point the route cannot lead to starts afresh
+      {{3, 7}, 9, 9, 0, {9}},        // progress reset to a new game
+      {{3}, 4, -1, 1, {3}},          // no point chosen: nothing to add
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MapJourney::UpdatedRoute(c.route, c.expectedNext, c.current, c.level), c.result)
+        << "current " << c.current;
+  }
+  std::vector<int> long_route(MapJourney::MAX_ROUTE_STOPS);
+  for (int i = 0; i < MapJourney::MAX_ROUTE_STOPS; ++i) long_route[static_cast<size_t>(i)] = i;
+  const auto longer = MapJourney::UpdatedRoute(long_route, 99, 99, 5);
+  EXPECT_EQ(longer.size(), static_cast<size_t>(MapJourney::MAX_ROUTE_STOPS));
+  EXPECT_EQ(longer.front(), 1);
+  EXPECT_EQ(longer.back(), 99);
+
+  bool ok = false;
+  EXPECT_EQ(MapJourney::ParseRoute("4,17,0", ok), (std::vector<int>{4, 17, 0}));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(MapJourney::FormatRoute({4, 17, 0}), "4,17,0");
+  for (const char* bad : {"4,,5", "4,", "x", "-3", "4;5", "1,2x"}) {
+    EXPECT_TRUE(MapJourney::ParseRoute(bad, ok).empty()) << bad;
+    EXPECT_FALSE(ok) << bad;
+  }
+}
+
+TEST_F(MapSceneTest, AnUnreadableStoredRouteStartsAfreshWithAWarning) {
+  engine::Settings::SetString(MapJourney::ROUTE_KEY, "12,oops");
+  engine::LogCapture log;
+  Visit();
+  EXPECT_TRUE(log.Contains("MapJourney: the stored route is unreadable; it starts afresh"));
+  EXPECT_EQ(engine.scene().FindFirst<MapJourney>()->route(),
+            (std::vector<int>{GameModel::CurrentPoint()}));
+}
+
+TEST_F(MapSceneTest, SkippedMapLoadsTheFlightAtOnce) {
+  GameModel::NeedShowMap = false;
+  Visit();
+  EXPECT_LT(RunToFlight(), 0.25);
+  EXPECT_EQ(engine.activeSceneName(), "Gameplay1");
+  GameModel::NeedShowMap = true;
+}
+
+}  // namespace
