@@ -38,6 +38,7 @@
 #include "population/sky_templates.h"
 #include "population/star_container.h"
 #include "scenes/airplane_template.h"
+#include "scenes/flight_hud.h"
 #include "scenes/world_art.h"
 
 namespace {
@@ -244,6 +245,17 @@ void BuildGameplayScene(Scene& scene) {
   SceneObject& ads = scene.CreateObject("InterstitialIntegration");
   ads.AddComponent<InterstitialIntegration>();
 
+  FlightHudRefs hud;
+  hud.pauseController = &pause;
+  hud.levelFailController = level.GetComponent<LevelFailController>();
+  hud.revivePermissionProvider = level.GetComponent<RevivePermissionProvider>();
+  hud.progressTracker = level.GetComponent<GameProgressTracker>();
+  for (int kind = 0; kind < 3; ++kind) {
+    hud.pickupIcons[static_cast<size_t>(kind)] = pickup_art::KindPicture(kind);
+    hud.pickupColors[static_cast<size_t>(kind)] = pickup_art::KindColor(kind);
+  }
+  hud.fuelIcon = pickup_art::FuelPicture();
+  BuildFlightHud(scene, hud);
 }
 
 void RegisterGameplayScene(Engine& engine) { engine.RegisterScene("Gameplay1", BuildGameplayScene); }

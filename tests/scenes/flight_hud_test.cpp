@@ -1,0 +1,290 @@
+// The flight screen's interface built over the level components it wires, loaded headless and
+// played through its buttons the way a player (or the self-playing pilot) does.
+#include "scenes/flight_hud.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "airplane/airplane_touch_control.h"
+#include "airplane/controls_prefs.h"
+#include "engine/components/bloom_effect.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/input/input_system.h"
+#include "engine/input/virtual_input.h"
+#include "engine/services/settings_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_system.h"
+#include "fuel/fuel_controller.h"
+#include "game_state/game_model.h"
+#include "level/game_progress_tracker.h"
+#include "level/level_fail_controller.h"
+#include "level/pause_controller.h"
+#include "level/revive_permission_provider.h"
+#include "population/notification_ui.h"
+#include "population/pickup_sphere.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using namespace engine;
+
+// The pause panel's restart loads the flight scene by this name.
+constexpr const char* kScene = "Gameplay1";
+
+class FlightHudTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    SettingsStore::SetCurrent(&store);
+    VirtualInput::Reset();
+    input = &engine.AddSystem(std::make_unique<InputSystem>(
+        InputSystem::Options{.openDevices = false, .desktopBindings = false}));
+    engine.AddSystem(std::make_unique<UiSystem>());
+    input->SetScreenSize({1280, 720});
+    engine.RegisterScene(kScene, [this](Scene& scene) { Build(scene); });
+    ASSERT_TRUE(engine.LoadSceneNow(kScene));
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    VirtualInput::Reset();
+    Time::SetTimeScale(1.0f);
+    Time::SetFixedStep(0.02f);
+    SettingsStore::SetCurrent(nullptr);
+  }
+
+  // The level components of the flight scene that the interface wires, then the interface.
+  void Build(Scene& scene) {
+    ++loads;
+    GameModel::InitGame();
+    scene.CreateObject("Camera").AddComponent<BloomEffect>();
+    SceneObject& level = scene.CreateObject("Level");
+    level.AddComponent<FuelController>();
+    level.AddComponent<LevelFailController>();
+    level.AddComponent<RevivePermissionProvider>().bypassAdsProvider = true;
+    level.AddComponent<GameProgressTracker>();
+    level.AddComponent<PauseController>().SetEnabled(false);
+    BuildFlightHud(scene, FlightHudRefs{});
+  }
+
+  template <class T = SceneObject>
+  static T* Find(const std::string& name) {
+    for (const auto& object : CurrentScene().objects()) {
+      if (object->name() != name) continue;
+      if constexpr (std::is_same_v<T, SceneObject>) {
+        return object.get();
+      } else {
+        return object->GetComponent<T>();
+      }
+    }
+    return nullptr;
+  }
+  static int CountNamed(const std::string& name) {
+    int count = 0;
+    for (const auto& object : CurrentScene().objects()) count += object->name() == name ? 1 : 0;
+    return count;
+  }
+  static bool Shown(const std::string& name) {
+    const SceneObject* object = Find(name);
+    return object != nullptr && object->activeInHierarchy();
+  }
+  // Presses the button as the self-playing pilot does: only an active, interactable one.
+  static bool Press(const std::string& name) {
+    Button* button = Find<Button>(name);
+    if (button == nullptr || !button->isActiveAndEnabled() || !button->IsInteractable())
+      return false;
+    button->Press();
+    return true;
+  }
+  void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+  void PlayAndTakeOff() {
+    Seconds(6);
+    ASSERT_TRUE(Press(flight_hud::kPlayButton));
+    FindFirst<PauseController>(true)->SetEnabled(true);  // the start sequence's first step
+    Frames(2);
+  }
+
+  SettingsStore store{":memory:"};
+  InputSystem* input = nullptr;
+  int loads = 0;
+};
+
+// What the game and the self-playing pilot look up by name is there once, and the level
+// components hold the interface's parts.
+TEST_F(FlightHudTest, NamedPartsExistOnceAndTheLevelComponentsHoldThem) {
+  for (const char* name :
+       {"MainMenu", "PlayButton", "ReviveButton", "PickupsCurrent", "PickupsTotal", "PickupIcon"})
+    EXPECT_EQ(CountNamed(name), 1) << name;
+  for (const char* name : {"AcceptButton", "ContinueButton"})
+    EXPECT_EQ(CountNamed(name), 0) << name;
+
+  const auto* pause = FindFirst<PauseController>(true);
+  EXPECT_EQ(pause->pausePanelObject.get(), Find(flight_hud::kPausePanel));
+  const auto* fail = FindFirst<LevelFailController>();
+  EXPECT_EQ(fail->levelFailMenu.get(), Find<CanvasGroup>(flight_hud::kFailMenu));
+  const auto* tracker = FindFirst<GameProgressTracker>();
+  EXPECT_EQ(tracker->pickupsCurrentText.get(), Find<Text>("PickupsCurrent"));
+  EXPECT_EQ(tracker->pickupsTotalText.get(), Find<Text>("PickupsTotal"));
+  EXPECT_EQ(tracker->pickupIconImage.get(), Find<Image>("PickupIcon"));
+  EXPECT_NE(tracker->pickupIconWIndex.get(), nullptr);
+  for (const auto& icon : tracker->_spritesCollectIcons) EXPECT_NE(icon, nullptr);
+
+  // Nothing of the flight or the dialogs shows behind the start menu; the joystick is the touch
+  // interface, and the tilt one is off.
+  Frames(2);
+  EXPECT_EQ(NotificationUI::Instance.get(), Find<NotificationUI>(flight_hud::kNotificationWindow));
+  EXPECT_TRUE(Shown(flight_hud::kMainMenu));
+  for (const char* name :
+       {flight_hud::kPausePanel, flight_hud::kFailMenu, flight_hud::kTiltControls,
+        flight_hud::kCalibrationPopup, flight_hud::kLevelCompleteBanner})
+    EXPECT_FALSE(Shown(name)) << name;
+  EXPECT_TRUE(Shown(flight_hud::kTouchControls));
+  EXPECT_TRUE(VirtualInput::AxisExists("Roll"));
+  EXPECT_TRUE(VirtualInput::AxisExists("Pitch"));
+  EXPECT_FLOAT_EQ(Find<CanvasGroup>(flight_hud::kFuelGauge)->alpha(), 0.0f)
+      << "hidden until take-off";
+}
+
+// The start menu brings Play in after the logo; Play raises the play event, the menu fades its
+// buttons out, and the in-flight controls (pause) come in and work.
+TEST_F(FlightHudTest, PlayOpensTheFlightAndPauseStopsAndResumesIt) {
+  Seconds(1);
+  EXPECT_FALSE(Press(flight_hud::kPlayButton)) << "not yet faded in";
+  EXPECT_FALSE(Press(flight_hud::kPauseButton)) << "no pausing behind the start menu";
+
+  PlayAndTakeOff();
+  EXPECT_FALSE(Find<CanvasGroup>(flight_hud::kPlayButton)->interactable) << "fading out";
+  Seconds(1);
+  EXPECT_GT(Find<CanvasGroup>("FlightInfo")->alpha(), 0.9f);
+
+  ASSERT_TRUE(Press(flight_hud::kPauseButton));
+  EXPECT_TRUE(Shown(flight_hud::kPausePanel));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+  Frames(2);
+  ASSERT_TRUE(Press(flight_hud::kResumeButton));
+  EXPECT_FALSE(Shown(flight_hud::kPausePanel));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+
+  ASSERT_TRUE(Press(flight_hud::kPauseButton));
+  ASSERT_TRUE(Press(flight_hud::kPauseRestartButton));
+  Frames(1);
+  EXPECT_EQ(loads, 2) << "the pause panel's restart loads the flight scene afresh";
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+}
+
+// Running dry brings the failure menu up over a stopped game; revive hides it and lets time run;
+// restart reloads the level.
+TEST_F(FlightHudTest, FailureMenuOffersReviveAndRestart) {
+  PlayAndTakeOff();
+  FuelController::OnFuelEmptyEvent.Raise();
+  Seconds(0.5f);
+  EXPECT_FALSE(Shown(flight_hud::kFailMenu)) << "the grace second";
+  Seconds(3);
+  ASSERT_TRUE(Shown(flight_hud::kFailMenu));
+  EXPECT_FLOAT_EQ(Find<CanvasGroup>(flight_hud::kFailMenu)->alpha(), 1.0f);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+  Press(flight_hud::kPauseButton);
+  EXPECT_FALSE(Shown(flight_hud::kPausePanel)) << "no pause over the failure menu";
+
+  ASSERT_TRUE(Press(flight_hud::kReviveButton));
+  Frames(1);
+  EXPECT_FALSE(Shown(flight_hud::kFailMenu));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(FindFirst<FuelController>()->fuelAmount(), 0.5f);
+
+  FuelController::OnFuelEmptyEvent.Raise();
+  Seconds(4);
+  ASSERT_TRUE(Press(flight_hud::kRestartButton));
+  Frames(1);
+  EXPECT_EQ(loads, 2);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_TRUE(Shown(flight_hud::kMainMenu));
+}
+
+// A collected pickup shows its picture in the badge, which fades; a modal message freezes the
+// game until its OK, and only then shows its OK.
+TEST_F(FlightHudTest, NotificationShowsPicturesAndModalMessages) {
+  PlayAndTakeOff();
+  NotificationUI* notification = NotificationUI::Instance.get();
+  ASSERT_NE(notification, nullptr);
+  notification->ShowNotificationCollected(2);
+  Frames(1);
+  EXPECT_TRUE(Shown(flight_hud::kNotificationWindow));
+  EXPECT_EQ(Find<Image>("NotificationPicture")->sprite, notification->_sprites[2]);
+  EXPECT_FALSE(Shown(flight_hud::kNotificationOkButton)) << "a picture has nothing to confirm";
+  Seconds(2.5f);
+  EXPECT_FLOAT_EQ(Find<CanvasGroup>("NotificationBadge")->alpha(), 0.0f);
+
+  notification->ShowNotification("Storm ahead");
+  Frames(1);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+  ASSERT_TRUE(Press(flight_hud::kNotificationOkButton));
+  Frames(1);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(Shown(flight_hud::kNotificationWindow));
+
+  notification->ShowNotificationFuel();
+  Frames(1);
+  EXPECT_FALSE(Shown(flight_hud::kNotificationOkButton)) << "the read message does not come back";
+}
+
+// The counter follows the collected pickups, and meeting the last quota brings the banner.
+TEST_F(FlightHudTest, CounterCountsAndTheLastQuotaBringsTheBanner) {
+  PlayAndTakeOff();
+  GameModel::NeededPickups = {2, 0, 0};
+  GameModel::CurrentPickups = {0, 0, 0};
+  PickupSphere::OnCollectEvent.Raise(0);
+  Frames(1);
+  EXPECT_EQ(Find<Text>("PickupsCurrent")->text, "1");
+  EXPECT_EQ(Find<Text>("PickupsTotal")->text, "2");
+  EXPECT_FALSE(Shown(flight_hud::kLevelCompleteBanner));
+  PickupSphere::OnCollectEvent.Raise(0);
+  Frames(2);
+  EXPECT_TRUE(Shown(flight_hud::kLevelCompleteBanner));
+  EXPECT_FALSE(Find<CanvasGroup>("FlightInfo")->interactable) << "no pausing the closing sequence";
+}
+
+// The joystick appears under a press anywhere on the open screen and steers "Roll" and "Pitch".
+TEST_F(FlightHudTest, PressAndDragOnTheScreenSteers) {
+  PlayAndTakeOff();
+  input->InjectTouchDown(0, {900, 300});
+  Frames(1);
+  const auto* stick = Find<AirplaneTouchControl>("JoystickArea");
+  ASSERT_TRUE(stick->dragging());
+  EXPECT_TRUE(Find<Image>("JoystickBase")->enabled());
+  input->InjectTouchMove(0, {1000, 400});
+  Frames(1);
+  EXPECT_GT(VirtualInput::GetAxis("Roll"), 0.5f);
+  EXPECT_LT(VirtualInput::GetAxis("Pitch"), -0.5f) << "finger above the centre: nose up";
+  input->InjectTouchUp(0, {1000, 400});
+  Frames(1);
+  EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Roll"), 0.0f);
+}
+
+// Choosing tilt steering on the controls panel swaps the joystick for the tilt interface.
+TEST_F(FlightHudTest, ControlsPanelSwitchesToTiltAndBack) {
+  Seconds(6);
+  ASSERT_TRUE(Press(flight_hud::kControlsButton));
+  ASSERT_TRUE(Shown("ControlsPanel"));
+  auto* tilt = Find<Toggle>("TiltToggle");
+  ASSERT_NE(tilt, nullptr);
+  tilt->SetIsOn(true);
+  Frames(1);
+  EXPECT_TRUE(Shown(flight_hud::kTiltControls));
+  EXPECT_FALSE(Shown(flight_hud::kTouchControls));
+  EXPECT_TRUE(VirtualInput::AxisExists("Roll")) << "now fed by the tilt";
+  tilt->SetIsOn(false);
+  Frames(1);
+  EXPECT_FALSE(Shown(flight_hud::kTiltControls));
+  EXPECT_TRUE(Shown(flight_hud::kTouchControls));
+  ASSERT_TRUE(Press("ControlsCloseButton"));
+  EXPECT_FALSE(Shown("ControlsPanel"));
+}
+
+}  // namespace
