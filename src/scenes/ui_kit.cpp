@@ -338,7 +338,9 @@ ToggleParts MakeToggle(Scene& scene, const std::string& name, Transform& parent,
   RectTransform& rect = MakeElement(scene, name, parent, placement);
   // The row itself takes the presses: a transparent image over its whole rectangle.
   Image& hit = AddImage(rect, {1, 1, 1, 0});
-  const float boxSize = std::min(44.0f, placement.size.y - 4.0f);
+  // A row of fixed height fits its box to it; a row stretched over its parent takes the usual box.
+  const bool fixedHeight = placement.anchorMin.y == placement.anchorMax.y;
+  const float boxSize = fixedHeight ? std::clamp(placement.size.y - 4.0f, 16.0f, 44.0f) : 40.0f;
   auto& boxRect = MakeElement(scene, "Box", rect.transform(),
                               At({0.0f, 0.5f}, {0.0f, 0.0f}, {boxSize, boxSize}));
   Image& box = AddImage(boxRect, colors::kTrack, RoundedRectTexture(boxSize, boxSize, 10.0f));

@@ -1,0 +1,296 @@
+#include "scenes/main_menu_scene.h"
+
+#include <cmath>
+
+#include "airplane/controls_setting.h"
+#include "audio/music_controller.h"
+#include "audio/sound_button.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/synth.h"
+#include "engine/components/bloom_effect.h"
+#include "engine/components/color_correction_effect.h"
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/toggle_group.h"
+#include "privacy/privacy_policy.h"
+#include "scenes/privacy_scene.h"
+#include "scenes/ui_kit.h"
+#include "scenes/world_art.h"
+#include "ui/cross_fade_canvas_groups.h"
+#include "ui/exit_button.h"
+#include "ui/load_scene_button.h"
+#include "ui/rotate_transform_local.h"
+
+namespace {
+
+using namespace engine;
+using namespace ui_kit;
+namespace names = main_menu_ui;
+
+// The camera stands on a low rise, looking across the plain towards the towns; the plane loops
+// in front of it, close enough to be seen clearly.
+constexpr vec3 kCameraPosition{-150.0f, 26.0f, -190.0f};  // y: above the ground there
+constexpr vec3 kCameraAim{20.0f, 8.0f, -40.0f};
+constexpr float kFlybyDistance = 60.0f;
+
+// Flies the menu's plane round a long, gently climbing and sinking loop in front of the camera,
+// banked into the turn. Game time, so the view stands still while the game is frozen.
+class MenuFlyby : public Component {
+ public:
+  vec3 centre{0.0f, 30.0f, 0.0f};
+  vec2 radii{40.0f, 16.0f};  // across and along the view
+  float heading = 0.0f;      // the loop's turn about the vertical, radians
+  float speed = 0.35f;       // radians of the loop per second
+  float phase = 0.0f;
+
+ protected:
+  void OnCreated() override { Place(); }
+  void OnFrame() override { Place(); }
+
+ private:
+  void Place() {
+    const float a = phase + Time::gameTime() * speed;
+    const quat turn = glm::angleAxis(heading, kUp);
+    const vec3 p = centre + turn * vec3(std::cos(a) * radii.x, std::sin(a * 2.0f) * 3.0f,
+                                        std::sin(a) * radii.y);
+    const vec3 ahead = SafeNormalize(turn * vec3(-std::sin(a) * radii.x,
+                                                 std::cos(a * 2.0f) * 6.0f,
+                                                 std::cos(a) * radii.y));
+    // Counter-clockwise seen from above: the left wing dips into the turn.
+    transform().SetPositionAndRotation(p, LookRotation(ahead) * EulerDegrees({0, 0, 22.0f}));
+  }
+};
+
+// A bright, unhurried tune for the menu: C, Am, F, G under a whistled melody, looping.
+AudioClipPtr MenuMusicClip() {
+  SynthTrack track(8.0f, 21);
+  const Envelope pad{0.25f, 0.6f, 0.55f, 0.5f};
+  const float bar = 2.0f;
+  const std::initializer_list<int> chords[] = {
+      {48, 52, 55}, {45, 48, 52}, {41, 45, 48}, {43, 47, 50}};
+  for (int i = 0; i < 4; ++i)
+    track.AddChord(static_cast<float>(i) * bar, bar - 0.3f, chords[i], Waveform::Triangle, 0.11f,
+                   pad);
+  track.AddMelody(0.0f, 120.0f,
+                  {{72, 1},
+                   {76, 1},
+                   {79, 2},
+                   {76, 1},
+                   {72, 1},
+                   {69, 2},
+                   {72, 1},
+                   {77, 1},
+                   {81, 2},
+                   {79, 1},
+                   {74, 1},
+                   {-1, 2}},
+                  Waveform::Sine, 0.16f, {0.01f, 0.2f, 0.35f, 0.25f});
+  return track.Build("MenuMusic");
+}
+
+void BuildMusic(Scene& scene) {
+  SceneObject& music = scene.CreateObject(names::kMusic);
+  auto& menu = music.AddComponent<AudioSource>();
+  menu.clip = MenuMusicClip();
+  menu.loop = true;
+  menu.SetVolume(0.55f);
+  auto& controller = music.AddComponent<MusicController>();
+  controller.menu = &menu;
+  // No play or take-off here: the menu track plays until the scene is left.
+  controller.changeMusicOnTakeOff = false;
+}
+
+// The controls settings: the steering scheme (one of three) and inverse pitch, over the menu.
+struct ControlsScreen {
+  CanvasGroup& group;
+  CrossFadeCanvasGroups& back;
+};
+ControlsScreen BuildSettings(Scene& scene, Transform& root) {
+  RectTransform& panel = MakeElement(scene, names::kSettingsPanel, root, Fill());
+  auto& group = panel.sceneObject().AddComponent<CanvasGroup>();
+  MakeBackdrop(scene, "ControlsBackdrop", panel.transform());
+  const Panel card = MakePanel(scene, "ControlsCard", panel.transform(),
+                               Centered({0, 0}, {760, 560}), colors::kCard, 30.0f);
+  Transform& c = card.content.transform();
+  MakeTitle(scene, "ControlsTitle", c, "Controls", At({0, 1}, {0, 0}, {700, 56}), colors::kInk,
+            Text::Anchor::MiddleLeft);
+  MakeBody(scene, "ControlsHint", c, "How the keyboard and mouse fly the plane:",
+           At({0, 1}, {0, -62}, {700, 34}));
+
+  auto& schemes = card.content.sceneObject().AddComponent<ToggleGroup>();
+  struct Scheme {
+    const char* name;
+    const char* label;
+    const char* detail;
+  };
+  const Scheme rows[] = {
+      {names::kClassicToggle, "Classic", "Keyboard flying, with roll."},
+      {names::kMouseToggle, "Mouse", "The mouse lifts and lowers the nose."},
+      {names::kCasualToggle, "Casual", "Keyboard flying, without roll."},
+  };
+  Toggle* toggles[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const float y = -110.0f - 76.0f * static_cast<float>(i);
+    ToggleParts row = MakeToggle(scene, rows[i].name, c, rows[i].label, At({0, 1}, {0, y}, {220, 52}),
+                                 false);
+    row.label.bold = true;
+    row.toggle.SetGroup(&schemes);
+    MakeBody(scene, std::string(rows[i].name) + "Detail", c, rows[i].detail,
+             At({0, 1}, {230, y}, {470, 52}), colors::kInkSoft, Text::Anchor::MiddleLeft);
+    toggles[i] = &row.toggle;
+  }
+  ToggleParts inverse = MakeToggle(scene, names::kInversePitchToggle, c,
+                                   "Inverse pitch (pull back to climb)",
+                                   At({0, 1}, {0, -350}, {700, 52}), false);
+
+  auto& setting = panel.sceneObject().AddComponent<ControlsSetting>();
+  setting.classicControls = toggles[0];
+  setting.mouseControls = toggles[1];
+  setting.casualControls = toggles[2];
+  setting.inversePitchStandalone = &inverse.toggle;
+  // The group turns the old scheme off before the new one on, so each scheme only has to say
+  // what it switches: classic the roll, mouse the mouse (and with it the roll), casual no roll.
+  Ref<ControlsSetting> ref(&setting);
+  toggles[0]->onValueChanged.AddListener([ref](bool on) {
+    if (ref) ref->OnRollEnabledChanged(on);
+  });
+  toggles[1]->onValueChanged.AddListener([ref](bool on) {
+    if (ref) ref->OnMouseEnabledChanged(on);
+  });
+  toggles[2]->onValueChanged.AddListener([ref](bool on) {
+    if (ref && on) ref->OnRollEnabledChanged(false);
+  });
+  inverse.toggle.onValueChanged.AddListener([ref](bool on) {
+    if (ref) ref->OnInversePitchChanged(on);
+  });
+
+  ButtonParts back =
+      MakeButton(scene, names::kSettingsBackButton, c, "Back", At({1, 0}, {0, 0}, {220, 64}),
+                 ButtonKind::Quiet);
+  auto& fade = back.button.sceneObject().AddComponent<CrossFadeCanvasGroups>();
+  fade.speed = 4.0f;
+  back.button.onClick.AddListener(&fade, &CrossFadeCanvasGroups::Activate);
+  return {group, fade};
+}
+
+}  // namespace
+
+void BuildMenuCountry(Scene& scene, bool withPlane) {
+  art::SetUpCountrySky(scene, {0.20f, 0.46f, 0.86f, 1}, {0.76f, 0.87f, 0.96f, 1});
+  art::BuildFlightTerrain(scene);
+  SceneObject& dressing = scene.CreateObject("Dressing");
+  art::ScatterTrees(scene, 220, {0, 0, -250}, 30.0f, &dressing.transform());
+  const vec3 towns[] = {{-60, 0, -150}, {80, 0, -90}, {-10, 0, 40}, {150, 0, 120}};
+  unsigned seed = 7;
+  for (const vec3& t : towns) {
+    art::BuildTown(scene, {t.x, art::FlightTerrainHeight(t.x, t.z) - 0.1f, t.z}, 8, seed++,
+                   &dressing.transform());
+  }
+
+  SceneObject& cameraObject = scene.CreateObject("Main Camera");
+  cameraObject.SetTag(Camera::kMainCameraTag);
+  const vec3 eye{kCameraPosition.x,
+                 art::FlightTerrainHeight(kCameraPosition.x, kCameraPosition.z) +
+                     kCameraPosition.y,
+                 kCameraPosition.z};
+  cameraObject.transform().SetPositionAndRotation(eye, LookRotation(kCameraAim - eye));
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.fieldOfView = 55.0f;
+  camera.nearClipPlane = 0.5f;
+  camera.farClipPlane = 1600.0f;
+  camera.backgroundColor = {0.76f, 0.87f, 0.96f, 1};
+  auto& bloom = cameraObject.AddComponent<BloomEffect>();
+  bloom.intensity = 0.3f;
+  bloom.threshold = 0.85f;
+  cameraObject.AddComponent<ColorCorrectionEffect>().saturation = 1.05f;
+
+  if (!withPlane) return;
+  SceneObject& plane = scene.CreateObject(names::kFlyby);
+  auto& flyby = plane.AddComponent<MenuFlyby>();
+  const vec3 view = SafeNormalize(kCameraAim - eye);
+  flyby.centre = eye + view * kFlybyDistance + vec3(0.0f, -3.0f, 0.0f);
+  flyby.heading = std::atan2(view.x, view.z);
+  art::BuildAirplaneModel(scene, plane.transform());
+  if (Transform* model = plane.transform().Find("Model")) {
+    if (Transform* propeller = model->Find("Propeller")) {
+      propeller->sceneObject().AddComponent<RotateTransformLocal>()._rotation = {0, 0, 1400.0f};
+    }
+  }
+}
+
+void BuildMainMenuScene(Scene& scene) {
+  BuildMenuCountry(scene, true);
+  MakeSoundFxSource(scene);
+  BuildMusic(scene);
+
+  Canvas& canvas = MakeCanvas(scene, names::kCanvas, 0);
+  Transform& root = canvas.transform();
+
+  RectTransform& menuRect = MakeElement(scene, names::kMenuPanel, root, Fill());
+  auto& menu = menuRect.sceneObject().AddComponent<CanvasGroup>();
+  Transform& m = menuRect.transform();
+  // The title with a soft dark copy a little below it, to stand out against a pale sky.
+  Text& titleShadow = MakeTitle(scene, "GameTitleShadow", m, "Stickman Flight",
+                                At({0.5f, 1}, {3, -60}, {1000, 96}), {0.05f, 0.15f, 0.35f, 0.35f});
+  titleShadow.fontSize = 76.0f;
+  Text& title = MakeTitle(scene, "GameTitle", m, "Stickman Flight",
+                          At({0.5f, 1}, {0, -56}, {1000, 96}), colors::kLight);
+  title.fontSize = 76.0f;
+  MakeHeading(scene, "GameSubtitle", m, "Fly from town to town across the world",
+              At({0.5f, 1}, {0, -150}, {1000, 44}), {1, 1, 1, 0.92f},
+              Text::Anchor::MiddleCenter);
+
+  ButtonParts play = MakeButton(scene, names::kPlayButton, m, "Play",
+                                At({0.5f, 0}, {0, 150}, {340, 88}), ButtonKind::Primary);
+  play.label.fontSize = 36.0f;
+  auto& load = play.button.sceneObject().AddComponent<LoadSceneButton>();
+  load.sceneName = "Map";
+  play.button.onClick.AddListener(&load, &LoadSceneButton::OnClick);
+
+  ButtonParts settings = MakeButton(scene, names::kSettingsButton, m, "Controls",
+                                    At({0.5f, 0}, {-250, 48}, {230, 64}), ButtonKind::Secondary);
+  ButtonParts privacy = MakeButton(scene, names::kPrivacyButton, m, "Privacy",
+                                   At({0.5f, 0}, {0, 48}, {230, 64}), ButtonKind::Secondary);
+  ButtonParts exit = MakeButton(scene, names::kExitButton, m, "Exit",
+                                At({0.5f, 0}, {250, 48}, {230, 64}), ButtonKind::Quiet);
+  auto& quit = exit.button.sceneObject().AddComponent<ExitButton>();
+  exit.button.onClick.AddListener(&quit, &ExitButton::Activate);
+
+  // The sound switch, on a small card in the top-right corner. It shows the listener volume as
+  // it is: the choice lasts across scenes but is not stored.
+  const Panel soundCard = MakePanel(scene, "SoundCard", m, At({1, 1}, {-24, -24}, {190, 68}),
+                                    colors::kCard, 10.0f);
+  ToggleParts sound = MakeToggle(scene, names::kSoundToggle, soundCard.content.transform(),
+                                 "Sound", Fill(), AudioListener::volume() > 0.0f);
+  sound.label.bold = true;
+  auto& switcher = sound.toggle.sceneObject().AddComponent<SoundButton>();
+  sound.toggle.onValueChanged.AddListener([ref = Ref<SoundButton>(&switcher)](bool on) {
+    if (!ref) return;
+    if (on) {
+      ref->TurnOn();
+    } else {
+      ref->TurnOff();
+    }
+  });
+
+  const ControlsScreen controls = BuildSettings(scene, root);
+  CanvasGroup& settingsGroup = controls.group;
+  settingsGroup.SetAlpha(0.0f);
+  settingsGroup.sceneObject().SetActive(false);
+  auto& open = settings.button.sceneObject().AddComponent<CrossFadeCanvasGroups>();
+  open.fromGroup = &menu;
+  open.toGroup = &settingsGroup;
+  open.speed = 4.0f;
+  settings.button.onClick.AddListener(&open, &CrossFadeCanvasGroups::Activate);
+  controls.back.fromGroup = &settingsGroup;
+  controls.back.toGroup = &menu;
+
+  PrivacyPolicy& policy = BuildPrivacyUi(scene);
+  privacy.button.onClick.AddListener(&policy, &PrivacyPolicy::ActivatePolicyGUI);
+}
+
+void RegisterMainMenuScene(Engine& engine) {
+  engine.RegisterScene(kMainMenuSceneName, BuildMainMenuScene);
+}

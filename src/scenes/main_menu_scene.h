@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/scene.h"
+
+namespace engine {
+class Engine;
+}
+
+// "MainMenu": the title over a view of the country with the little plane flying by. From here
+// "PlayButton" loads "Map"; the controls settings open over the menu and go back to it; the sound
+// switch turns everything the player hears off and on; "Privacy" opens the privacy screen (with
+// the tracking choice and the withdrawal); "Exit" quits. The menu music plays on the object
+// "Music".
+void BuildMainMenuScene(engine::Scene& scene);
+void RegisterMainMenuScene(engine::Engine& engine);
+
+inline constexpr const char* kMainMenuSceneName = "MainMenu";
+
+// Object names a scene or test can look up.
+namespace main_menu_ui {
+inline constexpr const char* kCanvas = "MenuCanvas";
+inline constexpr const char* kMenuPanel = "MainMenuPanel";
+inline constexpr const char* kPlayButton = "PlayButton";
+inline constexpr const char* kSettingsButton = "ControlsButton";
+inline constexpr const char* kPrivacyButton = "PrivacyButton";
+inline constexpr const char* kExitButton = "ExitButton";
+inline constexpr const char* kSoundToggle = "SoundToggle";
+inline constexpr const char* kSettingsPanel = "ControlsSettings";
+inline constexpr const char* kClassicToggle = "ClassicControlsToggle";
+inline constexpr const char* kMouseToggle = "MouseControlsToggle";
+inline constexpr const char* kCasualToggle = "CasualControlsToggle";
+inline constexpr const char* kInversePitchToggle = "InversePitchToggle";
+inline constexpr const char* kSettingsBackButton = "ControlsBackButton";
+inline constexpr const char* kMusic = "Music";
+inline constexpr const char* kFlyby = "MenuPlane";
+}  // namespace main_menu_ui
+
+// The calm view behind the menus: sky and fog, the country with woods and towns, a camera
+// looking over the valley and, when `withPlane`, the plane looping past in front of it.
+void BuildMenuCountry(engine::Scene& scene, bool withPlane);

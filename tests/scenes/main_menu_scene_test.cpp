@@ -1,0 +1,206 @@
+#include "scenes/main_menu_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "airplane/controls_prefs.h"
+#include "audio/button_sound.h"
+#include "audio/music_controller.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/services/app_shell.h"
+#include "engine/services/configuration.h"
+#include "engine/services/offline_services.h"
+#include "engine/services/settings_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/toggle.h"
+#include "privacy/privacy_policy.h"
+#include "scenes/privacy_scene.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+namespace names = main_menu_ui;
+
+// The menu as a returning player sees it (the policy accepted before), on an in-memory store with
+// the offline services and a recording shell; the map is a stand-in that only says it was loaded.
+class MainMenuSceneTest : public test::EngineTest {
+ protected:
+  MainMenuSceneTest() : services(engine.AddSystem(std::make_unique<engine::OfflineServices>())) {
+    engine::SettingsStore::SetCurrent(&store);
+    engine::ApplicationShell::SetCurrent(&shell);
+    engine::Configuration::SetCurrent(&configuration);
+    ControlsPrefs::Reload();
+    PrivacyPolicy::SetAgreedStartPolicy(1);
+    RegisterMainMenuScene(engine);
+    engine.RegisterScene("Map", [](engine::Scene& scene) { scene.CreateObject("MapStandIn"); });
+  }
+  ~MainMenuSceneTest() override {
+    engine.scene().DestroyAll();
+    engine::Configuration::SetCurrent(nullptr);
+    engine::ApplicationShell::SetCurrent(nullptr);
+    engine::SettingsStore::SetCurrent(nullptr);
+    engine::Time::SetTimeScale(1.0f);
+    engine::AudioListener::SetVolume(1.0f);
+  }
+  void SetUp() override {
+    ASSERT_TRUE(engine.LoadSceneNow(kMainMenuSceneName));
+    Frames(2);
+  }
+
+  template <class T>
+  static T& Get(const char* name) {
+    engine::SceneObject* object = engine::FindObject(name);
+    EXPECT_NE(object, nullptr) << name;
+    T* component = object != nullptr ? object->GetComponent<T>() : nullptr;
+    EXPECT_NE(component, nullptr) << name;
+    return *component;
+  }
+  static bool Shown(const char* name) { return engine::FindObject(name) != nullptr; }
+  static void Press(const char* name) {
+    auto& button = Get<engine::Button>(name);
+    ASSERT_TRUE(button.IsInteractable()) << name;
+    button.Press();
+  }
+  static void Tick(const char* name) {
+    auto& toggle = Get<engine::Toggle>(name);
+    ASSERT_TRUE(toggle.IsInteractable()) << name;
+    toggle.OnPointerClick({});
+  }
+
+  engine::SettingsStore store{":memory:"};
+  engine::RecordingShell shell;
+  engine::Configuration configuration;
+  engine::OfflineServices& services;
+};
+
+// What other parts of the game look up by name is there and wired: the menu music playing on
+// "Music", the shared effects source the clicks find, and the ads switched on by the consent.
+TEST_F(MainMenuSceneTest, MusicClicksAndAdsAreWired) {
+  auto& music = Get<MusicController>(names::kMusic);
+  ASSERT_TRUE(music.menu);
+  EXPECT_TRUE(music.menu->isPlaying());
+  EXPECT_FALSE(music.gameplay);
+
+  auto& effects = Get<engine::AudioSource>(ButtonSound::SOUND_FX_OBJECT);
+  for (const char* name : {names::kPlayButton, names::kSettingsButton, names::kPrivacyButton,
+                           names::kExitButton}) {
+    EXPECT_EQ(Get<ButtonSound>(name).audioSource(), &effects) << name;
+  }
+  EXPECT_TRUE(Shown(privacy_ui::kInterstitialObject));
+  EXPECT_FALSE(Shown(privacy_ui::kStartPolicy));
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(MainMenuSceneTest, PlayGoesToTheMapAndExitQuits) {
+  Press(names::kPlayButton);
+  Frames(1);
+  EXPECT_EQ(engine.activeSceneName(), "Map");
+  ASSERT_TRUE(engine.LoadSceneNow(kMainMenuSceneName));
+  Frames(1);
+  Press(names::kExitButton);
+  EXPECT_EQ(shell.quitCount, 1);
+}
+
+// The sound switch sets the volume of everything heard, and shows it as it stands when the menu
+// opens again: the choice lasts across scenes but is not stored.
+TEST_F(MainMenuSceneTest, SoundSwitchSilencesEverythingUntilSwitchedBack) {
+  EXPECT_TRUE(Get<engine::Toggle>(names::kSoundToggle).isOn());
+  Tick(names::kSoundToggle);
+  EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
+  engine.LoadSceneNow(kMainMenuSceneName);
+  Frames(1);
+  EXPECT_FALSE(Get<engine::Toggle>(names::kSoundToggle).isOn());
+  Tick(names::kSoundToggle);
+  EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
+}
+
+// The controls screen opens over the menu showing the stored scheme, stores each choice the way
+// the next visit shows it, and goes back to the menu.
+TEST_F(MainMenuSceneTest, ControlsScreenStoresTheChosenSchemeAndGoesBack) {
+  EXPECT_FALSE(Shown(names::kSettingsPanel));
+  Press(names::kSettingsButton);
+  Frames(30);  // the cross-fade takes a quarter of a second
+  ASSERT_TRUE(Shown(names::kSettingsPanel));
+  EXPECT_FALSE(Shown(names::kMenuPanel));
+  EXPECT_TRUE(Get<engine::Toggle>(names::kClassicToggle).isOn()) << "the first run's scheme";
+
+  struct Step {
+    const char* toggle;
+    bool roll, mouse;
+  };
+  // Mouse then casual is the case that needs casual to switch the roll off itself.
+  const Step steps[] = {{names::kMouseToggle, true, true},
+                        {names::kCasualToggle, false, false},
+                        {names::kClassicToggle, true, false},
+                        {names::kCasualToggle, false, false},
+                        {names::kMouseToggle, true, true}};
+  for (const Step& step : steps) {
+    Tick(step.toggle);
+    EXPECT_TRUE(Get<engine::Toggle>(step.toggle).isOn()) << step.toggle;
+    EXPECT_EQ(store.GetInt(ControlsPrefs::PREF_KEY_ROLL_ENABLED, -1), step.roll ? 1 : 0)
+        << step.toggle;
+    EXPECT_EQ(store.GetInt(ControlsPrefs::PREF_KEY_MOUSE_ENABLED, -1), step.mouse ? 1 : 0)
+        << step.toggle;
+  }
+  Tick(names::kInversePitchToggle);
+  EXPECT_TRUE(ControlsPrefs::IsInversePitch());
+
+  Press(names::kSettingsBackButton);
+  Frames(30);
+  EXPECT_TRUE(Shown(names::kMenuPanel));
+  EXPECT_FALSE(Shown(names::kSettingsPanel));
+  EXPECT_TRUE(Get<engine::Button>(names::kPlayButton).IsInteractable());
+
+  // The next visit shows what was stored.
+  engine.LoadSceneNow(kMainMenuSceneName);
+  Frames(1);
+  Press(names::kSettingsButton);
+  Frames(30);
+  EXPECT_TRUE(Get<engine::Toggle>(names::kMouseToggle).isOn());
+  EXPECT_FALSE(Get<engine::Toggle>(names::kClassicToggle).isOn());
+  EXPECT_TRUE(Get<engine::Toggle>(names::kInversePitchToggle).isOn());
+}
+
+// The privacy screen opens from the menu with the withdrawal offered; its pages open the
+// configured addresses; withdrawing erases the consent, fades out, says goodbye and quits.
+TEST_F(MainMenuSceneTest, PrivacyScreenOpensPagesAndWithdrawalQuits) {
+  ASSERT_TRUE(configuration.Set(engine::Configuration::GOOGLE_PRIVACY_POLICY_URL,
+                                "https://example.com/google-privacy"));
+  Press(names::kPrivacyButton);
+  ASSERT_TRUE(Shown(privacy_ui::kPrivacyScreen));
+  EXPECT_TRUE(Shown(privacy_ui::kMainText));
+  EXPECT_FALSE(Shown(privacy_ui::kPolicyLinks));
+
+  Press(privacy_ui::kShowLinksButton);
+  EXPECT_TRUE(Shown(privacy_ui::kPolicyLinks));
+  EXPECT_FALSE(Shown(privacy_ui::kMainText));
+  Press("GooglePolicyButton");
+  ASSERT_EQ(shell.openedUrls.size(), 1u);
+  EXPECT_EQ(shell.openedUrls[0], "https://example.com/google-privacy");
+  Press(privacy_ui::kHideLinksButton);
+  EXPECT_TRUE(Shown(privacy_ui::kMainText));
+
+  Press(privacy_ui::kWithdrawButton);
+  ASSERT_TRUE(Shown(privacy_ui::kWithdrawDialog));
+  Press(privacy_ui::kWithdrawCancelButton);
+  EXPECT_FALSE(Shown(privacy_ui::kWithdrawDialog));
+  Press(privacy_ui::kWithdrawButton);
+  Press(privacy_ui::kWithdrawConfirmButton);
+  EXPECT_EQ(PrivacyPolicy::AgreedStartPolicy(), 0);
+  EXPECT_TRUE(Shown(privacy_ui::kFadeOverlay));
+  Frames(60);
+  EXPECT_GE(Get<engine::CanvasGroup>(privacy_ui::kFadeOverlay).alpha(), 0.95f);
+  EXPECT_FALSE(Shown(privacy_ui::kGoodbyeText));
+  EXPECT_EQ(shell.quitCount, 0);
+  Frames(40);
+  EXPECT_TRUE(Shown(privacy_ui::kGoodbyeText));
+  Frames(95);
+  EXPECT_EQ(shell.quitCount, 1);
+}
+
+}  // namespace
