@@ -265,7 +265,7 @@ void BuildMapScene(Scene& scene) {
   // The pilot's plane hovering over the current town.
   SceneObject& pilotMark = scene.CreateObject(kPilotMark);
   SceneObject& model = scene.CreateObject("PlaneModel", &pilotMark.transform());
-  model.transform().SetLocalPosition({0, 1.9f, 0.3f});
+  model.transform().SetLocalPosition({0, 2.5f, 0.6f});
   model.transform().SetLocalScale(vec3(0.3f));
   art::BuildAirplaneModel(scene, model.transform());
 

@@ -5,11 +5,13 @@
 #include <set>
 
 #include "engine/core/scene.h"
+#include "engine/render/render_fixture.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/services/settings_store.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game_state/game_model.h"
 #include "map/map_intro_ui.h"
 #include "map/map_registry.h"
@@ -65,24 +67,22 @@ TEST(MapArt, PointsLieOnLandWithNeighboursAtTheSearchDistances) {
   for (size_t i = 0; i < points.size(); ++i) {
     EXPECT_GT(map_art::MapTerrainHeight(points[i].x, points[i].z), 0.2f)
         << "point " << i << " on land";
-    int near6 = 0, near9 = 0;
+    int near9 = 0;
     float nearest = 1e9f;
     for (size_t j = 0; j < points.size(); ++j) {
       if (j == i) continue;
       const float d = glm::distance(points[i], points[j]);
       nearest = std::min(nearest, d);
-      near6 += d < 6.0f;
       near9 += d < 9.0f;
     }
     EXPECT_GT(nearest, 2.2f) << "point " << i << " keeps clear of its neighbours' labels";
     EXPECT_GE(near9, 1) << "point " << i << " has somewhere to fly to";
-    (void)near6;
   }
   EXPECT_EQ(points, map_art::MapPointPositions()) << "the same map on every run";
 }
 
 TEST_F(MapSceneTest, NewGameLabelsEveryTownMarksTheLegAndLoadsTheFlightAfterBothGlides) {
-  Visit();
+  ASSERT_NO_FATAL_FAILURE(Visit());
   const int points = map->pointCount();
   ASSERT_EQ(static_cast<int>(map->Markers.size()), points);
   std::set<std::string> labels;
@@ -143,7 +143,7 @@ TEST_F(MapSceneTest, NewGameLabelsEveryTownMarksTheLegAndLoadsTheFlightAfterBoth
 }
 
 TEST_F(MapSceneTest, ArrowLiesOnTheDestinationPointingInFromThePilotsTown) {
-  Visit();
+  ASSERT_NO_FATAL_FAILURE(Visit());
   const int destination = GameModel::DestinationPoint();
   const vec3 from = map->_points[static_cast<size_t>(GameModel::CurrentPoint())]->position();
   const vec3 to = map->_points[static_cast<size_t>(destination)]->position();
@@ -168,13 +168,13 @@ TEST_F(MapSceneTest, ArrowLiesOnTheDestinationPointingInFromThePilotsTown) {
 }
 
 TEST_F(MapSceneTest, CompletedLevelsExtendTheFlownRouteAndTheGlideStartsAtThePreviousTown) {
-  Visit();
+  ASSERT_NO_FATAL_FAILURE(Visit());
   const int first = GameModel::CurrentPoint();
   const int second = GameModel::DestinationPoint();
   RunToFlight();
 
   GameModel::SetLevel(1);
-  Visit();
+  ASSERT_NO_FATAL_FAILURE(Visit());
   EXPECT_EQ(GameModel::CurrentPoint(), second) << "arrived at the old destination";
   EXPECT_EQ(engine.scene().FindFirst<MapJourney>()->route(), (std::vector<int>{first, second}));
   EXPECT_EQ(engine::Settings::GetString(MapJourney::ROUTE_KEY),
@@ -189,7 +189,7 @@ TEST_F(MapSceneTest, CompletedLevelsExtendTheFlownRouteAndTheGlideStartsAtThePre
   RunToFlight();
 
   // The same level again (a revisit without a completed level) keeps the route as it is.
-  Visit();
+  ASSERT_NO_FATAL_FAILURE(Visit());
   EXPECT_EQ(engine.scene().FindFirst<MapJourney>()->route(), (std::vector<int>{first, second}));
 }
 
@@ -230,7 +230,7 @@ TEST(MapJourneyRoute, UpdatesAndStoredForms) {
 TEST_F(MapSceneTest, AnUnreadableStoredRouteStartsAfreshWithAWarning) {
   engine::Settings::SetString(MapJourney::ROUTE_KEY, "12,oops");
   engine::LogCapture log;
-  Visit();
+  ASSERT_NO_FATAL_FAILURE(Visit());
   EXPECT_TRUE(log.Contains("MapJourney: the stored route is unreadable; it starts afresh"));
   EXPECT_EQ(engine.scene().FindFirst<MapJourney>()->route(),
             (std::vector<int>{GameModel::CurrentPoint()}));
@@ -238,10 +238,51 @@ TEST_F(MapSceneTest, AnUnreadableStoredRouteStartsAfreshWithAWarning) {
 
 TEST_F(MapSceneTest, SkippedMapLoadsTheFlightAtOnce) {
   GameModel::NeedShowMap = false;
-  Visit();
+  ASSERT_NO_FATAL_FAILURE(Visit());
   EXPECT_LT(RunToFlight(), 0.25);
   EXPECT_EQ(engine.activeSceneName(), "Gameplay1");
   GameModel::NeedShowMap = true;
+}
+
+// The map as a person sees it, offscreen: land in the middle, the diary card at the top, and
+// once the camera heads for the destination its label's green square.
+class MapScenePictureTest : public test::RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    engine::SettingsStore::SetCurrent(&store);
+    GameModel::NeedShowMap = true;
+    engine.AddSystem(std::make_unique<engine::UiSystem>());
+    RegisterMapScene(engine);
+    engine.RegisterScene("Gameplay1", [](engine::Scene&) {});
+    ASSERT_TRUE(engine.LoadSceneNow("Map"));
+  }
+  void TearDown() override {
+    RenderTest::TearDown();
+    engine::SettingsStore::SetCurrent(nullptr);
+  }
+  engine::SettingsStore store{":memory:"};
+};
+
+TEST_F(MapScenePictureTest, ShowsTheLandTheDiaryCardAndTheGreenDestinationSquare) {
+  const MapVisuals* map = engine.scene().FindFirst<MapVisuals>();
+  ASSERT_NE(map, nullptr);
+  for (int i = 0; i < 60 * 12 && !map->movingToDestination(); ++i) Frame();
+  ASSERT_TRUE(map->movingToDestination());
+  const test::Picture picture = Shot(30);
+
+  const vec3 middle = picture.Mean(kWidth / 4, kHeight / 3, kWidth * 3 / 4, kHeight * 2 / 3);
+  EXPECT_GT(middle.y, middle.z) << "green land, not sea or sky, under the camera";
+  EXPECT_GT(test::Picture::Luma(picture.Mean(kWidth / 3, 10, kWidth * 2 / 3, 20)), 0.85f)
+      << "the white card of the top text";
+  int green = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const vec3 c = picture.At(x, y);
+      green += c.y > 0.8f && c.x < 0.3f && c.z < 0.3f;
+    }
+  }
+  EXPECT_GT(green, 20) << "the destination's square";
 }
 
 }  // namespace
