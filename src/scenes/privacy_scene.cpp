@@ -158,7 +158,7 @@ Toggle& BuildPrivacyScreen(Scene& scene, Transform& root, PrivacyPolicy& policy)
                                      At({0, 0}, {0, 0}, {280, 64}), ButtonKind::Secondary);
   showLinks.button.onClick.AddListener(Swap(links, mainText.sceneObject()));
   ButtonParts withdraw = MakeButton(scene, names::kWithdrawButton, c, "Withdraw consent",
-                                    At({1, 0}, {0, 0}, {300, 64}), ButtonKind::Danger);
+                                    At({1, 0}, {0, 0}, {320, 64}), ButtonKind::Danger);
   withdraw.button.onClick.AddListener(&policy, &PrivacyPolicy::OnButtonOptOut2021);
 
   policy._UI = screen;

@@ -39,7 +39,7 @@ inline constexpr Color kAccent{0.98f, 0.56f, 0.16f, 1};   // the main action
 inline constexpr Color kSky{0.20f, 0.52f, 0.86f, 1};      // ordinary buttons
 inline constexpr Color kQuiet{0.88f, 0.93f, 0.98f, 1};    // back, close, minor choices
 inline constexpr Color kDanger{0.86f, 0.28f, 0.24f, 1};   // leaving, withdrawing
-inline constexpr Color kTrack{0.80f, 0.86f, 0.93f, 1};    // toggle boxes, slider tracks
+inline constexpr Color kTrack{0.74f, 0.81f, 0.90f, 1};    // toggle boxes, slider tracks
 inline constexpr Color kShadow{0.04f, 0.10f, 0.22f, 0.30f};
 inline constexpr Color kBackdrop{0.03f, 0.07f, 0.16f, 0.55f};
 }  // namespace colors

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/core/scene.h"
+#include "engine/platform/window.h"
+#include "engine/render/render_system.h"
 #include "engine/core/time.h"
 #include "engine/services/app_shell.h"
 #include "engine/services/configuration.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
 #include "privacy/privacy_policy.h"
+#include "engine/render/render_fixture.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -163,6 +166,70 @@ TEST_F(PrivacySceneTest, OnlyTheAcceptButtonCarriesAPilotName) {
     EXPECT_NE(name, "ContinueButton");
   }
   EXPECT_EQ(accept, 1);
+}
+
+// The first-launch card as a person sees it, rendered offscreen: a bright card over the dimmed
+// country, the accept button faded nearly into the card until the box is ticked, then in the
+// warm accent colour.
+class PrivacySceneLookTest : public PrivacySceneTest {
+ protected:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 360;
+
+  static void SetUpTestSuite() {
+    engine::WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.offscreen = true;
+    options.vsync = false;
+    options.highDpi = false;
+    window = engine::Window::Create(options).release();
+  }
+  static void TearDownTestSuite() {
+    delete window;
+    window = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(window, nullptr) << "no GL context";
+    renderer = &engine.AddSystem(
+        std::make_unique<engine::RenderSystem>([] { return glm::ivec2(kWidth, kHeight); }, false));
+  }
+
+  test::Picture Shot() {
+    Frame();
+    return {kWidth, kHeight, renderer->ReadFrame()};
+  }
+  // The mean colour of the left fifth of an element's rectangle (clear of a centred label), in
+  // the picture's rows from the top.
+  static engine::vec3 LeftOf(const test::Picture& shot, const char* name) {
+    const auto c = Get<engine::RectTransform>(name).GetWorldCorners();
+    const int x0 = static_cast<int>(c[0].x) + 3;
+    const int x1 = x0 + static_cast<int>((c[2].x - c[0].x) * 0.2f);
+    const int y0 = kHeight - static_cast<int>(c[2].y) + 3;
+    const int y1 = kHeight - static_cast<int>(c[0].y) - 3;
+    return shot.Mean(x0, y0, x1, y1);
+  }
+
+  static inline engine::Window* window = nullptr;
+  engine::RenderSystem* renderer = nullptr;
+};
+
+TEST_F(PrivacySceneLookTest, AcceptButtonLightsUpOnceTheBoxIsTicked) {
+  Start();
+  const test::Picture before = Shot();
+  const engine::vec3 card = before.Mean(480, 45, 520, 60);
+  const engine::vec3 country = before.Mean(10, 150, 40, 210);
+  EXPECT_GT(test::Picture::Luma(card), 0.85f) << "the card is white";
+  EXPECT_LT(test::Picture::Luma(country), test::Picture::Luma(card) - 0.35f)
+      << "the country behind it is dimmed";
+  const engine::vec3 dim = LeftOf(before, "AcceptButton");
+  EXPECT_LT(dim.x - dim.z, 0.3f) << "a faded accept button is hardly coloured";
+  EXPECT_GT(test::Picture::Luma(dim), 0.75f);
+
+  Get<engine::Toggle>(names::kConsentToggle).SetIsOn(true);
+  const engine::vec3 lit = LeftOf(Shot(), "AcceptButton");
+  EXPECT_GT(lit.x, 0.85f);
+  EXPECT_LT(lit.z, 0.35f) << "the accent orange";
 }
 
 }  // namespace
