@@ -18,6 +18,7 @@
 #include "scenes/privacy_scene.h"
 #include "scenes/ui_kit.h"
 #include "scenes/world_art.h"
+#include "ui/back_button.h"
 #include "ui/cross_fade_canvas_groups.h"
 #include "ui/exit_button.h"
 #include "ui/load_scene_button.h"
@@ -55,9 +56,8 @@ class MenuFlyby : public Component {
     const quat turn = glm::angleAxis(heading, kUp);
     const vec3 p = centre + turn * vec3(std::cos(a) * radii.x, std::sin(a * 2.0f) * 3.0f,
                                         std::sin(a) * radii.y);
-    const vec3 ahead = SafeNormalize(turn * vec3(-std::sin(a) * radii.x,
-                                                 std::cos(a * 2.0f) * 6.0f,
-                                                 std::cos(a) * radii.y));
+    const vec3 ahead = SafeNormalize(
+        turn * vec3(-std::sin(a) * radii.x, std::cos(a * 2.0f) * 6.0f, std::cos(a) * radii.y));
     // Counter-clockwise seen from above: the left wing dips into the turn.
     transform().SetPositionAndRotation(p, LookRotation(ahead) * EulerDegrees({0, 0, 22.0f}));
   }
@@ -105,7 +105,7 @@ void BuildMusic(Scene& scene) {
 // The controls settings: the steering scheme (one of three) and inverse pitch, over the menu.
 struct ControlsScreen {
   CanvasGroup& group;
-  CrossFadeCanvasGroups& back;
+  BackButton& back;
 };
 ControlsScreen BuildSettings(Scene& scene, Transform& root) {
   RectTransform& panel = MakeElement(scene, names::kSettingsPanel, root, Fill());
@@ -116,8 +116,8 @@ ControlsScreen BuildSettings(Scene& scene, Transform& root) {
   Transform& c = card.content.transform();
   MakeTitle(scene, "ControlsTitle", c, "Controls", At({0, 1}, {0, 0}, {700, 56}), colors::kInk,
             Text::Anchor::MiddleLeft);
-  MakeBody(scene, "ControlsHint", c, "How the keyboard and mouse fly the plane:",
-           At({0, 1}, {0, -62}, {700, 34}));
+  MakeBody(scene, "ControlsHint", c,
+           "How the keyboard and mouse fly the plane:", At({0, 1}, {0, -62}, {700, 34}));
 
   auto& schemes = card.content.sceneObject().AddComponent<ToggleGroup>();
   struct Scheme {
@@ -133,17 +133,17 @@ ControlsScreen BuildSettings(Scene& scene, Transform& root) {
   Toggle* toggles[3] = {};
   for (int i = 0; i < 3; ++i) {
     const float y = -110.0f - 76.0f * static_cast<float>(i);
-    ToggleParts row = MakeToggle(scene, rows[i].name, c, rows[i].label, At({0, 1}, {0, y}, {220, 52}),
-                                 false);
+    ToggleParts row =
+        MakeToggle(scene, rows[i].name, c, rows[i].label, At({0, 1}, {0, y}, {220, 52}), false);
     row.label.bold = true;
     row.toggle.SetGroup(&schemes);
     MakeBody(scene, std::string(rows[i].name) + "Detail", c, rows[i].detail,
              At({0, 1}, {230, y}, {470, 52}), colors::kInkSoft, Text::Anchor::MiddleLeft);
     toggles[i] = &row.toggle;
   }
-  ToggleParts inverse = MakeToggle(scene, names::kInversePitchToggle, c,
-                                   "Inverse pitch (pull back to climb)",
-                                   At({0, 1}, {0, -350}, {700, 52}), false);
+  ToggleParts inverse =
+      MakeToggle(scene, names::kInversePitchToggle, c, "Inverse pitch (pull back to climb)",
+                 At({0, 1}, {0, -350}, {700, 52}), false);
 
   auto& setting = panel.sceneObject().AddComponent<ControlsSetting>();
   setting.classicControls = toggles[0];
@@ -166,13 +166,15 @@ ControlsScreen BuildSettings(Scene& scene, Transform& root) {
     if (ref) ref->OnInversePitchChanged(on);
   });
 
-  ButtonParts back =
-      MakeButton(scene, names::kSettingsBackButton, c, "Back", At({1, 0}, {0, 0}, {220, 64}),
-                 ButtonKind::Quiet);
+  ButtonParts back = MakeButton(scene, names::kSettingsBackButton, c, "Back",
+                                At({1, 0}, {0, 0}, {220, 64}), ButtonKind::Quiet);
+  // The back button's swap: this screen fades out and the menu (set by the caller) fades in.
   auto& fade = back.button.sceneObject().AddComponent<CrossFadeCanvasGroups>();
+  fade.fromGroup = &group;
   fade.speed = 4.0f;
-  back.button.onClick.AddListener(&fade, &CrossFadeCanvasGroups::Activate);
-  return {group, fade};
+  auto& leave = back.button.sceneObject().AddComponent<BackButton>();
+  back.button.onClick.AddListener(&leave, &BackButton::Activate);
+  return {group, leave};
 }
 
 }  // namespace
@@ -192,8 +194,7 @@ void BuildMenuCountry(Scene& scene, bool withPlane) {
   SceneObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.SetTag(Camera::kMainCameraTag);
   const vec3 eye{kCameraPosition.x,
-                 art::FlightTerrainHeight(kCameraPosition.x, kCameraPosition.z) +
-                     kCameraPosition.y,
+                 art::FlightTerrainHeight(kCameraPosition.x, kCameraPosition.z) + kCameraPosition.y,
                  kCameraPosition.z};
   cameraObject.transform().SetPositionAndRotation(eye, LookRotation(kCameraAim - eye));
   Camera& camera = cameraObject.AddComponent<Camera>();
@@ -239,8 +240,7 @@ void BuildMainMenuScene(Scene& scene) {
                           At({0.5f, 1}, {0, -56}, {1000, 96}), colors::kLight);
   title.fontSize = 76.0f;
   MakeHeading(scene, "GameSubtitle", m, "Fly from town to town across the world",
-              At({0.5f, 1}, {0, -150}, {1000, 44}), {1, 1, 1, 0.92f},
-              Text::Anchor::MiddleCenter);
+              At({0.5f, 1}, {0, -150}, {1000, 44}), {1, 1, 1, 0.92f}, Text::Anchor::MiddleCenter);
 
   ButtonParts play = MakeButton(scene, names::kPlayButton, m, "Play",
                                 At({0.5f, 0}, {0, 150}, {340, 88}), ButtonKind::Primary);
@@ -260,10 +260,10 @@ void BuildMainMenuScene(Scene& scene) {
 
   // The sound switch, on a small card in the top-right corner. It shows the listener volume as
   // it is: the choice lasts across scenes but is not stored.
-  const Panel soundCard = MakePanel(scene, "SoundCard", m, At({1, 1}, {-24, -24}, {190, 68}),
-                                    colors::kCard, 10.0f);
-  ToggleParts sound = MakeToggle(scene, names::kSoundToggle, soundCard.content.transform(),
-                                 "Sound", Fill(), AudioListener::volume() > 0.0f);
+  const Panel soundCard =
+      MakePanel(scene, "SoundCard", m, At({1, 1}, {-24, -24}, {190, 68}), colors::kCard, 10.0f);
+  ToggleParts sound = MakeToggle(scene, names::kSoundToggle, soundCard.content.transform(), "Sound",
+                                 Fill(), AudioListener::volume() > 0.0f);
   sound.label.bold = true;
   auto& switcher = sound.toggle.sceneObject().AddComponent<SoundButton>();
   sound.toggle.onValueChanged.AddListener([ref = Ref<SoundButton>(&switcher)](bool on) {
@@ -284,8 +284,7 @@ void BuildMainMenuScene(Scene& scene) {
   open.toGroup = &settingsGroup;
   open.speed = 4.0f;
   settings.button.onClick.AddListener(&open, &CrossFadeCanvasGroups::Activate);
-  controls.back.fromGroup = &settingsGroup;
-  controls.back.toGroup = &menu;
+  controls.back.mainMenu = &menu;
 
   PrivacyPolicy& policy = BuildPrivacyUi(scene);
   privacy.button.onClick.AddListener(&policy, &PrivacyPolicy::ActivatePolicyGUI);

@@ -56,27 +56,25 @@ void BuildStartPolicy(Scene& scene, Transform& root, PrivacyPolicy& policy, Togg
             colors::kInk, Text::Anchor::MiddleLeft);
   MakeBody(scene, "StartPolicyText", c, kStartPolicyText, At({0, 1}, {0, -66}, {800, 220}));
 
-  ToggleParts consent = MakeToggle(scene, names::kConsentToggle, c,
-                                   "I accept the privacy policy", At({0, 1}, {0, -296}, {440, 52}),
-                                   false);
+  ToggleParts consent = MakeToggle(scene, names::kConsentToggle, c, "I accept the privacy policy",
+                                   At({0, 1}, {0, -296}, {440, 52}), false);
   consent.label.bold = true;
   consent.toggle.onValueChanged.AddListener([ref = Ref<PrivacyPolicy>(&policy)](bool) {
     if (ref) ref->UpdateStartPolicyUI();
   });
-  Text& hintOff = MakeBody(scene, names::kArrowA, c, "\u2190 Tick the box to go on",
-                           At({0, 1}, {450, -296}, {350, 52}), colors::kAccent,
-                           Text::Anchor::MiddleLeft);
+  Text& hintOff =
+      MakeBody(scene, names::kArrowA, c, "\u2190 Tick the box to go on",
+               At({0, 1}, {450, -296}, {350, 52}), colors::kAccent, Text::Anchor::MiddleLeft);
   hintOff.bold = true;
-  Text& hintOn = MakeBody(scene, names::kArrowB, c, "Thank you! Ready for take-off.",
-                          At({0, 1}, {450, -296}, {350, 52}), colors::kSky,
-                          Text::Anchor::MiddleLeft);
+  Text& hintOn =
+      MakeBody(scene, names::kArrowB, c, "Thank you! Ready for take-off.",
+               At({0, 1}, {450, -296}, {350, 52}), colors::kSky, Text::Anchor::MiddleLeft);
   hintOn.bold = true;
 
   // The start card's tracking box mirrors the privacy screen's, which the policy keeps.
-  ToggleParts startOptOut =
-      MakeToggle(scene, names::kStartOptOutToggle, c,
-                 "Don't track me (ads are not chosen from my data)",
-                 At({0, 1}, {0, -356}, {800, 52}), true);
+  ToggleParts startOptOut = MakeToggle(scene, names::kStartOptOutToggle, c,
+                                       "Don't track me (ads are not chosen from my data)",
+                                       At({0, 1}, {0, -356}, {800, 52}), true);
   startOptOut.toggle.onValueChanged.AddListener([main = Ref<Toggle>(&optOut)](bool on) {
     if (main) main->SetIsOn(on);
   });

@@ -67,9 +67,9 @@ std::shared_ptr<Texture> WhiteShape(float width, float height, F&& coverage) {
       const float x = (static_cast<float>(px) + 0.5f) * r.unitsPerPixel - width * 0.5f;
       const float y = (static_cast<float>(py) + 0.5f) * r.unitsPerPixel - height * 0.5f;
       const float a = std::clamp(coverage(x, y, r.unitsPerPixel), 0.0f, 1.0f);
-      uint8_t* p = &pixels[(static_cast<size_t>(py) * static_cast<size_t>(r.w) +
-                            static_cast<size_t>(px)) *
-                           4];
+      uint8_t* p =
+          &pixels[(static_cast<size_t>(py) * static_cast<size_t>(r.w) + static_cast<size_t>(px)) *
+                  4];
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
     }
@@ -119,9 +119,9 @@ std::shared_ptr<Texture> CheckTexture(float size) {
       const float red = accent.r + (1.0f - accent.r) * tick;
       const float green = accent.g + (1.0f - accent.g) * tick;
       const float blue = accent.b + (1.0f - accent.b) * tick;
-      uint8_t* q = &pixels[(static_cast<size_t>(py) * static_cast<size_t>(r.w) +
-                            static_cast<size_t>(px)) *
-                           4];
+      uint8_t* q =
+          &pixels[(static_cast<size_t>(py) * static_cast<size_t>(r.w) + static_cast<size_t>(px)) *
+                  4];
       q[0] = static_cast<uint8_t>(std::lround(red * 255.0f));
       q[1] = static_cast<uint8_t>(std::lround(green * 255.0f));
       q[2] = static_cast<uint8_t>(std::lround(blue * 255.0f));
@@ -182,10 +182,11 @@ constexpr float kShadowBlur = 10.0f;
 constexpr float kShadowDrop = 5.0f;
 
 engine::Image& AddShadow(Scene& scene, Transform& parent, vec2 size, float radius) {
-  auto& rect = MakeElement(scene, "Shadow", parent,
-                           Centered({0.0f, -kShadowDrop},
-                                    {size.x + 2.0f * kShadowBlur, size.y + 2.0f * kShadowBlur}));
-  Image& shadow = AddImage(rect, colors::kShadow, ShadowTexture(size.x, size.y, radius, kShadowBlur));
+  auto& rect = MakeElement(
+      scene, "Shadow", parent,
+      Centered({0.0f, -kShadowDrop}, {size.x + 2.0f * kShadowBlur, size.y + 2.0f * kShadowBlur}));
+  Image& shadow =
+      AddImage(rect, colors::kShadow, ShadowTexture(size.x, size.y, radius, kShadowBlur));
   shadow.raycastTarget = false;
   return shadow;
 }
@@ -260,11 +261,10 @@ Text& MakeTitle(Scene& scene, const std::string& name, Transform& parent, const 
                  true, false);
 }
 
-Text& MakeHeading(Scene& scene, const std::string& name, Transform& parent,
-                  const std::string& text, const Placement& placement, const Color& color,
-                  Text::Anchor alignment) {
-  return AddText(MakeElement(scene, name, parent, placement), text, kHeadingSize, color,
-                 alignment, true, false);
+Text& MakeHeading(Scene& scene, const std::string& name, Transform& parent, const std::string& text,
+                  const Placement& placement, const Color& color, Text::Anchor alignment) {
+  return AddText(MakeElement(scene, name, parent, placement), text, kHeadingSize, color, alignment,
+                 true, false);
 }
 
 Text& MakeBody(Scene& scene, const std::string& name, Transform& parent, const std::string& text,
@@ -308,10 +308,9 @@ void AddClickSound(Toggle& toggle) {
   auto& sound = toggle.sceneObject().AddComponent<ButtonSound>();
   sound.sound = ClickClip();
   // Every flip clicks, not only switching on: the row is a control the player pressed.
-  toggle.onValueChanged.AddListener(
-      [ref = engine::Ref<ButtonSound>(&sound)](bool) {
-        if (ButtonSound* s = ref.get()) s->PlaySound();
-      });
+  toggle.onValueChanged.AddListener([ref = engine::Ref<ButtonSound>(&sound)](bool) {
+    if (ButtonSound* s = ref.get()) s->PlaySound();
+  });
 }
 
 engine::SceneObject& MakeSoundFxSource(Scene& scene) {
@@ -348,9 +347,9 @@ ToggleParts MakeToggle(Scene& scene, const std::string& name, Transform& parent,
   auto& checkRect = MakeElement(scene, "Checkmark", boxRect.transform(), Fill(3.0f));
   Image& check = AddImage(checkRect, {1, 1, 1, 1}, CheckTexture(boxSize - 6.0f));
   check.raycastTarget = false;
-  auto& labelRect = MakeElement(scene, "Label", rect.transform(),
-                                {{0, 0}, {1, 1}, {(boxSize + 16.0f) * 0.5f, 0},
-                                 {-(boxSize + 16.0f), 0}, {0.5f, 0.5f}});
+  auto& labelRect = MakeElement(
+      scene, "Label", rect.transform(),
+      {{0, 0}, {1, 1}, {(boxSize + 16.0f) * 0.5f, 0}, {-(boxSize + 16.0f), 0}, {0.5f, 0.5f}});
   Text& text =
       AddText(labelRect, label, kBodySize, labelColor, Text::Anchor::MiddleLeft, false, false);
 

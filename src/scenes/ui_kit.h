@@ -105,9 +105,9 @@ engine::Text& MakeTitle(engine::Scene& scene, const std::string& name, engine::T
                         const std::string& text, const Placement& placement,
                         const Color& color = colors::kInk,
                         engine::Text::Anchor alignment = engine::Text::Anchor::MiddleCenter);
-engine::Text& MakeHeading(engine::Scene& scene, const std::string& name,
-                          engine::Transform& parent, const std::string& text,
-                          const Placement& placement, const Color& color = colors::kInk,
+engine::Text& MakeHeading(engine::Scene& scene, const std::string& name, engine::Transform& parent,
+                          const std::string& text, const Placement& placement,
+                          const Color& color = colors::kInk,
                           engine::Text::Anchor alignment = engine::Text::Anchor::MiddleLeft);
 engine::Text& MakeBody(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                        const std::string& text, const Placement& placement,
@@ -165,8 +165,7 @@ SliderParts MakeSlider(engine::Scene& scene, const std::string& name, engine::Tr
 // `width` x `height` canvas units (drawn at twice that for sharp edges on big screens), a soft
 // shadow of the same shape with `blur` units of fall-off, and a white disc.
 std::shared_ptr<engine::Texture> RoundedRectTexture(float width, float height, float radius);
-std::shared_ptr<engine::Texture> ShadowTexture(float width, float height, float radius,
-                                               float blur);
+std::shared_ptr<engine::Texture> ShadowTexture(float width, float height, float radius, float blur);
 std::shared_ptr<engine::Texture> DiscTexture();
 
 }  // namespace ui_kit

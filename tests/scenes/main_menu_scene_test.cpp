@@ -87,8 +87,8 @@ TEST_F(MainMenuSceneTest, MusicClicksAndAdsAreWired) {
   EXPECT_FALSE(music.gameplay);
 
   auto& effects = Get<engine::AudioSource>(ButtonSound::SOUND_FX_OBJECT);
-  for (const char* name : {names::kPlayButton, names::kSettingsButton, names::kPrivacyButton,
-                           names::kExitButton}) {
+  for (const char* name :
+       {names::kPlayButton, names::kSettingsButton, names::kPrivacyButton, names::kExitButton}) {
     EXPECT_EQ(Get<ButtonSound>(name).audioSource(), &effects) << name;
   }
   EXPECT_TRUE(Shown(privacy_ui::kInterstitialObject));

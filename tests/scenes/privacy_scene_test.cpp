@@ -6,9 +6,10 @@
 #include <string>
 
 #include "engine/core/scene.h"
-#include "engine/platform/window.h"
-#include "engine/render/render_system.h"
 #include "engine/core/time.h"
+#include "engine/platform/window.h"
+#include "engine/render/render_fixture.h"
+#include "engine/render/render_system.h"
 #include "engine/services/app_shell.h"
 #include "engine/services/configuration.h"
 #include "engine/services/offline_services.h"
@@ -19,7 +20,6 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
 #include "privacy/privacy_policy.h"
-#include "engine/render/render_fixture.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -36,7 +36,8 @@ class PrivacySceneTest : public test::EngineTest {
     engine::ApplicationShell::SetCurrent(&shell);
     engine::Configuration::SetCurrent(&configuration);
     RegisterPrivacyScene(engine);
-    engine.RegisterScene("MainMenu", [](engine::Scene& scene) { scene.CreateObject("MenuStandIn"); });
+    engine.RegisterScene("MainMenu",
+                         [](engine::Scene& scene) { scene.CreateObject("MenuStandIn"); });
   }
   ~PrivacySceneTest() override {
     engine.scene().DestroyAll();
