@@ -14,6 +14,7 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
+#include "engine/services/game_services.h"
 #include "engine/services/settings_store.h"
 #include "engine/ui/ui_system.h"
 #include "scenes/scene_catalog.h"
@@ -125,6 +126,9 @@ int RunGame(const CommandLine& options) {
   {
     engine::Engine engine;
     const int inputListener = AddServices(engine, window.get());
+    // Configuration, the application shell and the offline analytics and ad services; a desktop
+    // shell (one that opens web pages) only when a player is in front of a window.
+    engine::GameServices services(engine, dataDir, window != nullptr && !window->offscreen());
     RegisterScenes(engine);
     if (options.autopilot) {
       engine::SceneObject& pilot = engine.scene().CreateObject("Autopilot");

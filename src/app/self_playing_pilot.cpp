@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/input/virtual_input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/toggle.h"
 #include "fuel/fuel_controller.h"
 #include "game_state/game_model.h"
 #include "population/pickup_item.h"
@@ -22,10 +23,17 @@ namespace {
 // Buttons the pilot presses, in the order it looks for them. Pressing waits a moment after a
 // scene starts and between presses, as a person would.
 constexpr const char* kButtons[] = {"AcceptButton", "PlayButton", "ReviveButton", "ContinueButton"};
+// Boxes the pilot ticks before pressing on (the privacy policy's consent).
+constexpr const char* kToggles[] = {"ConsentToggle"};
 constexpr float kPressPause = 1.0f;
 // Below this height the pilot climbs whatever it is after.
 constexpr float kSafeAltitude = 18.0f;
 constexpr float kLowFuel = 0.35f;
+// A chase that lasts longer than this is given up for another pickup.
+constexpr float kChaseLimit = 25.0f;
+// Closer than this with the pickup well off the nose, the pilot flies straight on until it is
+// twice as far away, then turns back in.
+constexpr float kTooClose = 45.0f;
 // A full deflection of the stick asks for this much bank or pitch (the pilot input's default).
 constexpr float kFullDeflection = 80.0f * engine::kDegToRad;
 }  // namespace
@@ -43,6 +51,16 @@ void SetStick(std::shared_ptr<engine::VirtualAxis>& own, const char* name, float
   axis->Update(value);
 }
 }  // namespace
+
+bool SelfPlayingPilot::TickBox(const std::string& objectName) {
+  for (engine::Toggle* toggle : engine::FindAll<engine::Toggle>()) {
+    if (toggle->sceneObject().name() != objectName || toggle->isOn()) continue;
+    if (!toggle->isActiveAndEnabled() || !toggle->IsInteractable()) continue;
+    toggle->SetIsOn(true);
+    return true;
+  }
+  return false;
+}
 
 bool SelfPlayingPilot::PressButton(const std::string& objectName) {
   for (engine::Button* button : engine::FindAll<engine::Button>()) {
@@ -91,6 +109,13 @@ void SelfPlayingPilot::OnFrame() {
                       std::to_string(GameModel::Level() + 1) + ")");
   }
   if (engine::Time::realTime() >= _nextPressTime) {
+    for (const char* name : kToggles) {
+      if (TickBox(name)) {
+        engine::Log::Info(std::string("Autopilot: ticked ") + name);
+        _nextPressTime = engine::Time::realTime() + kPressPause;
+        return;
+      }
+    }
     for (const char* name : kButtons) {
       if (PressButton(name)) {
         ++buttonsPressed;
@@ -103,16 +128,29 @@ void SelfPlayingPilot::OnFrame() {
   Fly();
 }
 
-bool SelfPlayingPilot::FindTarget(const vec3& from, vec3& target) const {
+bool SelfPlayingPilot::FindTarget(const vec3& from, vec3& target) {
   float best = std::numeric_limits<float>::max();
-  bool found = false;
-  auto consider = [&](const engine::Component& pickup) {
+  engine::Transform* chosen = nullptr;
+  auto consider = [&](engine::Component& pickup) {
+    if (_givenUp.get() == &pickup.transform()) return;
     const float d = glm::distance(pickup.transform().position(), from);
     if (d < best) {
       best = d;
-      target = pickup.transform().position();
-      found = true;
+      chosen = &pickup.transform();
     }
+  };
+  // Keep chasing the same pickup while it is still wanted, unless the chase has gone on too long.
+  auto finish = [&]() {
+    if (chosen == nullptr) return false;
+    if (_chased.get() != chosen) {
+      _chased = chosen;
+      _chaseStart = engine::Time::gameTime();
+    } else if (engine::Time::gameTime() - _chaseStart > kChaseLimit) {
+      _givenUp = chosen;
+      _chased = nullptr;
+    }
+    target = chosen->position();
+    return true;
   };
   // The level's tank is the full fuel controller's when the scene has one; it refuels from every
   // quota pickup, needed or not. Without it the fuel pickups fill the simple tank.
@@ -120,21 +158,20 @@ bool SelfPlayingPilot::FindTarget(const vec3& from, vec3& target) const {
   const bool lowOnFuel = (tank != nullptr ? tank->fuelAmount() : GameModel::Fuel) < kLowFuel;
   if (lowOnFuel && tank == nullptr) {
     for (PickupItem* item : engine::FindAll<PickupItem>()) consider(*item);
-    if (found) return true;
+    if (chosen != nullptr) return finish();
   }
   for (PickupSphere* sphere : engine::FindAll<PickupSphere>()) {
     const auto kind = static_cast<size_t>(std::clamp(sphere->PickupIndex, 0, 2));
     const bool needed = GameModel::CurrentPickups[kind] < GameModel::NeededPickups[kind];
     if (needed || (lowOnFuel && tank != nullptr)) consider(*sphere);
   }
-  return found;
+  return finish();
 }
 
 void SelfPlayingPilot::Fly() {
   AirplaneUserControl* control = engine::FindFirst<AirplaneUserControl>();
   if (control == nullptr || !control->isActiveAndEnabled() || control->airplane() == nullptr) {
-    SetStick(_ownRoll, AirplaneUserControl::ROLL_AXIS, 0.0f);
-    SetStick(_ownPitch, AirplaneUserControl::PITCH_AXIS, 0.0f);
+    ReleaseSticks();
     return;
   }
   const engine::Transform& plane = control->transform();
@@ -145,14 +182,32 @@ void SelfPlayingPilot::Fly() {
     // Nothing to collect: circle the middle of the level at a comfortable height.
     target = {0.0f, 60.0f, 0.0f};
   }
-  const vec2 stick = SteerTowards(position, plane.forward(), target, control->airplane()->Altitude());
+  // Extend and re-attack rather than circle a pickup that sits inside the turn.
+  const vec3 to = target - position;
+  const float distance = glm::length(vec2(to.x, to.z));
+  const float alignment = glm::dot(engine::SafeNormalize({to.x, 0, to.z}),
+                                   engine::SafeNormalize({plane.forward().x, 0, plane.forward().z}));
+  if (!_extending && distance < kTooClose && alignment < 0.5f) _extending = true;
+  if (_extending && distance > kTooClose * 2.0f) _extending = false;
+  vec3 aim = target;
+  if (_extending) aim = position + plane.forward() * 100.0f + vec3(0, to.y, 0);
+  const vec2 stick = SteerTowards(position, plane.forward(), aim, control->airplane()->Altitude());
   SetStick(_ownRoll, AirplaneUserControl::ROLL_AXIS, stick.x);
   SetStick(_ownPitch, AirplaneUserControl::PITCH_AXIS, stick.y);
 }
 
+void SelfPlayingPilot::ReleaseSticks() {
+  // Only the pilot's own axes go; the scene's controls keep theirs.
+  for (auto* own : {&_ownRoll, &_ownPitch}) {
+    if (*own && engine::VirtualInput::VirtualAxisReference((*own)->name()) == *own) {
+      engine::VirtualInput::UnRegisterVirtualAxis((*own)->name());
+    }
+    own->reset();
+  }
+}
+
 void SelfPlayingPilot::OnDestroyed() {
-  if (_ownRoll) engine::VirtualInput::UnRegisterVirtualAxis(_ownRoll->name());
-  if (_ownPitch) engine::VirtualInput::UnRegisterVirtualAxis(_ownPitch->name());
+  ReleaseSticks();
   engine::Log::Info("Autopilot: " + std::to_string(levelsStarted) + " flight(s) started, " +
                     std::to_string(buttonsPressed) + " button(s) pressed, stored level " +
                     std::to_string(GameModel::Level()));

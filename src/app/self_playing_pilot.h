@@ -24,6 +24,8 @@ class SelfPlayingPilot : public engine::Component {
  public:
   // Presses the first active, interactable button whose object has this name; true if it did.
   static bool PressButton(const std::string& objectName);
+  // Switches on the first active, interactable toggle of that name that is off; true if it did.
+  static bool TickBox(const std::string& objectName);
 
   // The stick positions that steer a plane at `position` with axes `forward` towards `target`,
   // given its height above the ground: x = "Roll", y = "Pitch", each in [-1, 1].
@@ -41,9 +43,17 @@ class SelfPlayingPilot : public engine::Component {
 
  private:
   void Fly();
-  bool FindTarget(const engine::vec3& from, engine::vec3& target) const;
+  bool FindTarget(const engine::vec3& from, engine::vec3& target);
+  void ReleaseSticks();
 
   std::string _lastScene;
+  // The pickup being chased, since when, and the one given up on (chased too long: it keeps
+  // slipping inside the turn). While extending, the pilot flies straight on to get room for a
+  // fresh approach.
+  engine::Ref<engine::Transform> _chased;
+  engine::Ref<engine::Transform> _givenUp;
+  float _chaseStart = 0.0f;
+  bool _extending = false;
   std::shared_ptr<engine::VirtualAxis> _ownRoll;
   std::shared_ptr<engine::VirtualAxis> _ownPitch;
   float _nextPressTime = 0.0f;

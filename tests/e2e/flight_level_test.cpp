@@ -66,4 +66,23 @@ TEST_F(FlightLevelTest, TheFirstLevelIsFlownAndCompletedByTheSelfPlayingPilot) {
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
+TEST_F(FlightLevelTest, AFirstStartGoesFromThePolicyThroughTheMenuAndTheMapToTwoFlownLevels) {
+  ASSERT_TRUE(engine.LoadSceneNow("Privacy"));
+  std::vector<std::string> scenes{"Privacy"};
+  const bool flown = RunUntil(
+      [&] {
+        if (engine.activeSceneName() != scenes.back()) scenes.push_back(engine.activeSceneName());
+        return GameModel::Level() >= 2;
+      },
+      600.0);
+  ASSERT_TRUE(flown) << "stored level " << GameModel::Level() << " after scenes " << scenes.size();
+  const std::vector<std::string> expected{"Privacy", "MainMenu", "Map", "Gameplay1", "Map", "Gameplay1"};
+  ASSERT_GE(scenes.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 6), expected);
+  EXPECT_EQ(store.GetInt("AGREED_START_POLICY", 0), 1) << "consent is stored";
+  EXPECT_GE(GameModel::CurrentPoint(), 0) << "the journey has begun on the map";
+  EXPECT_GE(GameModel::DestinationPoint(), 0);
+  EXPECT_NE(GameModel::LocationName(), "aaaaaaaaa") << "the destination's name is stored";
+}
+
 }  // namespace
