@@ -4,10 +4,13 @@
 #include <charconv>
 #include <memory>
 
+#include "engine/audio/audio_source.h"
+#include "engine/audio/synth.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
+#include "engine/render/animation_player.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -122,6 +125,34 @@ std::shared_ptr<Mesh> EmptyMesh() {
   return std::make_shared<Mesh>();
 }
 
+// The propeller of the pilot's plane keeps turning while the map is up.
+void SpinPropeller(Transform& model) {
+  Transform* body = model.Find("Model");
+  Transform* propeller = body != nullptr ? body->Find("Propeller") : nullptr;
+  if (propeller == nullptr) return;
+  auto spin = std::make_shared<AnimationClip>();
+  spin->name = "Spin";
+  spin->length = 0.15f;
+  spin->AddCurve("", AnimatedProperty::RotationZ, {{{0.0f, 0.0f}, {0.15f, 360.0f}}});
+  propeller->sceneObject().AddComponent<AnimationPlayer>().AddClip(spin);
+}
+
+// A slow, wistful loop for the map between two flights: Am, F, C, G under a few high notes.
+AudioClipPtr MapMusicClip() {
+  SynthTrack track(12.0f, 33);
+  const Envelope pad{0.8f, 0.6f, 0.6f, 0.9f};
+  const float bar = 3.0f;
+  const std::initializer_list<int> chords[] = {
+      {57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};
+  for (int i = 0; i < 4; ++i) {
+    track.AddChord(static_cast<float>(i) * bar, bar - 0.2f, chords[i], Waveform::Sine, 0.10f, pad);
+  }
+  track.AddMelody(0.0f, 80.0f,
+                  {{76, 2}, {72, 1}, {69, 1}, {72, 4}, {67, 2}, {69, 1}, {71, 1}, {72, 3}, {-1, 1}},
+                  Waveform::Triangle, 0.10f, {0.02f, 0.3f, 0.4f, 0.5f});
+  return track.Build("MapMusic");
+}
+
 }  // namespace
 
 std::vector<int> MapJourney::UpdatedRoute(std::vector<int> route, int expectedNext, int current,
@@ -218,6 +249,10 @@ void MapJourney::OnFirstActivated() {
                                    : position(current) - vec3(0, 0, kNewGameApproach));
   }
   FitLabels();
+  if (AudioSource* music = _mapMusic.get();
+      music != nullptr && sceneObject().scene().FindObject("Music") == nullptr) {
+    music->Play();
+  }
 }
 
 void MapJourney::FitLabels() {
@@ -268,6 +303,7 @@ void BuildMapScene(Scene& scene) {
   model.transform().SetLocalPosition({0, 2.5f, 0.6f});
   model.transform().SetLocalScale(vec3(0.3f));
   art::BuildAirplaneModel(scene, model.transform());
+  SpinPropeller(model.transform());
 
   SceneObject& circleArrow = map_art::BuildCircleArrow(scene);
 
@@ -322,12 +358,21 @@ void BuildMapScene(Scene& scene) {
   intro._panelDown = &down.band;
   intro._camera = &viewfinder;
 
+  // The map's own tune (the menu's stops when the menu is left, the flight's starts at take-off).
+  auto& music = scene.CreateObject("MapMusic").AddComponent<AudioSource>();
+  // Made once per run: the loop is the same on every visit.
+  static const AudioClipPtr kMapMusic = MapMusicClip();
+  music.clip = kMapMusic;
+  music.loop = true;
+  music.SetVolume(0.45f);
+
   MapJourney& journey = scene.CreateObject(kJourney).AddComponent<MapJourney>();
   journey._mapVisuals = &visuals;
   journey._cameraPivot = &pivot.transform();
   journey._pilotMark = &pilotMark.transform();
   journey._flownRoute = flown.GetComponent<MeshFilter>();
   journey._nextLeg = leg.GetComponent<MeshFilter>();
+  journey._mapMusic = &music;
 }
 
 void RegisterMapScene(Engine& engine) {

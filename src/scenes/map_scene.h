@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
@@ -36,9 +37,9 @@ inline constexpr const char* kViewfinder = "Viewfinder";
 
 // Draws the journey on the map: the towns the pilot has flown through, kept in the settings
 // store because the game's own progress holds only the present leg, and the leg about to be
-// flown. It also turns the pilot's plane towards the destination, fits the label plates to the
-// town names, and sets the camera off from the previous town so that the first glide shows the
-// pilot arriving.
+// flown. It also starts the map's tune, turns the pilot's plane towards the destination, fits the
+// label plates to the town names, and sets the camera off from the previous town so that the first
+// glide shows the pilot arriving.
 //
 // It must be created after the map intro: its start reads the points the intro has just chosen
 // and the labels of the intro's Init. It makes no random draws, so the map's draws stay as the
@@ -57,6 +58,9 @@ class MapJourney : public engine::Component {
   engine::Ref<engine::Transform> _pilotMark;
   engine::Ref<engine::MeshFilter> _flownRoute;
   engine::Ref<engine::MeshFilter> _nextLeg;
+  // The map's own tune; it stays silent when the game's music object ("Music") has come along
+  // from the scene before.
+  engine::Ref<engine::AudioSource> _mapMusic;
 
   // The route after a visit at `level` completed levels that finds the pilot at `current`, when
   // the last visit showed `expectedNext` as the destination: the pilot's arrival there adds a

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/render_settings.h"
@@ -234,6 +235,17 @@ TEST_F(MapSceneTest, AnUnreadableStoredRouteStartsAfreshWithAWarning) {
   EXPECT_TRUE(log.Contains("MapJourney: the stored route is unreadable; it starts afresh"));
   EXPECT_EQ(engine.scene().FindFirst<MapJourney>()->route(),
             (std::vector<int>{GameModel::CurrentPoint()}));
+}
+
+TEST_F(MapSceneTest, TheMapTunePlaysUnlessTheGameMusicCameAlong) {
+  ASSERT_NO_FATAL_FAILURE(Visit());
+  EXPECT_TRUE(
+      engine.scene().FindObject("MapMusic")->GetComponent<engine::AudioSource>()->isPlaying());
+
+  engine.scene().CreateObject("Music").SetSurvivesLoads();
+  ASSERT_NO_FATAL_FAILURE(Visit());
+  EXPECT_FALSE(
+      engine.scene().FindObject("MapMusic")->GetComponent<engine::AudioSource>()->isPlaying());
 }
 
 TEST_F(MapSceneTest, SkippedMapLoadsTheFlightAtOnce) {
