@@ -307,10 +307,10 @@ void AddClickSound(Button& button) {
 void AddClickSound(Toggle& toggle) {
   auto& sound = toggle.sceneObject().AddComponent<ButtonSound>();
   sound.sound = ClickClip();
-  // Every flip clicks, not only switching on: the row is a control the player pressed.
-  toggle.onValueChanged.AddListener([ref = engine::Ref<ButtonSound>(&sound)](bool) {
-    if (ButtonSound* s = ref.get()) s->PlaySound();
-  });
+  // Clicks when switched on only: a choice in a group then clicks once, not once for the
+  // toggle going off and again for the one going on.
+  toggle.onValueChanged.AddListener(
+      &sound, static_cast<void (ButtonSound::*)(bool)>(&ButtonSound::PlaySound));
 }
 
 engine::SceneObject& MakeSoundFxSource(Scene& scene) {
@@ -336,7 +336,7 @@ ToggleParts MakeToggle(Scene& scene, const std::string& name, Transform& parent,
                        const Color& labelColor, bool clickSound) {
   RectTransform& rect = MakeElement(scene, name, parent, placement);
   // The row itself takes the presses: a transparent image over its whole rectangle.
-  Image& hit = AddImage(rect, {1, 1, 1, 0});
+  AddImage(rect, {1, 1, 1, 0});
   // A row of fixed height fits its box to it; a row stretched over its parent takes the usual box.
   const bool fixedHeight = placement.anchorMin.y == placement.anchorMax.y;
   const float boxSize = fixedHeight ? std::clamp(placement.size.y - 4.0f, 16.0f, 44.0f) : 40.0f;
@@ -354,7 +354,7 @@ ToggleParts MakeToggle(Scene& scene, const std::string& name, Transform& parent,
       AddText(labelRect, label, kBodySize, labelColor, Text::Anchor::MiddleLeft, false, false);
 
   auto& toggle = rect.sceneObject().AddComponent<Toggle>();
-  toggle.targetGraphic = &hit;
+  toggle.targetGraphic = &box;  // the box shows hover and press
   toggle.graphic = &check;
   toggle.SetIsOnWithoutNotify(isOn);
   if (clickSound) AddClickSound(toggle);
@@ -365,7 +365,8 @@ SliderParts MakeSlider(Scene& scene, const std::string& name, Transform& parent,
                        const Placement& placement) {
   RectTransform& rect = MakeElement(scene, name, parent, placement);
   const vec2 size = placement.size;
-  Image& hit = AddImage(rect, {1, 1, 1, 0});
+  // The whole rectangle takes presses, not only the thin track.
+  AddImage(rect, {1, 1, 1, 0});
   const float trackHeight = 12.0f;
   const float handleSize = std::min(36.0f, size.y);
   auto& trackRect = MakeElement(scene, "Track", rect.transform(),
@@ -391,7 +392,6 @@ SliderParts MakeSlider(Scene& scene, const std::string& name, Transform& parent,
   slider.targetGraphic = &handle;
   slider.fillRect = &fillRect;
   slider.handleRect = &handleRect;
-  (void)hit;
   return {slider, track, fill, handle};
 }
 

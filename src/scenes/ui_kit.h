@@ -130,7 +130,7 @@ ButtonParts MakeButton(engine::Scene& scene, const std::string& name, engine::Tr
 
 // The click a button or toggle plays through the scene's shared effects source (the object
 // "SoundFX"; see MakeSoundFxSource). Adds a ButtonSound on the control's object, bound to its
-// click (a toggle clicks when switched on or off).
+// click (a toggle clicks when switched on).
 void AddClickSound(engine::Button& button);
 void AddClickSound(engine::Toggle& toggle);
 // The shared effects source the clicks play on: an object named "SoundFX" with an AudioSource.

@@ -11,13 +11,18 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/platform/window.h"
+#include "engine/render/render_fixture.h"
+#include "engine/render/render_system.h"
 #include "engine/services/app_shell.h"
 #include "engine/services/configuration.h"
 #include "engine/services/offline_services.h"
 #include "engine/services/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_system.h"
 #include "privacy/privacy_policy.h"
 #include "scenes/privacy_scene.h"
 #include "support/engine_fixture.h"
@@ -201,6 +206,56 @@ TEST_F(MainMenuSceneTest, PrivacyScreenOpensPagesAndWithdrawalQuits) {
   EXPECT_TRUE(Shown(privacy_ui::kGoodbyeText));
   Frames(95);
   EXPECT_EQ(shell.quitCount, 1);
+}
+
+// The menu as a person sees it, rendered offscreen: the sky and the country behind it, and the
+// Play button in the warm accent colour at the bottom of the screen.
+class MainMenuLookTest : public MainMenuSceneTest {
+ protected:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 360;
+
+  static void SetUpTestSuite() {
+    engine::WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.offscreen = true;
+    options.vsync = false;
+    options.highDpi = false;
+    window = engine::Window::Create(options).release();
+  }
+  static void TearDownTestSuite() {
+    delete window;
+    window = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(window, nullptr) << "no GL context";
+    engine.AddSystem(std::make_unique<engine::UiSystem>());
+    renderer = &engine.AddSystem(
+        std::make_unique<engine::RenderSystem>([] { return glm::ivec2(kWidth, kHeight); }, false));
+    MainMenuSceneTest::SetUp();
+  }
+
+  static inline engine::Window* window = nullptr;
+  engine::RenderSystem* renderer = nullptr;
+};
+
+TEST_F(MainMenuLookTest, CountryBehindThePlayButton) {
+  Frame();
+  const test::Picture shot{kWidth, kHeight, renderer->ReadFrame()};
+  const engine::vec3 sky = shot.Mean(10, 4, 60, 20);
+  EXPECT_GT(sky.z, sky.x + 0.15f) << "blue sky at the top";
+  const engine::vec3 ground = shot.Mean(4, 320, 60, 356);
+  EXPECT_GT(ground.y, ground.x + 0.1f) << "green country at the bottom";
+  EXPECT_GT(ground.y, ground.z + 0.1f);
+
+  const auto c = Get<engine::RectTransform>(names::kPlayButton).GetWorldCorners();
+  EXPECT_NEAR((c[0].x + c[2].x) * 0.5f, kWidth * 0.5f, 1.0f) << "centred";
+  const int x0 = static_cast<int>(c[0].x) + 4;
+  const engine::vec3 play = shot.Mean(x0, kHeight - static_cast<int>(c[2].y) + 4, x0 + 20,
+                                      kHeight - static_cast<int>(c[0].y) - 4);
+  EXPECT_GT(play.x, 0.85f);
+  EXPECT_LT(play.z, 0.35f) << "the accent orange";
 }
 
 }  // namespace
