@@ -77,6 +77,8 @@ SceneObject& BuildCameraRig(Scene& scene, Transform& target) {
   rig.turnSpeed = 2.2f;
   rig.rollSpeed = 0.6f;
   rig.followTilt = true;
+  // The plane moves in physics steps; following it there keeps it steady on screen.
+  rig.updateInPhysicsStep = true;
 
   SceneObject& pivot = scene.CreateObject(StartLevelController::PIVOT, &rigObject.transform());
   pivot.transform().SetLocalPosition(kMenuPivot);
