@@ -106,7 +106,7 @@ std::vector<vec3> MapPointPositions() {
       const float zz = z + (Hash01(column + 101, row) - 0.5f) * kPointSpacing * 0.3f;
       const float h = MapTerrainHeight(x, zz);
       // Towns sit on lowland and foothills, not on beaches or peaks.
-      if (h < 0.3f || h > 1.9f) continue;
+      if (h < 0.25f || h > 2.2f) continue;
       points.emplace_back(x, h, zz);
     }
   }

@@ -43,6 +43,9 @@ constexpr float kNewGameApproach = 5.0f;
 
 constexpr float kLabelCharacterSize = 0.34f;
 constexpr float kLabelHeight = 1.0f;
+// The width of a letter of the labels' font, in ems (about), and the widest a name may be set.
+constexpr float kLetterWidth = 0.62f;
+constexpr float kLabelMaxTextWidth = 3.6f;
 
 size_t CodePoints(const std::string& text) {
   return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
@@ -258,10 +261,13 @@ void MapJourney::OnFirstActivated() {
 void MapJourney::FitLabels() {
   for (const Ref<Marker>& marker : _mapVisuals->Markers) {
     if (!marker || !marker->_text) continue;
-    const float width =
-        0.62f * kLabelCharacterSize * static_cast<float>(CodePoints(marker->_text->text)) + 0.36f;
-    Transform& label = marker->_text->transform();
-    if (Transform* plate = label.Find("Plate")) {
+    TextMesh& text = *marker->_text;
+    // Long names are set smaller, so that neighbouring labels do not run into each other.
+    const float letters = static_cast<float>(std::max<size_t>(CodePoints(text.text), 1));
+    text.characterSize =
+        std::min(kLabelCharacterSize, kLabelMaxTextWidth / (kLetterWidth * letters));
+    const float width = kLetterWidth * text.characterSize * letters + 0.36f;
+    if (Transform* plate = text.transform().Find("Plate")) {
       if (auto* sprite = plate->sceneObject().GetComponent<SpriteRenderer>())
         sprite->size = {width, 0.5f};
     }

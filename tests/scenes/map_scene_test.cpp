@@ -61,10 +61,10 @@ class MapSceneTest : public test::EngineTest {
   MapVisuals* map = nullptr;
 };
 
-TEST(MapArt, PointsLieOnLandWithNeighboursAtTheSearchDistances) {
+TEST(MapArt, EveryTownHasAPointOnLandWithNeighboursAtTheSearchDistances) {
   const std::vector<vec3> points = map_art::MapPointPositions();
-  ASSERT_GE(points.size(), 100u);
-  ASSERT_LE(points.size(), static_cast<size_t>(map_art::kMaxPoints));
+  ASSERT_EQ(points.size(), static_cast<size_t>(map_art::kMaxPoints))
+      << "a point for every town name";
   for (size_t i = 0; i < points.size(); ++i) {
     EXPECT_GT(map_art::MapTerrainHeight(points[i].x, points[i].z), 0.2f)
         << "point " << i << " on land";
