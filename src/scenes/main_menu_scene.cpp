@@ -172,6 +172,7 @@ ControlsScreen BuildSettings(Scene& scene, Transform& root) {
   auto& fade = back.button.sceneObject().AddComponent<CrossFadeCanvasGroups>();
   fade.fromGroup = &group;
   fade.speed = 4.0f;
+  AddBackKey(back.button);
   auto& leave = back.button.sceneObject().AddComponent<BackButton>();
   back.button.onClick.AddListener(&leave, &BackButton::Activate);
   return {group, leave};

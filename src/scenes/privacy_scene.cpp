@@ -111,6 +111,7 @@ Toggle& BuildPrivacyScreen(Scene& scene, Transform& root, PrivacyPolicy& policy)
   ButtonParts close = MakeButton(scene, names::kClosePrivacyButton, c, "Close",
                                  At({1, 1}, {0, 0}, {150, 56}), ButtonKind::Quiet);
   close.button.onClick.AddListener(&policy, &PrivacyPolicy::ClosePolicyGUI);
+  AddBackKey(close.button);
 
   Text& mainText =
       MakeBody(scene, names::kMainText, c, kPrivacyMainText, At({0, 1}, {0, -70}, {840, 300}));
@@ -182,6 +183,7 @@ void BuildWithdrawal(Scene& scene, Transform& root, PrivacyPolicy& policy) {
   ButtonParts cancel = MakeButton(scene, names::kWithdrawCancelButton, c, "Keep playing",
                                   At({0, 0}, {0, 0}, {260, 64}), ButtonKind::Quiet);
   cancel.button.onClick.AddListener(&policy, &PrivacyPolicy::CloseOptOut2021);
+  AddBackKey(cancel.button);
   ButtonParts confirm = MakeButton(scene, names::kWithdrawConfirmButton, c, "Withdraw and quit",
                                    At({1, 0}, {0, 0}, {300, 64}), ButtonKind::Danger);
   confirm.button.onClick.AddListener(&policy, &PrivacyPolicy::OptOut2021Final);

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "airplane/key_button.h"
 #include "audio/button_sound.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/synth.h"
@@ -311,6 +312,10 @@ void AddClickSound(Toggle& toggle) {
   // toggle going off and again for the one going on.
   toggle.onValueChanged.AddListener(
       &sound, static_cast<void (ButtonSound::*)(bool)>(&ButtonSound::PlaySound));
+}
+
+void AddBackKey(Button& button) {
+  button.sceneObject().AddComponent<KeyButton>().axis = {"Cancel"};
 }
 
 engine::SceneObject& MakeSoundFxSource(Scene& scene) {

@@ -11,6 +11,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/input/input_system.h"
+#include "engine/input/virtual_input.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/render_system.h"
@@ -36,6 +38,7 @@ namespace names = main_menu_ui;
 class MainMenuSceneTest : public test::EngineTest {
  protected:
   MainMenuSceneTest() : services(engine.AddSystem(std::make_unique<engine::OfflineServices>())) {
+    input = &engine.AddSystem(std::make_unique<engine::InputSystem>());
     engine::SettingsStore::SetCurrent(&store);
     engine::ApplicationShell::SetCurrent(&shell);
     engine::Configuration::SetCurrent(&configuration);
@@ -51,6 +54,7 @@ class MainMenuSceneTest : public test::EngineTest {
     engine::SettingsStore::SetCurrent(nullptr);
     engine::Time::SetTimeScale(1.0f);
     engine::AudioListener::SetVolume(1.0f);
+    engine::VirtualInput::Reset();
   }
   void SetUp() override {
     ASSERT_TRUE(engine.LoadSceneNow(kMainMenuSceneName));
@@ -81,6 +85,7 @@ class MainMenuSceneTest : public test::EngineTest {
   engine::RecordingShell shell;
   engine::Configuration configuration;
   engine::OfflineServices& services;
+  engine::InputSystem* input = nullptr;
 };
 
 // What other parts of the game look up by name is there and wired: the menu music playing on
@@ -155,7 +160,10 @@ TEST_F(MainMenuSceneTest, ControlsScreenStoresTheChosenSchemeAndGoesBack) {
   Tick(names::kInversePitchToggle);
   EXPECT_TRUE(ControlsPrefs::IsInversePitch());
 
-  Press(names::kSettingsBackButton);
+  // Escape (the phone's back key) steps back as the Back button does.
+  input->InjectKeyDown(engine::KeyCode::Escape);
+  Frame();
+  input->InjectKeyUp(engine::KeyCode::Escape);
   Frames(30);
   EXPECT_TRUE(Shown(names::kMenuPanel));
   EXPECT_FALSE(Shown(names::kSettingsPanel));
