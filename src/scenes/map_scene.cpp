@@ -18,6 +18,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/services/settings_store.h"
+#include "engine/ui/canvas_group.h"
 #include "game_state/game_model.h"
 #include "map/map_camera_random_rotate.h"
 #include "map/map_intro_ui.h"
@@ -25,6 +26,7 @@
 #include "scenes/map_art.h"
 #include "scenes/ui_kit.h"
 #include "scenes/world_art.h"
+#include "ui/fader.h"
 
 namespace {
 
@@ -252,6 +254,7 @@ void MapJourney::OnFirstActivated() {
                                    : position(current) - vec3(0, 0, kNewGameApproach));
   }
   FitLabels();
+  Fader::FadeAlpha(*this, _screen.get(), true, SCREEN_FADE_SPEED);
   if (AudioSource* music = _mapMusic.get();
       music != nullptr && sceneObject().scene().FindObject("Music") == nullptr) {
     music->Play();
@@ -351,7 +354,11 @@ void BuildMapScene(Scene& scene) {
   // The screen: the diary line and the date on cards in bands at the top and the bottom, and the
   // viewfinder's corners. Which text goes where, and which bands show, is drawn at start.
   Canvas& canvas = ui_kit::MakeCanvas(scene, "MapCanvas");
-  Transform& canvasTransform = canvas.transform();
+  // Everything on screen fades in together when the map comes up.
+  RectTransform& screen = ui_kit::MakeElement(scene, kScreen, canvas.transform(), ui_kit::Fill());
+  CanvasGroup& screenGroup = screen.sceneObject().AddComponent<CanvasGroup>();
+  screenGroup.SetAlpha(0.0f);
+  Transform& canvasTransform = screen.transform();
   TextBand top = BuildTextBand(scene, canvasTransform, kPanelTop, kTextTop, true);
   TextBand down = BuildTextBand(scene, canvasTransform, kPanelDown, kTextDown, false);
   SceneObject& viewfinder = BuildViewfinder(scene, canvasTransform);
@@ -379,6 +386,7 @@ void BuildMapScene(Scene& scene) {
   journey._flownRoute = flown.GetComponent<MeshFilter>();
   journey._nextLeg = leg.GetComponent<MeshFilter>();
   journey._mapMusic = &music;
+  journey._screen = &screenGroup;
 }
 
 void RegisterMapScene(Engine& engine) {

@@ -8,6 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/ui/canvas_group.h"
 #include "map/map_visuals.h"
 
 namespace engine {
@@ -33,13 +34,14 @@ inline constexpr const char* kTextDown = "TextDown";
 inline constexpr const char* kPanelTop = "PanelTop";
 inline constexpr const char* kPanelDown = "PanelDown";
 inline constexpr const char* kViewfinder = "Viewfinder";
+inline constexpr const char* kScreen = "MapScreen";
 }  // namespace map_scene
 
 // Draws the journey on the map: the towns the pilot has flown through, kept in the settings
 // store because the game's own progress holds only the present leg, and the leg about to be
-// flown. It also starts the map's tune, turns the pilot's plane towards the destination, fits the
-// label plates to the town names, and sets the camera off from the previous town so that the first
-// glide shows the pilot arriving.
+// flown. It also fades in the screen's texts, starts the map's tune, turns the pilot's plane
+// towards the destination, fits the label plates to the town names, and sets the camera off from
+// the previous town so that the first glide shows the pilot arriving.
 //
 // It must be created after the map intro: its start reads the points the intro has just chosen
 // and the labels of the intro's Init. It makes no random draws, so the map's draws stay as the
@@ -61,6 +63,9 @@ class MapJourney : public engine::Component {
   // The map's own tune; it stays silent when the game's music object ("Music") has come along
   // from the scene before.
   engine::Ref<engine::AudioSource> _mapMusic;
+  // The texts and their cards, faded in (alpha per second of real time) when the map starts.
+  engine::Ref<engine::CanvasGroup> _screen;
+  static constexpr float SCREEN_FADE_SPEED = 2.0f;
 
   // The route after a visit at `level` completed levels that finds the pilot at `current`, when
   // the last visit showed `expectedNext` as the destination: the pilot's arrival there adds a

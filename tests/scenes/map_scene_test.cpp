@@ -11,6 +11,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/services/settings_store.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game_state/game_model.h"
@@ -134,6 +135,11 @@ TEST_F(MapSceneTest, NewGameLabelsEveryTownMarksTheLegAndLoadsTheFlightAfterBoth
   Frames(6);  // past the intro's 0.1 s
   EXPECT_TRUE(SquareShown(current));
   EXPECT_TRUE(SquareShown(destination));
+  const auto* screen =
+      engine.scene().FindObject(map_scene::kScreen)->GetComponent<engine::CanvasGroup>();
+  EXPECT_LT(screen->alpha(), 0.5f) << "the texts fade in";
+  Frames(30);
+  EXPECT_FLOAT_EQ(screen->alpha(), 1.0f);
 
   // First glide: from south of the start town to it; then on to the destination.
   const double seconds = RunToFlight();
