@@ -227,8 +227,9 @@ void MapJourney::OnFirstActivated() {
     Log::Warning("MapJourney: the stored route is unreadable; it starts afresh");
     stored.clear();
   }
-  _route = UpdatedRoute(std::move(stored), Settings::GetInt(ROUTE_NEXT_KEY, -1), current,
-                        GameModel::Level());
+  // A current point the map lacks (no journey yet) adds nothing.
+  _route = UpdatedRoute(std::move(stored), Settings::GetInt(ROUTE_NEXT_KEY, -1),
+                        isPoint(current) ? current : -1, GameModel::Level());
   if (isPoint(current)) {
     Settings::SetString(ROUTE_KEY, FormatRoute(_route));
     Settings::SetInt(ROUTE_NEXT_KEY, destination);

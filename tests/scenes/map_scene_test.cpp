@@ -243,6 +243,28 @@ TEST_F(MapSceneTest, AnUnreadableStoredRouteStartsAfreshWithAWarning) {
             (std::vector<int>{GameModel::CurrentPoint()}));
 }
 
+TEST_F(MapSceneTest, ACurrentPointTheMapLacksLeavesTheStoredRouteAlone) {
+  engine::Settings::SetString(MapJourney::ROUTE_KEY, "0,1");
+  engine::Settings::SetInt(MapJourney::ROUTE_NEXT_KEY, 1);
+  GameModel::SetCurrentPoint(5);
+  GameModel::SetLevel(3);
+  MapJourney* journey = nullptr;
+  {
+    engine::Scene::ConstructionScope scope(engine.scene());
+    auto& visuals = Create("Map").AddComponent<MapVisuals>();
+    for (float x : {0.0f, 4.0f}) {
+      auto& point = Create("Point");
+      point.transform().SetPosition({x, 0, 0});
+      visuals._points.emplace_back(&point.transform());
+    }
+    journey = &Create("Journey").AddComponent<MapJourney>();
+    journey->_mapVisuals = &visuals;
+  }
+  Frame();
+  EXPECT_EQ(journey->route(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(engine::Settings::GetString(MapJourney::ROUTE_KEY), "0,1");
+}
+
 TEST_F(MapSceneTest, TheMapTunePlaysUnlessTheGameMusicCameAlong) {
   ASSERT_NO_FATAL_FAILURE(Visit());
   EXPECT_TRUE(
