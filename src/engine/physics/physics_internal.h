@@ -86,6 +86,9 @@ struct ColliderProxy {
   vec3 syncedPosition{0.0f};
   quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
   int contactCount = 0;
+  // Contacts with solid colliders only: a wheel drives the body when it touches ground, not
+  // while it sits inside a trigger volume.
+  int solidContactCount = 0;
   uint32_t queryMark = 0;
 };
 

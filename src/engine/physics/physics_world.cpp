@@ -613,7 +613,7 @@ struct PhysicsWorld::Impl {
         body.setAngularVelocity(body.getAngularVelocity() / (1.0f + rb.angularDrag() * dt));
       }
       for (ColliderProxy* child : b->children) {
-        if (child->collider->shapeType() != ColliderShape::Wheel || child->contactCount <= 0)
+        if (child->collider->shapeType() != ColliderShape::Wheel || child->solidContactCount <= 0)
           continue;
         const auto& wheel = static_cast<const WheelCollider&>(*child->collider);
         const float radius = static_cast<const btSphereShape&>(*child->shape).getRadius();
@@ -788,12 +788,17 @@ struct PhysicsWorld::Impl {
   }
 
   void Deliver(Phase phase, const ContactRecord& r) {
+    const int solid = r.trigger ? 0 : 1;
     if (phase == Phase::Begin) {
       ++r.a->contactCount;
       ++r.b->contactCount;
+      r.a->solidContactCount += solid;
+      r.b->solidContactCount += solid;
     } else if (phase == Phase::End) {
       --r.a->contactCount;
       --r.b->contactCount;
+      r.a->solidContactCount -= solid;
+      r.b->solidContactCount -= solid;
     }
     DeliverSide(phase, r, true);
     DeliverSide(phase, r, false);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics_test_fixture.h"
 
 namespace {
@@ -40,7 +41,13 @@ TEST_F(WheelColliderTest, MotorTorqueDrivesTheBodyAlongTheWheelsWhileOnTheGround
   EXPECT_NEAR(driven.velocity().z, 2.2f * 0.95f, 0.3f);
   EXPECT_NEAR(driven.velocity().x, 0.0f, 0.05f);
 
-  driven.SetUseGravity(false);  // lifted off the ground the wheels have nothing to push on
+  // Lifted off the ground the wheels have nothing to push on, even inside a trigger volume.
+  SceneObject& zone = Create("Zone");
+  zone.transform().SetPosition(driven.position() + vec3(0.0f, 5.0f, 0.0f));
+  auto& volume = zone.AddComponent<BoxCollider>();
+  volume.SetSize(vec3(40.0f));
+  volume.SetTrigger(true);
+  driven.SetUseGravity(false);
   driven.SetPosition(driven.position() + vec3(0.0f, 5.0f, 0.0f));
   Steps(5);
   const float speed = driven.velocity().z;
