@@ -98,11 +98,14 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
 
 bool Engine::HasScene(const std::string& name) const { return _scenes.count(name) != 0; }
 
+bool Engine::CheckSceneKnown(const std::string& name) const {
+  if (HasScene(name)) return true;
+  Log::Error("Scene \"" + name + "\" is not registered; staying in \"" + _activeScene + "\"");
+  return false;
+}
+
 bool Engine::LoadScene(const std::string& name) {
-  if (!HasScene(name)) {
-    Log::Error("Scene \"" + name + "\" is not registered; staying in \"" + _activeScene + "\"");
-    return false;
-  }
+  if (!CheckSceneKnown(name)) return false;
   _pendingLoad = name;
   return true;
 }
@@ -112,10 +115,7 @@ void Engine::ReloadScene() {
 }
 
 bool Engine::LoadSceneNow(const std::string& name) {
-  if (!HasScene(name)) {
-    Log::Error("Scene \"" + name + "\" is not registered; staying in \"" + _activeScene + "\"");
-    return false;
-  }
+  if (!CheckSceneKnown(name)) return false;
   PerformSceneLoad(name);
   return true;
 }
@@ -138,8 +138,10 @@ const std::string& ActiveSceneName() { return Engine::Current().activeSceneName(
 
 // ---- templates ----
 
-SceneObject* Spawn(const Template& prefab, const vec3& position, const quat& rotation,
-                   Transform* parent) {
+namespace {
+// Builds a copy of `prefab` under `parent`; `place` positions it before its creation callbacks.
+template <class Place>
+SceneObject* SpawnPlaced(const Template& prefab, Transform* parent, Place&& place) {
   if (!prefab) {
     Log::Error("Spawn: template \"" + prefab.name + "\" has no builder");
     return nullptr;
@@ -148,20 +150,18 @@ SceneObject* Spawn(const Template& prefab, const vec3& position, const quat& rot
   Scene::ConstructionScope scope(scene);
   SceneObject& root = prefab.build(scene);
   if (parent != nullptr) root.transform().SetParent(parent, false);
-  root.transform().SetPositionAndRotation(position, rotation);
+  place(root.transform());
   return &root;
+}
+}  // namespace
+
+SceneObject* Spawn(const Template& prefab, const vec3& position, const quat& rotation,
+                   Transform* parent) {
+  return SpawnPlaced(prefab, parent, [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
 }
 
 SceneObject* Spawn(const Template& prefab, Transform* parent) {
-  if (!prefab) {
-    Log::Error("Spawn: template \"" + prefab.name + "\" has no builder");
-    return nullptr;
-  }
-  Scene& scene = CurrentScene();
-  Scene::ConstructionScope scope(scene);
-  SceneObject& root = prefab.build(scene);
-  if (parent != nullptr) root.transform().SetParent(parent, false);
-  return &root;
+  return SpawnPlaced(prefab, parent, [](Transform&) {});
 }
 
 }  // namespace engine

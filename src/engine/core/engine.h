@@ -74,6 +74,8 @@ class Engine {
   bool quitRequested() const { return _quitRequested; }
 
  private:
+  // Logs and returns false for a name no scene was registered under.
+  bool CheckSceneKnown(const std::string& name) const;
   void PerformSceneLoad(const std::string& name);
 
   TimeState _time;
