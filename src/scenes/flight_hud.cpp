@@ -579,7 +579,7 @@ void BuildStartMenu(Scene& scene, Transform& root, const FlightHudRefs& refs,
       ui_kit::MakeToggle(scene, "TiltToggle", p, "Tilt your device to steer",
                          At({0, 1}, {0, -72}, {512, 56}), ControlsPrefs::IsTiltEnabled());
   ui_kit::ToggleParts invert =
-      ui_kit::MakeToggle(scene, "InversePitchToggle", p, "Invert pitch (push to climb)",
+      ui_kit::MakeToggle(scene, "InversePitchToggle", p, "Invert pitch (push up to dive)",
                          At({0, 1}, {0, -136}, {512, 56}), ControlsPrefs::IsInversePitch());
   ui_kit::ButtonParts close =
       MenuButton(scene, "ControlsCloseButton", p, "Done", At({1, 0}, {0, 0}, {200, 60}),
@@ -601,7 +601,7 @@ void BuildStartMenu(Scene& scene, Transform& root, const FlightHudRefs& refs,
 
 // The pause panel and the failure menu, over everything else.
 void BuildDialogs(Scene& scene, Transform& root, const FlightHudRefs& refs) {
-  Dialog pause = MakeDialog(scene, flight_hud::kPausePanel, root, {480, 300});
+  Dialog pause = MakeDialog(scene, flight_hud::kPausePanel, root, {480, 272});
   Transform& p = pause.card.content.transform();
   ui_kit::MakeTitle(scene, "PausedTitle", p, "Paused", At({0.5f, 1}, {0, 0}, {432, 60}));
   ui_kit::ButtonParts resume =

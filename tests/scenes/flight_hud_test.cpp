@@ -15,6 +15,11 @@
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
 #include "engine/input/virtual_input.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_fixture.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
 #include "engine/services/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -285,6 +290,79 @@ TEST_F(FlightHudTest, ControlsPanelSwitchesToTiltAndBack) {
   EXPECT_TRUE(Shown(flight_hud::kTouchControls));
   ASSERT_TRUE(Press("ControlsCloseButton"));
   EXPECT_FALSE(Shown("ControlsPanel"));
+}
+
+// The same interface drawn offscreen over a plain sky, looked at as a person would: the start card
+// with its orange Play in the left half and nothing of the flight around it; after Play the
+// buttons fade out and the counter's white card sits at the top.
+class FlightHudPictureTest : public FlightHudTest {
+ protected:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 360;  // half the 1280 x 720 reference
+
+  static void SetUpTestSuite() {
+    WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.offscreen = true;
+    options.vsync = false;
+    options.highDpi = false;
+    window = Window::Create(options).release();
+  }
+  static void TearDownTestSuite() {
+    delete window;
+    window = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(window, nullptr) << "no GL context";
+    RenderSettings::ResetToDefaults();
+    FlightHudTest::SetUp();
+    input->SetScreenSize({kWidth, kHeight});
+    renderer = &engine.AddSystem(
+        std::make_unique<RenderSystem>([] { return glm::ivec2(kWidth, kHeight); }, false));
+    SceneObject& cameraObject = Create("Camera");
+    cameraObject.SetTag(Camera::kMainCameraTag);
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.clearFlags = CameraClear::SolidColor;
+    camera.backgroundColor = kSky;
+  }
+  void TearDown() override {
+    FlightHudTest::TearDown();
+    RenderSettings::ResetToDefaults();
+  }
+  // Whole seconds of game and real time in large steps: drawing is the slow part.
+  test::Picture ShotAfter(int seconds) {
+    Frames(seconds * 3, 1.0 / 3.0);
+    return {kWidth, kHeight, renderer->ReadFrame()};
+  }
+  static bool IsSky(const vec3& c) {
+    return glm::distance(c, vec3(kSky.r, kSky.g, kSky.b)) < 0.05f;
+  }
+
+  static constexpr Color kSky{0.30f, 0.55f, 0.85f, 1};
+  static inline Window* window = nullptr;
+  RenderSystem* renderer = nullptr;
+};
+
+TEST_F(FlightHudPictureTest, StartCardThenTheFlightCounter) {
+  const test::Picture menu = ShotAfter(9);
+  // The card: white between the level line and Play, in the left half.
+  const vec3 card = menu.Mean(60, 142, 260, 160);
+  EXPECT_GT(test::Picture::Luma(card), 0.9f) << "card " << card.x << " " << card.y << " " << card.z;
+  // Play: the warm accent, left of its label.
+  const vec3 play = menu.Mean(48, 172, 90, 196);
+  EXPECT_GT(play.x, 0.8f);
+  EXPECT_GT(play.y, 0.4f);
+  EXPECT_LT(play.z, 0.35f);
+  // Nothing else yet: the right half and the top centre show the sky.
+  EXPECT_TRUE(IsSky(menu.Mean(400, 150, 600, 300)));
+  EXPECT_TRUE(IsSky(menu.Mean(260, 14, 380, 50))) << "no counter behind the start menu";
+  EXPECT_TRUE(IsSky(menu.Mean(580, 16, 620, 60))) << "no fuel gauge before take-off";
+
+  ASSERT_TRUE(Press(flight_hud::kPlayButton));
+  const test::Picture flight = ShotAfter(5);
+  EXPECT_GT(test::Picture::Luma(flight.Mean(48, 172, 90, 196)), 0.9f) << "Play has faded out";
+  EXPECT_GT(test::Picture::Luma(flight.Mean(300, 48, 370, 51)), 0.9f) << "the counter's card";
 }
 
 }  // namespace
