@@ -21,6 +21,7 @@
 #include "engine/input/tilt_input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -167,8 +168,9 @@ std::shared_ptr<Texture> TiltHintTexture() {
 // ---------------------------------------------------------------------------------------------
 
 // Keeps the flight screen's interface in step with the level, for what no game component does:
-// the in-flight controls come in when play begins; the texts that belong to a fading picture
-// (the logo's title, the instructions' caption) follow that picture's drawn alpha; the modal
+// the in-flight controls come in when play begins; what belongs to a fading picture (the start
+// card, its title and level line with the logo; the instructions' caption with the
+// instructions) follows that picture's drawn alpha, so the card comes and goes as one; the modal
 // part of the notification window shows only while it has a message; the joystick's reach
 // follows the screen's scale; and the level-complete banner comes up once every quota is met.
 class FlightHudPresenter : public Component {
@@ -184,7 +186,7 @@ class FlightHudPresenter : public Component {
   Ref<Canvas> canvas;
   // The joystick's reach in canvas units; its pixels follow the canvas scale.
   float joystickReach = 90.0f;
-  std::vector<std::pair<Ref<Image>, Ref<Text>>> followers;
+  std::vector<std::pair<Ref<Image>, Ref<Graphic>>> followers;
 
   void HandlePlay() {
     CanvasGroup* group = flightInfo.get();
@@ -209,11 +211,11 @@ class FlightHudPresenter : public Component {
   }
 
   void OnFrame() override {
-    for (const auto& [picture, text] : followers) {
+    for (const auto& [picture, graphic] : followers) {
       const Image* image = picture.get();
-      Text* label = text.get();
-      if (image == nullptr || label == nullptr) continue;
-      label->SetDrawnAlpha(image->enabled() ? image->drawnAlpha() : 0.0f);
+      Graphic* follower = graphic.get();
+      if (image == nullptr || follower == nullptr) continue;
+      follower->SetDrawnAlpha(image->enabled() ? image->drawnAlpha() : 0.0f);
     }
     if (SceneObject* message = notificationMessage.get()) {
       const SceneObject* window = notificationWindow.get();
@@ -533,6 +535,12 @@ void BuildStartMenu(Scene& scene, Transform& root, const FlightHudRefs& refs,
                                    colors::kInk, Text::Anchor::UpperLeft);
   line.wrap = true;
   card.rect.sceneObject().AddComponent<StartScreen>()._locationNameText = &line;
+  presenter.followers.push_back({&logo, &card.face});
+  presenter.followers.push_back({&logo, &line});
+  if (Transform* shadow = card.rect.transform().Find("Shadow")) {
+    if (auto* image = shadow->sceneObject().GetComponent<Image>())
+      presenter.followers.push_back({&logo, image});
+  }
 
   ui_kit::ButtonParts play =
       MenuButton(scene, flight_hud::kPlayButton, c, "Play", At({0, 1}, {0, -228}, {472, 72}),

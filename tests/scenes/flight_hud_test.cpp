@@ -293,8 +293,8 @@ TEST_F(FlightHudTest, ControlsPanelSwitchesToTiltAndBack) {
 }
 
 // The same interface drawn offscreen over a plain sky, looked at as a person would: the start card
-// with its orange Play in the left half and nothing of the flight around it; after Play the
-// buttons fade out and the counter's white card sits at the top.
+// (once its logo comes in) with its orange Play in the left half and nothing of the flight around
+// it; after Play the card fades out and the counter's white card sits at the top.
 class FlightHudPictureTest : public FlightHudTest {
  protected:
   static constexpr int kWidth = 640;
@@ -345,7 +345,9 @@ class FlightHudPictureTest : public FlightHudTest {
 };
 
 TEST_F(FlightHudPictureTest, StartCardThenTheFlightCounter) {
-  const test::Picture menu = ShotAfter(9);
+  // The card comes in with its logo, three seconds after the start.
+  EXPECT_TRUE(IsSky(ShotAfter(1).Mean(60, 142, 260, 160)));
+  const test::Picture menu = ShotAfter(8);
   // The card: white between the level line and Play, in the left half.
   const vec3 card = menu.Mean(60, 142, 260, 160);
   EXPECT_GT(test::Picture::Luma(card), 0.9f) << "card " << card.x << " " << card.y << " " << card.z;
@@ -361,7 +363,7 @@ TEST_F(FlightHudPictureTest, StartCardThenTheFlightCounter) {
 
   ASSERT_TRUE(Press(flight_hud::kPlayButton));
   const test::Picture flight = ShotAfter(5);
-  EXPECT_GT(test::Picture::Luma(flight.Mean(48, 172, 90, 196)), 0.9f) << "Play has faded out";
+  EXPECT_TRUE(IsSky(flight.Mean(48, 172, 90, 196))) << "the card and Play have faded out";
   EXPECT_GT(test::Picture::Luma(flight.Mean(300, 48, 370, 51)), 0.9f) << "the counter's card";
 }
 
