@@ -36,6 +36,7 @@
 #include "population/notification_ui.h"
 #include "population/pickup_sphere.h"
 #include "support/engine_fixture.h"
+#include "support/offscreen_window.h"
 
 namespace {
 
@@ -301,13 +302,7 @@ class FlightHudPictureTest : public FlightHudTest {
   static constexpr int kHeight = 360;  // half the 1280 x 720 reference
 
   static void SetUpTestSuite() {
-    WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.offscreen = true;
-    options.vsync = false;
-    options.highDpi = false;
-    window = Window::Create(options).release();
+    window = test::OpenOffscreenWindow(kWidth, kHeight);
   }
   static void TearDownTestSuite() {
     delete window;

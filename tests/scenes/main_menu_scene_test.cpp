@@ -28,6 +28,7 @@
 #include "privacy/privacy_policy.h"
 #include "scenes/privacy_scene.h"
 #include "support/engine_fixture.h"
+#include "support/offscreen_window.h"
 
 namespace {
 
@@ -224,13 +225,7 @@ class MainMenuLookTest : public MainMenuSceneTest {
   static constexpr int kHeight = 360;
 
   static void SetUpTestSuite() {
-    engine::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.offscreen = true;
-    options.vsync = false;
-    options.highDpi = false;
-    window = engine::Window::Create(options).release();
+    window = test::OpenOffscreenWindow(kWidth, kHeight);
   }
   static void TearDownTestSuite() {
     delete window;

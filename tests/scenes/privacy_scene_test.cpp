@@ -21,6 +21,7 @@
 #include "engine/ui/ui_system.h"
 #include "privacy/privacy_policy.h"
 #include "support/engine_fixture.h"
+#include "support/offscreen_window.h"
 
 namespace {
 
@@ -178,13 +179,7 @@ class PrivacySceneLookTest : public PrivacySceneTest {
   static constexpr int kHeight = 360;
 
   static void SetUpTestSuite() {
-    engine::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.offscreen = true;
-    options.vsync = false;
-    options.highDpi = false;
-    window = engine::Window::Create(options).release();
+    window = test::OpenOffscreenWindow(kWidth, kHeight);
   }
   static void TearDownTestSuite() {
     delete window;

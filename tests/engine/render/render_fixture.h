@@ -11,6 +11,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "support/engine_fixture.h"
+#include "support/offscreen_window.h"
 
 namespace test {
 
@@ -58,15 +59,9 @@ class RenderTest : public EngineTest {
   static constexpr int kHeight = 180;
 
   static void SetUpTestSuite() {
-    engine::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.offscreen = true;
-    options.vsync = false;
     // The suite runs once more on a GL ES 3.0 context (see CMakeLists.txt): the phone's API.
     const char* gles = std::getenv("GAME_TEST_GLES");
-    options.gles = gles != nullptr && *gles == '1';
-    window = engine::Window::Create(options).release();
+    window = test::OpenOffscreenWindow(kWidth, kHeight, gles != nullptr && *gles == '1');
   }
   static void TearDownTestSuite() {
     delete window;

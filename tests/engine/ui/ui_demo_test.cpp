@@ -16,6 +16,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
+#include "support/offscreen_window.h"
 
 namespace {
 
@@ -28,13 +29,7 @@ constexpr float kScale = 0.5f;  // the 1280 x 720 reference on this screen
 class UiDemoTest : public test::EngineTest {
  protected:
   static void SetUpTestSuite() {
-    engine::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.offscreen = true;
-    options.vsync = false;
-    options.highDpi = false;
-    window = engine::Window::Create(options).release();
+    window = test::OpenOffscreenWindow(kWidth, kHeight);
   }
   static void TearDownTestSuite() {
     delete window;
