@@ -19,12 +19,13 @@ using namespace engine;
 // Hears the play event and notes what the start sequence had done by then.
 class PlayListener : public Component {
  public:
-  StartLevelController* controller = nullptr;
+  engine::Ref<StartLevelController> controller;
   int plays = 0;
   bool levelStartedWhenHeard = false;
   void HandlePlay() {
     ++plays;
-    levelStartedWhenHeard = controller->levelStarted();
+    // The controller may be gone already (a test destroys it and presses Play after).
+    levelStartedWhenHeard = controller && controller->levelStarted();
   }
 
  protected:
