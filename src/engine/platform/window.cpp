@@ -44,6 +44,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   // Touches reach the game as touches; the mouse is handled by the input layer on its own.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  // On phones the back key arrives as a key press (the game's "Cancel") instead of closing the app.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError());
     return nullptr;
