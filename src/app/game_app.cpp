@@ -17,6 +17,7 @@
 #include "engine/services/game_services.h"
 #include "engine/services/settings_store.h"
 #include "engine/ui/ui_system.h"
+#include "level/pause_controller.h"
 #include "scenes/scene_catalog.h"
 
 namespace {
@@ -54,7 +55,14 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
       if (written) engine::Log::Info("Screenshot of frame " + std::to_string(frame) + " written to \"" + options.screenshot + "\"");
     }
   };
+  // A player who switches away finds the flight paused when they come back (the pause controller
+  // refuses while the level is already stopping, and outside a flight there is none).
+  const int focus = window.AddFocusListener([](bool focused) {
+    PauseController* pause = engine::FindFirst<PauseController>();
+    if (!focused && pause != nullptr && pause->isActiveAndEnabled()) pause->Pause();
+  });
   const int ran = engine::RunMainLoop(engine, platform, loop);
+  window.RemoveFocusListener(focus);
   if (screenshot && !written) {
     engine::Log::Error("No screenshot written: the run ended after " + std::to_string(ran) + " frames");
     return 1;
