@@ -216,6 +216,45 @@ AudioClipPtr BuildRevive() {
   return track.Build("Revive");
 }
 
+AudioClipPtr BuildCrunch() {
+  SynthTrack track(0.9f, 17);
+  // The impact: a deep falling thud under a burst of dark noise...
+  track.AddSweep(0.0f, 0.16f, 150.0f, 38.0f, Waveform::Sine, 0.6f, {0.001f, 0.12f, 0.0f, 0.04f});
+  track.AddNoiseBurst(0.0f, 0.12f, 0.5f, {0.001f, 0.1f, 0.0f, 0.04f}, 0.25f);
+  // ...then the airframe crumples: a dozen bright crackles, each a little later, softer and
+  // duller than the one before...
+  for (int i = 0; i < 12; ++i) {
+    const float n = static_cast<float>(i);
+    const float at = 0.03f + 0.045f * n + 0.012f * static_cast<float>(i % 3);
+    track.AddNoiseBurst(at, 0.025f, 0.42f - 0.028f * n, {0.001f, 0.022f, 0.0f, 0.01f},
+                        0.9f - 0.05f * n);
+  }
+  // ...and a metallic groan winds down under them.
+  track.AddSweep(0.05f, 0.5f, 260.0f, 70.0f, Waveform::Saw, 0.12f, {0.01f, 0.2f, 0.4f, 0.2f});
+  return track.Build("Crunch");
+}
+
+AudioClipPtr BuildThump() {
+  SynthTrack track(0.35f, 19);
+  track.AddSweep(0.0f, 0.12f, 110.0f, 48.0f, Waveform::Sine, 0.7f, {0.001f, 0.1f, 0.0f, 0.05f});
+  track.AddTone(0.0f, 0.05f, 220.0f, Waveform::Triangle, 0.15f, {0.001f, 0.04f, 0.0f, 0.02f});
+  track.AddNoiseBurst(0.0f, 0.06f, 0.3f, {0.001f, 0.05f, 0.0f, 0.03f}, 0.12f);
+  return track.Build("Thump");
+}
+
+AudioClipPtr BuildWhoosh() {
+  SynthTrack track(1.3f, 23);
+  // Noise swells and fades; overlapping layers from dull to bright and back make the rush of air
+  // seem to pass by.
+  const float brightness[] = {0.08f, 0.16f, 0.3f, 0.16f, 0.08f};
+  for (int i = 0; i < 5; ++i) {
+    const float at = 0.12f * static_cast<float>(i);
+    track.AddNoiseBurst(at, 0.3f, 0.22f, {0.25f, 0.1f, 0.7f, 0.35f}, brightness[i]);
+  }
+  track.AddSweep(0.1f, 0.7f, 500.0f, 160.0f, Waveform::Sine, 0.04f, {0.3f, 0.2f, 0.6f, 0.25f});
+  return track.Build("Whoosh");
+}
+
 }  // namespace
 
 AudioClipPtr GameSounds::MenuTheme() {
@@ -245,5 +284,20 @@ AudioClipPtr GameSounds::EmptyTank() {
 
 AudioClipPtr GameSounds::Revive() {
   static const AudioClipPtr clip = BuildRevive();
+  return clip;
+}
+
+AudioClipPtr GameSounds::Crunch() {
+  static const AudioClipPtr clip = BuildCrunch();
+  return clip;
+}
+
+AudioClipPtr GameSounds::Thump() {
+  static const AudioClipPtr clip = BuildThump();
+  return clip;
+}
+
+AudioClipPtr GameSounds::Whoosh() {
+  static const AudioClipPtr clip = BuildWhoosh();
   return clip;
 }

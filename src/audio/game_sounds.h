@@ -30,4 +30,10 @@ class GameSounds {
   static engine::AudioClipPtr EmptyTank();
   // A rising major arpeggio with a sparkle on top: the revive was granted.
   static engine::AudioClipPtr Revive();
+  // A crash: a heavy low impact, then metal crumpling and rattling down.
+  static engine::AudioClipPtr Crunch();
+  // A hit: a short, dull knock on the airframe.
+  static engine::AudioClipPtr Thump();
+  // Leaving the level area: a rush of air that swells and falls away.
+  static engine::AudioClipPtr Whoosh();
 };

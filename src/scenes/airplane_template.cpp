@@ -2,6 +2,7 @@
 
 #include "airplane/aeroplane_controller.h"
 #include "airplane/airplane_trails.h"
+#include "audio/game_sounds.h"
 #include "engine/audio/audio_source.h"
 #include "engine/components/object_resetter.h"
 #include "engine/physics/box_collider.h"
@@ -73,8 +74,13 @@ SceneObject& BuildAirplane(Scene& scene, const vec3& position, const quat& headi
   plane.AddComponent<TakeOffPublisher>();
   plane.AddComponent<ObjectResetter>();
   plane.AddComponent<AudioSource>();
-  plane.AddComponent<CrashController>();
-  plane.AddComponent<LevelBroundsTracker>().levelBoundsTag = kLevelBoundsTag;
+  // The crash controller plays its clips crosswise: `crash` on a hit, `hit` on a crash.
+  auto& crashes = plane.AddComponent<CrashController>();
+  crashes.crash = GameSounds::Thump();
+  crashes.hit = GameSounds::Crunch();
+  auto& bounds = plane.AddComponent<LevelBroundsTracker>();
+  bounds.levelBoundsTag = kLevelBoundsTag;
+  bounds.resetSound = GameSounds::Whoosh();
 
   // Trails from the wing tips.
   SceneObject& trails = scene.CreateObject("Trails", &plane.transform());
