@@ -102,7 +102,15 @@ void GameProgressTracker::RegisterLevelComplete() {
   if (_levelCompleted) return;
   _levelCompleted = true;
   if (auto* fuel = FindFirst<FuelController>()) fuel->SetEnabled(false);
-  StartSequence(FadeOutCoroutine());
+  _closingSequence = StartSequence(FadeOutCoroutine());
+}
+
+void GameProgressTracker::StopClosingSequence() {
+  if (!_closingSequenceRunning) return;
+  StopSequence(_closingSequence);
+  _closingSequenceRunning = false;
+  Time::SetTimeScale(1.0f);
+  Time::SetFixedStep(_fixedStepBeforeClosing);
 }
 
 // Every pass takes the fraction k of what is left, with k proportional to the real time of the
@@ -117,6 +125,8 @@ Sequence GameProgressTracker::FadeOutCoroutine() {
   constexpr float speed = 0.5f;
   float last = Time::realTime();
   const float fixedStep = Time::fixedStep();
+  _fixedStepBeforeClosing = fixedStep;
+  _closingSequenceRunning = true;
 
   while (tween > 0.1f) {
     const float now = Time::realTime();
@@ -140,5 +150,6 @@ Sequence GameProgressTracker::FadeOutCoroutine() {
 
   Time::SetTimeScale(1.0f);
   Time::SetFixedStep(fixedStep);
+  _closingSequenceRunning = false;
   if (auto* complete = FindFirst<LevelCompleteController>()) complete->HandleLevelComplete();
 }

@@ -37,6 +37,10 @@ class GameProgressTracker : public engine::Component {
   void RegisterPickup(int index);
   // Stops fuel consumption and starts the closing sequence.
   virtual void RegisterLevelComplete();
+  // Ends the closing sequence if it is running, with the time scale and the physics step back
+  // where the sequence found them: a restart during the run-down must not leave the reloaded
+  // level slowed down.
+  void StopClosingSequence();
 
   int numPickupsTotal() const { return _numPickupsTotal; }
   bool levelCompleted() const { return _levelCompleted; }
@@ -52,6 +56,9 @@ class GameProgressTracker : public engine::Component {
   engine::Sequence FadeOutCoroutine();
 
   int _numPickupsTotal = 0;
+  engine::SequenceId _closingSequence = 0;
+  bool _closingSequenceRunning = false;
+  float _fixedStepBeforeClosing = 0.0f;
   bool _subscribed = false;
   // The closing sequence has begun: later pickups still count but close nothing again.
   bool _levelCompleted = false;

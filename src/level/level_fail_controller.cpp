@@ -93,15 +93,17 @@ Sequence LevelFailController::FadeOutCoroutine() {
   _failSequenceRunning = false;
 }
 
+void LevelFailController::StopFailureFade() {
+  if (!_failSequenceRunning) return;
+  StopSequence(_failSequence);
+  _failSequenceRunning = false;
+  Time::SetFixedStep(NORMAL_FIXED_STEP);
+}
+
 void LevelFailController::HandleReviveGranted() {
   // A revive granted while the failure fade still runs ends the fade; left running it would stop
-  // time again and bring the menu back over the revived flight. It also leaves the physics step
-  // where the fade had taken it, so that is put back as the finished fade would have.
-  if (_failSequenceRunning) {
-    StopSequence(_failSequence);
-    _failSequenceRunning = false;
-    Time::SetFixedStep(NORMAL_FIXED_STEP);
-  }
+  // time again and bring the menu back over the revived flight.
+  StopFailureFade();
   Time::SetTimeScale(1.0f);
   SetMenuShown(false);
   StartSequence(TweenIn());

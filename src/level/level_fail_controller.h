@@ -23,6 +23,10 @@ class LevelFailController : public engine::Component {
   virtual void HandleLevelFailed();
   // Shows the menu at once, opaque, without stopping time.
   void ShowLevelFailed();
+  // Ends the failure fade if it is running and puts the physics step back to the normal one; the
+  // time scale is the caller's. A revive and a restart call it: left running, the fade would
+  // write its own time scale and step over theirs.
+  void StopFailureFade();
 
  protected:
   void OnEnabled() override;

@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/virtual_input.h"
+#include "level/restart_level_button.h"
 
 using namespace engine;
 
@@ -52,7 +53,7 @@ void PauseController::PublishUnPause() {
 
 void PauseController::OnButtonRestart() {
   _paused = false;
-  Time::SetTimeScale(1.0f);
+  RestartLevelButton::PrepareRestart();
   SetPanelActive(false);
   LoadScene(LEVEL_SCENE);
 }

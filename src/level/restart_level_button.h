@@ -6,4 +6,9 @@
 class RestartLevelButton : public engine::Component {
  public:
   virtual void Restart();
+
+  // What every restart does before it asks for the reload: ends the failure fade and the closing
+  // run-down of the scene (each would otherwise write its own time scale and physics step at the
+  // end of this frame, after the restart's) and sets time back to normal speed.
+  static void PrepareRestart();
 };

@@ -20,7 +20,9 @@
 #include "engine/services/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
+#include "fuel/fuel_controller.h"
 #include "game_state/tags.h"
+#include "level/game_progress_tracker.h"
 #include "privacy/privacy_policy.h"
 #include "scenes/airplane_template.h"
 #include "scenes/flight_hud.h"
@@ -65,6 +67,12 @@ class GameplaySceneTest : public test::EngineTest {
     Frames(2);
   }
   void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+  // Waits for the start menu, presses Play and lets the start sequence hand over the stick.
+  void Play() {
+    Seconds(6);
+    ASSERT_TRUE(Press(flight_hud::kPlayButton));
+    Seconds(1);
+  }
 
   template <class T = SceneObject>
   static T* Find(const std::string& name) {
@@ -131,6 +139,32 @@ TEST_F(GameplaySceneTest, HitsCrashesAndLeavingTheAreaAreHeard) {
   const int before = source->playingVoiceCount();
   DeliverTriggerEnd(plane, *bounds->GetComponent<Collider>());
   EXPECT_EQ(source->playingVoiceCount(), before + 1) << "leaving the area";
+}
+
+// The failure menu takes clicks while it fades in. A restart then, also while the level's closing
+// run-down is under way, reloads a level that runs at normal speed with the normal physics step,
+// and pausing works in it.
+TEST_F(GameplaySceneTest, RestartDuringTheFailureFadeGivesALevelAtNormalSpeed) {
+  for (const bool closing : {false, true}) {
+    SCOPED_TRACE(closing ? "during the closing run-down" : "during the failure fade");
+    Load();
+    Play();
+    if (closing) FindFirst<GameProgressTracker>()->RegisterLevelComplete();
+    FuelController::OnFuelEmptyEvent.Raise();
+    Seconds(1.5f);  // the grace second, then half a second of the fade
+    ASSERT_GT(Time::timeScale(), 0.0f);
+    ASSERT_LT(Time::timeScale(), 1.0f);
+    ASSERT_TRUE(Press(flight_hud::kRestartButton));
+    Frames(1);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(Time::fixedStep(), 0.02f);
+    Play();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    ASSERT_TRUE(Press(flight_hud::kPauseButton));
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f) << "pausing works in the new level";
+    ASSERT_TRUE(Press(flight_hud::kResumeButton));
+  }
 }
 
 }  // namespace
