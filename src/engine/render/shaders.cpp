@@ -197,7 +197,12 @@ uniform float _Intensity;
 out vec4 o_color;
 void main() {
   vec4 c = texture(_MainTex, v_uv);
-  o_color = vec4(c.rgb + texture(_BloomTex, v_uv).rgb * _Intensity, c.a);
+  vec3 glow = texture(_BloomTex, v_uv).rgb * _Intensity;
+  // The glow fills at most nine tenths of what is left below white, with a soft shoulder: faint
+  // glow adds as it is, a strong one (a turn into the sun, the glare of leaving the area) brightens
+  // the picture without ever washing it to a flat white.
+  vec3 room = 0.9 * (vec3(1.0) - clamp(c.rgb, 0.0, 1.0));
+  o_color = vec4(c.rgb + glow * room / (glow + room + 0.00001), c.a);
 }
 )";
 
