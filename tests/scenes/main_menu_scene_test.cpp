@@ -180,6 +180,32 @@ TEST_F(MainMenuSceneTest, ControlsScreenStoresTheChosenSchemeAndGoesBack) {
   EXPECT_TRUE(Get<engine::Toggle>(names::kInversePitchToggle).isOn());
 }
 
+// Going to the controls screen and straight back (by Escape or by Back), or the other way round,
+// quicker than the swap takes: the screen asked for last ends up shown and working.
+TEST_F(MainMenuSceneTest, QuickSwapsBetweenTheMenuAndTheControlsScreenEndOnTheLastAskedFor) {
+  Press(names::kSettingsButton);
+  Frames(5);
+  input->InjectKeyDown(engine::KeyCode::Escape);
+  Frame();
+  input->InjectKeyUp(engine::KeyCode::Escape);
+  Frames(30);
+  EXPECT_TRUE(Shown(names::kMenuPanel));
+  EXPECT_FALSE(Shown(names::kSettingsPanel));
+
+  Press(names::kSettingsButton);
+  Frames(30);
+  Press(names::kSettingsBackButton);
+  Frames(3);
+  Press(names::kSettingsButton);
+  Frames(30);
+  EXPECT_TRUE(Shown(names::kSettingsPanel));
+  EXPECT_FALSE(Shown(names::kMenuPanel));
+  Press(names::kSettingsBackButton);
+  Frames(30);
+  EXPECT_TRUE(Shown(names::kMenuPanel));
+  EXPECT_TRUE(Get<engine::Button>(names::kPlayButton).IsInteractable());
+}
+
 // The privacy screen opens from the menu with the withdrawal offered; its pages open the
 // configured addresses; withdrawing erases the consent, fades out, says goodbye and quits.
 TEST_F(MainMenuSceneTest, PrivacyScreenOpensPagesAndWithdrawalQuits) {

@@ -154,4 +154,49 @@ TEST_F(MenuTransitionsTest, CrossFadeSwapsPanels) {
   EXPECT_FLOAT_EQ(to.alpha(), 1.0f);
 }
 
+// The main menu's two swaps: Controls (on the menu) opens the controls screen, Back (on that
+// screen) returns. Whatever the timing of the presses, the panel asked for last ends on screen,
+// opaque and taking presses, and the other is switched off.
+TEST_F(MenuTransitionsTest, QuickSwapsBackAndForthEndOnThePanelAskedForLast) {
+  struct Case {
+    const char* presses;  // 'o' opens the controls screen, 'b' goes back, one press per gap
+    int gapFrames;
+  };
+  const Case cases[] = {{"ob", 1}, {"ob", 8},  {"ob", 14}, {"obo", 3},
+                        {"bo", 2}, {"bo", 10}, {"bob", 5}, {"oo", 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.presses << " every " << c.gapFrames << " frames");
+    engine.scene().DestroyAll();
+    Frame();
+    CanvasGroup& menuPanel = Create("MenuPanel").AddComponent<CanvasGroup>();
+    CanvasGroup& controlsPanel = Create("ControlsPanel").AddComponent<CanvasGroup>();
+    auto& open =
+        Create("ControlsButton", &menuPanel.transform()).AddComponent<CrossFadeCanvasGroups>();
+    open.fromGroup = &menuPanel;
+    open.toGroup = &controlsPanel;
+    open.speed = 4.0f;
+    auto& back =
+        Create("BackButton", &controlsPanel.transform()).AddComponent<CrossFadeCanvasGroups>();
+    back.fromGroup = &controlsPanel;
+    back.toGroup = &menuPanel;
+    back.speed = 4.0f;
+    // Each sequence starts from the panel its first press leaves.
+    (c.presses[0] == 'o' ? controlsPanel : menuPanel).sceneObject().SetActive(false);
+    Frame();
+
+    for (const char* p = c.presses; *p != '\0'; ++p) {
+      (*p == 'o' ? open : back).Activate();
+      Frames(c.gapFrames);
+    }
+    Frames(60);
+    const bool controlsLast = c.presses[std::char_traits<char>::length(c.presses) - 1] == 'o';
+    CanvasGroup& shown = controlsLast ? controlsPanel : menuPanel;
+    CanvasGroup& hidden = controlsLast ? menuPanel : controlsPanel;
+    EXPECT_TRUE(shown.sceneObject().activeSelf());
+    EXPECT_FLOAT_EQ(shown.alpha(), 1.0f);
+    EXPECT_TRUE(shown.interactable);
+    EXPECT_FALSE(hidden.sceneObject().activeSelf());
+  }
+}
+
 }  // namespace
