@@ -41,6 +41,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.autopilot = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
+    } else if (arg == "--show-fps") {
+      o.showFps = true;
+    } else if (arg == "--log-frame-times") {
+      o.logFrameTimes = true;
     } else if (arg == "--help" || arg == "-h") {
       o.showHelp = true;
     } else if (arg == "--version") {
@@ -109,6 +113,8 @@ std::string UsageText() {
          "  --window WxH         window size (default 1280x720)\n"
          "  --fullscreen         fill the screen\n"
          "  --log FILE           write the log to FILE instead of game.log in the data folder\n"
+         "  --show-fps           show the frame rate in the window's corner\n"
+         "  --log-frame-times    log frame-time percentiles and time per render pass at exit\n"
          "  --version            print the version and exit\n"
          "  --help               print this text and exit\n";
   return out.str();

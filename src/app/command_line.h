@@ -19,6 +19,8 @@ struct CommandLine {
   int windowWidth = 1280;
   int windowHeight = 720;
   bool fullscreen = false;
+  bool showFps = false;        // the frame rate in the corner of the window
+  bool logFrameTimes = false;  // frame-time percentiles and per-pass times in the log at exit
   bool showHelp = false;
   bool showVersion = false;
 };

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <chrono>
 #include <memory>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -49,7 +51,18 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
   loop.maxFrames = options.frames;
   if (screenshot && !loop.maxFrames) loop.maxFrames = options.atFrame;
   bool written = false;
+  renderer.showFps = options.showFps;
+  renderer.passTimer.enabled = options.logFrameTimes;
+  engine::FrameTimes frameTimes;
+  std::optional<std::chrono::steady_clock::time_point> lastFrame;
   loop.afterFrame = [&](int frame) {
+    if (options.logFrameTimes) {
+      // The first frames compile shaders and fill caches: they say nothing about the steady rate.
+      const auto now = std::chrono::steady_clock::now();
+      if (lastFrame && frame > 10)
+        frameTimes.Add(std::chrono::duration<double, std::milli>(now - *lastFrame).count());
+      lastFrame = now;
+    }
     if (screenshot && frame == options.atFrame) {
       written = renderer.SaveScreenshot(options.screenshot);
       if (written) engine::Log::Info("Screenshot of frame " + std::to_string(frame) + " written to \"" + options.screenshot + "\"");
@@ -63,6 +76,10 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
   });
   const int ran = engine::RunMainLoop(engine, platform, loop);
   window.RemoveFocusListener(focus);
+  if (options.logFrameTimes) {
+    engine::Log::Info(frameTimes.Summary());
+    engine::Log::Info(renderer.passTimer.Summary());
+  }
   if (screenshot && !written) {
     engine::Log::Error("No screenshot written: the run ended after " + std::to_string(ran) + " frames");
     return 1;

@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "engine/components/bloom_effect.h"
@@ -317,6 +318,8 @@ void RenderSystem::DrawItems(std::vector<DrawItem>& items, const FrameUniforms& 
       item.mesh->Draw();
     }
     ++_drawCalls;
+    passTimer.Count("mesh draws", 1.0);
+    passTimer.Count("mesh triangles", static_cast<double>(item.mesh->triangleCount()));
   }
 }
 
@@ -368,14 +371,17 @@ void RenderSystem::Render() {
     _temporaries.clear();
   }
   glFrontFace(GL_CW);  // the view matrix mirrors z: counter-clockwise fronts arrive clockwise
+  passTimer.BeginFrame();
 
   SetTarget(nullptr);
   glDepthMask(GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  passTimer.Mark("clear");
   for (Camera* camera : Camera::allCameras()) RenderCamera(*camera);
   DrawUi();
+  passTimer.Mark("ui");
   for (auto& t : _temporaries) t.inUse = false;
 
   if (_present) {
@@ -383,6 +389,7 @@ void RenderSystem::Render() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    passTimer.Mark("present");
   }
 }
 
@@ -396,6 +403,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     if (auto* hook = dynamic_cast<CameraHook*>(c.get())) hooks.push_back(hook);
   }
   for (CameraHook* hook : hooks) hook->OnPreRender(camera);
+  passTimer.Mark("scripts");
 
   RenderTexture& picture = GetTemporary(w, h, true);
   // Drawn multisampled, then resolved into `picture`, which the screen effects read.
@@ -414,6 +422,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     clear |= GL_COLOR_BUFFER_BIT;
   }
   if (camera.clearFlags != CameraClear::Nothing) glClear(clear);
+  passTimer.Mark("clear");
 
   FrameUniforms frame;
   frame.view = camera.viewMatrix();
@@ -444,6 +453,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
       continue;
     renderer->CollectDraws(list, camera);
   }
+  passTimer.Count("culled draws", static_cast<double>(list.culled()));
   auto& items = list.items();
   const auto split =
       std::partition(items.begin(), items.end(), [](const DrawItem& d) { return d.queue < 2500; });
@@ -461,13 +471,18 @@ void RenderSystem::RenderCamera(Camera& camera) {
                      if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
                      return a.distance > b.distance;
                    });
+  passTimer.Mark("collect");
   DrawItems(opaque, frame);
+  passTimer.Mark("opaque");
   if (camera.clearFlags == CameraClear::Skybox && RenderSettings::skybox)
     DrawSky(*RenderSettings::skybox, frame);
+  passTimer.Mark("sky");
   DrawItems(transparent, frame);
+  passTimer.Mark("transparent");
   if (multisampled != nullptr) {
     multisampled->ResolveInto(picture);
     ReleaseTemporary(*multisampled);
+    passTimer.Mark("resolve");
   }
 
   RunEffects(camera, picture);
@@ -502,6 +517,7 @@ void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
       RenderTexture& destination = next();
       Bloom(*bloom, *source, destination);
       advance(destination);
+      passTimer.Mark("bloom");
     } else if (auto* correction = dynamic_cast<ColorCorrectionEffect*>(component)) {
       RenderTexture& destination = next();
       _saturation->SetFloat("_Saturation", correction->saturation);
@@ -527,6 +543,7 @@ void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
   }
   Graphics::Blit(*source, *_frame);
   if (source != &picture) ReleaseTemporary(*source);
+  passTimer.Mark("effects");
   SetGlobalTexture("_CameraDepthTexture", nullptr);
 }
 
@@ -562,6 +579,7 @@ void RenderSystem::DrawUi() {
   _painter.SetScreenSize(
       {static_cast<float>(_frame->width()), static_cast<float>(_frame->height())});
   UiPainter::RunDrawers(_painter);
+  if (showFps) DrawFps();
   if (_painter.vertices().empty()) return;
 
   Mesh& mesh = *_uiMesh;
@@ -600,6 +618,30 @@ void RenderSystem::DrawUi() {
   glDisable(GL_SCISSOR_TEST);
   _ui->SetTexture("_MainTex", nullptr);
   _painter.Clear();
+}
+
+void RenderSystem::DrawFps() {
+  // The figure changes twice a second: readable, and it averages over the frames in between.
+  const auto now = std::chrono::steady_clock::now();
+  if (_fpsFrames == 0) _fpsSince = now;
+  ++_fpsFrames;
+  const double seconds = std::chrono::duration<double>(now - _fpsSince).count();
+  if (seconds >= 0.5) {
+    char text[48];
+    std::snprintf(text, sizeof(text), "%.0f fps  %.1f ms", (_fpsFrames - 1) / seconds,
+                  1000.0 * seconds / (_fpsFrames - 1));
+    _fpsText = text;
+    _fpsFrames = 1;
+    _fpsSince = now;
+  }
+  if (_fpsText.empty()) return;
+  TextStyle style;
+  style.size = 18.0f;
+  const Rect box{8.0f, 6.0f, 200.0f, 24.0f};
+  style.color = {0.0f, 0.0f, 0.0f, 0.6f};
+  _painter.DrawText(_fpsText, {box.x + 1.0f, box.y + 1.0f, box.width, box.height}, style);
+  style.color = {1.0f, 1.0f, 1.0f, 1.0f};
+  _painter.DrawText(_fpsText, box, style);
 }
 
 std::vector<uint8_t> RenderSystem::ReadFrame() const {

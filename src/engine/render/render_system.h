@@ -10,6 +10,7 @@
 
 #include "engine/core/system.h"
 #include "engine/render/camera.h"
+#include "engine/render/frame_profile.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_texture.h"
@@ -81,6 +82,11 @@ class RenderSystem : public EngineSystem {
   // 1 draws single-sampled. Limited to what the GL allows.
   int msaaSamples = 4;
 
+  // Per-pass timing of every frame (off by default: it waits for the GL at each pass).
+  PassTimer passTimer;
+  // Draws the frame rate in the top-left corner.
+  bool showFps = false;
+
   // For screen effects and the Graphics helpers: a scratch image of this size, returned with
   // ReleaseTemporary (or at the end of the frame).
   RenderTexture& GetTemporary(int width, int height, bool depth = false, int samples = 1);
@@ -105,6 +111,7 @@ class RenderSystem : public EngineSystem {
   void DrawItems(std::vector<DrawItem>& items, const FrameUniforms& frame);
   void DrawSky(Material& sky, const FrameUniforms& frame);
   void DrawUi();
+  void DrawFps();
   const Shader::Program* UseMaterial(Material& material, const FrameUniforms* frame,
                                      Texture* mainTexture = nullptr);
   void ApplyState(const ShaderDesc& desc);
@@ -125,6 +132,10 @@ class RenderSystem : public EngineSystem {
   int _drawCalls = 0;
   int _maxSamples = 1;
   uint32_t _noiseState = 12345;
+  // --show-fps: frames counted since the shown figure was last updated.
+  std::chrono::steady_clock::time_point _fpsSince;
+  int _fpsFrames = 0;
+  std::string _fpsText;
 };
 
 // Helpers for screen effects (PostProcess::OnRenderImage). They draw with the current
