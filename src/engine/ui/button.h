@@ -13,6 +13,7 @@ class Button : public Selectable {
   // Clicks it as a press would (keys that work a button on screen): nothing when not
   // interactable.
   void Press();
+  void Submit() override { Press(); }
 
   void OnPointerClick(const PointerEventData& event) override;
 };

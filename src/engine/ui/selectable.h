@@ -20,6 +20,14 @@ class Selectable : public Component, public PointerHandler {
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
+  // Focus navigation (FocusNavigator): whether arrow keys, Tab and the pad's D-pad can reach it
+  // (off for in-flight controls that keys already drive); the first focus of a screen is the
+  // reachable control with the highest priority; a back control is pressed by the pad's B, as
+  // Escape presses it through its key binding.
+  bool navigable = true;
+  int focusPriority = 0;
+  bool isBackControl = false;
+
   // `interactable` and every canvas group above it interactable, and active and enabled.
   bool IsInteractable() const;
   bool isPressed() const { return _pressCount > 0; }
@@ -29,6 +37,13 @@ class Selectable : public Component, public PointerHandler {
 
   // Sets the target graphic's tint for the present state (the UI does this before drawing).
   void UpdateTint();
+
+  // What Enter, Space and the pad's A do to the focused control (a button clicks, a toggle
+  // flips); nothing when not interactable.
+  virtual void Submit() {}
+  // Left and right on the focused control: a control that takes them (a slider steps its value)
+  // returns true, else focus moves.
+  virtual bool Adjust(int /*steps*/) { return false; }
 
   void OnPointerDown(const PointerEventData& event) override;
   void OnPointerUp(const PointerEventData& event) override;

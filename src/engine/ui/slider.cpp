@@ -1,5 +1,6 @@
 #include "engine/ui/slider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/scene_object.h"
@@ -37,6 +38,17 @@ float Slider::normalizedValue() const {
 
 void Slider::SetNormalizedValue(float t) {
   SetValue(_min + (_max - _min) * Clamp01(t));
+}
+
+bool Slider::Adjust(int steps) {
+  // A vertical slider leaves left and right to moving focus.
+  if (Vertical()) return false;
+  if (!IsInteractable()) return true;
+  float step = std::abs(_max - _min) * keyStep;
+  if (_whole) step = std::max(1.0f, std::round(step));
+  const float sign = (_max >= _min) != Reversed() ? 1.0f : -1.0f;
+  SetValue(_value + sign * step * static_cast<float>(steps));
+  return true;
 }
 
 void Slider::UpdateVisuals() {

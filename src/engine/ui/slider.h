@@ -38,6 +38,10 @@ class Slider : public Selectable {
   // Moves the fill and the handle to the present value.
   void UpdateVisuals();
 
+  // Steps the value by `keyStep` of the range per step (whole numbers: at least 1).
+  float keyStep = 0.05f;
+  bool Adjust(int steps) override;
+
   void OnPointerDown(const PointerEventData& event) override;
   void OnDrag(const PointerEventData& event) override;
 

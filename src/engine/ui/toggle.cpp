@@ -47,8 +47,12 @@ void Toggle::OnDestroyed() {
   if (ToggleGroup* g = _group.get()) g->Leave(*this);
 }
 
-void Toggle::OnPointerClick(const PointerEventData&) {
+void Toggle::Submit() {
   if (IsInteractable()) SetIsOn(!_isOn);
+}
+
+void Toggle::OnPointerClick(const PointerEventData&) {
+  Submit();
 }
 
 }  // namespace engine

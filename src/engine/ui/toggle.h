@@ -26,6 +26,8 @@ class Toggle : public Selectable {
   // Joins `group` (nullptr: none), leaving the one it was in.
   void SetGroup(ToggleGroup* group);
 
+  // Flips it as a click would.
+  void Submit() override;
   void OnPointerClick(const PointerEventData& event) override;
 
  protected:

@@ -1,15 +1,18 @@
 #include "engine/ui/ui_system.h"
 
+#include <limits>
 #include <optional>
 #include <vector>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/ui_painter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {
@@ -79,6 +82,15 @@ void Deliver(SceneObject& object, Call call) {
   }
 }
 
+Graphic* RaycastItems(const std::vector<DrawItem>& items, vec2 point) {
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    const Graphic& g = *it->graphic;
+    if (!g.raycastTarget || !CanvasGroup::BlocksRaycastsAt(g.sceneObject())) continue;
+    if (InClip(it->clip, point) && g.Raycast(point)) return it->graphic;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 UiSystem::UiSystem() {
@@ -99,6 +111,7 @@ void UiSystem::ReadInput() {
   const std::vector<PointerEvent> events = Input::pointerEvents();
   for (const PointerEvent& e : events) RoutePointer(e);
   UpdateHover();
+  _focus.Update(Reachable(), Time::realDeltaTime());
 }
 
 void UiSystem::UpdateHover() {
@@ -123,13 +136,32 @@ void UiSystem::UpdateHover() {
 }
 
 Graphic* UiSystem::Raycast(vec2 point) const {
-  const std::vector<DrawItem> items = CollectAll(nullptr);
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    const Graphic& g = *it->graphic;
-    if (!g.raycastTarget || !CanvasGroup::BlocksRaycastsAt(g.sceneObject())) continue;
-    if (InClip(it->clip, point) && g.Raycast(point)) return it->graphic;
+  return RaycastItems(CollectAll(nullptr), point);
+}
+
+std::vector<FocusNavigator::Candidate> UiSystem::Reachable() const {
+  std::vector<Selectable*> selectables;
+  const std::vector<DrawItem> items = CollectAll(&selectables);
+  std::vector<FocusNavigator::Candidate> reachable;
+  for (Selectable* s : selectables) {
+    if (!s->navigable || !s->IsInteractable()) continue;
+    if (CanvasGroup::AlphaOf(s->sceneObject()) <= 0.01f) continue;
+    const auto* rect = s->GetComponent<RectTransform>();
+    if (rect == nullptr) continue;
+    FocusNavigator::Candidate c;
+    c.control = s;
+    c.min = vec2(std::numeric_limits<float>::max());
+    c.max = vec2(std::numeric_limits<float>::lowest());
+    for (const vec3& corner : rect->GetWorldCorners()) {
+      c.min = glm::min(c.min, vec2(corner));
+      c.max = glm::max(c.max, vec2(corner));
+    }
+    // Reachable when a press at its centre would land on it, not on something in front.
+    Graphic* hit = RaycastItems(items, c.centre());
+    if (HandlerObject(hit ? &hit->sceneObject() : nullptr) != &s->sceneObject()) continue;
+    reachable.push_back(c);
   }
-  return nullptr;
+  return reachable;
 }
 
 SceneObject* UiSystem::PressTarget(int pointerId) const {
@@ -147,6 +179,17 @@ void UiSystem::RoutePointer(const PointerEvent& e) {
       SceneObject* target = HandlerObject(hit ? &hit->sceneObject() : nullptr);
       _presses[e.pointerId] = Press{Ref<SceneObject>(target), e.position, e.position};
       data.pressPosition = e.position;
+      if (target != nullptr) {
+        // Keys carry on from the control a press landed on.
+        std::vector<Selectable*> pressed;
+        target->GetComponents<Selectable>(pressed);
+        for (Selectable* s : pressed) {
+          if (s->navigable) {
+            _focus.Focus(s);
+            break;
+          }
+        }
+      }
       if (target != nullptr) Deliver(*target, [&](PointerHandler& h) { h.OnPointerDown(data); });
       return;
     }
@@ -199,6 +242,7 @@ void UiSystem::Draw(UiPainter& painter) {
     item.graphic->Draw(painter, item.alpha);
   }
   if (current) painter.PopClip();
+  _focus.DrawRing(painter);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/system.h"
 #include "engine/input/input.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/pointer.h"
 
 namespace engine {
@@ -20,6 +21,8 @@ class UiPainter;
 //    out for the present screen size, then routes this frame's pointer events (Input's) to the
 //    elements under them (see PointerHandler for who hears what), and marks the controls under
 //    the mouse as hovered (only once a mouse has been seen).
+//  - Then it updates the focus navigation (FocusNavigator) with the controls keys and the pad
+//    can reach this frame.
 //  - Every rendered frame the renderer calls its drawer (UiPainter::AddDrawer), which lays the
 //    canvases out for the drawable and records their graphics: canvases in sort order, and in
 //    each one depth first in child order, a parent before its children (later is on top).
@@ -48,6 +51,11 @@ class UiSystem : public EngineSystem {
   // The object whose controls the mouse is over (desktop only), or nullptr.
   SceneObject* HoverTarget() const { return _hover.get(); }
 
+  FocusNavigator& focus() { return _focus; }
+  const FocusNavigator& focus() const { return _focus; }
+  // The controls the focus can reach now (see FocusNavigator), in drawing order.
+  std::vector<FocusNavigator::Candidate> Reachable() const;
+
  private:
   struct Press {
     Ref<SceneObject> target;
@@ -57,6 +65,7 @@ class UiSystem : public EngineSystem {
 
   void UpdateHover();
 
+  FocusNavigator _focus;
   int _drawer = 0;
   Ref<SceneObject> _hover;
   std::map<int, Press> _presses;
