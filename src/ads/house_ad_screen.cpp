@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -55,6 +56,9 @@ HouseAdScreen& HouseAdScreen::Build(Scene& scene) {
       Element(scene, "Close", panelObject, {0.5f, 0.12f}, {0.5f, 0.12f}, {0, 0}, {220, 64});
   closeRect.sceneObject().AddComponent<engine::Image>().color = {0.95f, 0.75f, 0.2f, 1.0f};
   screen.closeButton = closeRect.sceneObject().AddComponent<engine::Button>();
+  // Enter, Space and the pad's A or B close it once it may be closed.
+  screen.closeButton->focusPriority = 10;
+  screen.closeButton->isBackControl = true;
   auto& closeLabel =
       Label(Element(scene, "Label", closeRect.sceneObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0}),
             "Close", 26.0f);
@@ -118,6 +122,12 @@ void HouseAdScreen::OnFrame() {
   if (shown >= length) {
     Finish(Outcome::Completed);
     return;
+  }
+  // Escape and the phone's back key close it as the close button does.
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape) ||
+      engine::Input::GetKeyDown(engine::KeyCode::Back)) {
+    Close();
+    if (!_presenting) return;
   }
   ShowCountdown();
 }

@@ -390,6 +390,8 @@ void BuildFlightInfo(Scene& scene, Transform& root, const Pictures& pictures,
   auto& pauseButton = pause.button.sceneObject().AddComponent<PauseButton>();
   pause.button.onClick.AddListener(&pauseButton, &PauseButton::OnClick);
   pause.button.sceneObject().AddComponent<KeyButton>().keys = {KeyCode::P};
+  // Escape, P and the pad's Start pause; the arrows and Space fly the plane meanwhile.
+  pause.button.navigable = false;
 
   // The counter: the kind just collected inside the counter's ring, "collected / needed".
   ui_kit::Panel counter = ui_kit::MakePanel(scene, "PickupCounter", info.transform(),
@@ -443,7 +445,8 @@ void BuildFlightInfo(Scene& scene, Transform& root, const Pictures& pictures,
                        At({0, 1}, {0, 0}, {484, 56}), colors::kInk, Text::Anchor::MiddleCenter);
   ui_kit::ButtonParts ok =
       MenuButton(scene, flight_hud::kNotificationOkButton, message.content.transform(), "OK",
-                 At({0.5f, 0}, {0, 0}, {160, 52}), ui_kit::ButtonKind::Primary, {KeyCode::Return});
+                 At({0.5f, 0}, {0, 0}, {160, 52}), ui_kit::ButtonKind::Primary);
+  ok.button.focusPriority = 1;
   ok.button.onClick.AddListener(&notification, &NotificationUI::OnButtonOk);
   ok.button.onClick.AddListener(&presenter, &FlightHudPresenter::HandleMessageDismissed);
   message.rect.sceneObject().SetActive(false);
@@ -544,7 +547,8 @@ void BuildStartMenu(Scene& scene, Transform& root, const FlightHudRefs& refs,
 
   ui_kit::ButtonParts play =
       MenuButton(scene, flight_hud::kPlayButton, c, "Play", At({0, 1}, {0, -228}, {472, 72}),
-                 ui_kit::ButtonKind::Primary, {KeyCode::Return, KeyCode::Space});
+                 ui_kit::ButtonKind::Primary);
+  play.button.focusPriority = 1;
   auto& playGroup = play.button.sceneObject().AddComponent<CanvasGroup>();
   UIEventsPublisher* publisher = Pick(refs.uiEventsPublisher, scene);
   if (publisher == nullptr) publisher = &menu.sceneObject().AddComponent<UIEventsPublisher>();
@@ -592,6 +596,7 @@ void BuildStartMenu(Scene& scene, Transform& root, const FlightHudRefs& refs,
   ui_kit::ButtonParts close =
       MenuButton(scene, "ControlsCloseButton", p, "Done", At({1, 0}, {0, 0}, {200, 60}),
                  ui_kit::ButtonKind::Secondary, {KeyCode::Escape});
+  close.button.isBackControl = true;
   auto& setting = panel.root.AddComponent<ControlsSetting>();
   setting.tiltControls = &tilt.toggle;
   setting.inversePitchMobile = &invert.toggle;
@@ -615,6 +620,8 @@ void BuildDialogs(Scene& scene, Transform& root, const FlightHudRefs& refs) {
   ui_kit::ButtonParts resume =
       MenuButton(scene, flight_hud::kResumeButton, p, "Resume", At({0.5f, 1}, {0, -76}, {432, 68}),
                  ui_kit::ButtonKind::Primary);
+  resume.button.focusPriority = 1;
+  resume.button.isBackControl = true;
   ui_kit::ButtonParts restart =
       MenuButton(scene, flight_hud::kPauseRestartButton, p, "Restart level",
                  At({0.5f, 1}, {0, -160}, {432, 60}), ui_kit::ButtonKind::Quiet);
@@ -637,7 +644,8 @@ void BuildDialogs(Scene& scene, Transform& root, const FlightHudRefs& refs) {
                    At({0, 1}, {0, -76}, {512, 84}));
   ui_kit::ButtonParts revive =
       MenuButton(scene, flight_hud::kReviveButton, f, "Refuel and fly on",
-                 At({0.5f, 0}, {0, 76}, {512, 68}), ui_kit::ButtonKind::Primary, {KeyCode::Return});
+                 At({0.5f, 0}, {0, 76}, {512, 68}), ui_kit::ButtonKind::Primary);
+  revive.button.focusPriority = 1;
   ui_kit::ButtonParts again =
       MenuButton(scene, flight_hud::kRestartButton, f, "Restart level",
                  At({0.5f, 0}, {0, 0}, {512, 60}), ui_kit::ButtonKind::Quiet, {KeyCode::R});

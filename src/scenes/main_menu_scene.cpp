@@ -246,6 +246,7 @@ void BuildMainMenuScene(Scene& scene) {
   ButtonParts play = MakeButton(scene, names::kPlayButton, m, "Play",
                                 At({0.5f, 0}, {0, 150}, {340, 88}), ButtonKind::Primary);
   play.label.fontSize = 36.0f;
+  play.button.focusPriority = 1;
   auto& load = play.button.sceneObject().AddComponent<LoadSceneButton>();
   load.sceneName = "Map";
   play.button.onClick.AddListener(&load, &LoadSceneButton::OnClick);

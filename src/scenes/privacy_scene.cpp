@@ -59,6 +59,8 @@ void BuildStartPolicy(Scene& scene, Transform& root, PrivacyPolicy& policy, Togg
   ToggleParts consent = MakeToggle(scene, names::kConsentToggle, c, "I accept the privacy policy",
                                    At({0, 1}, {0, -296}, {440, 52}), false);
   consent.label.bold = true;
+  // Keys start on the box; once it is ticked the focus moves on to Accept.
+  consent.toggle.focusPriority = 1;
   consent.toggle.onValueChanged.AddListener([ref = Ref<PrivacyPolicy>(&policy)](bool) {
     if (ref) ref->UpdateStartPolicyUI();
   });
@@ -88,6 +90,7 @@ void BuildStartPolicy(Scene& scene, Transform& root, PrivacyPolicy& policy, Togg
   ButtonParts accept = MakeButton(scene, names::kAcceptButton, c, "Accept",
                                   At({1, 0}, {0, 0}, kButtonSize), ButtonKind::Primary);
   accept.button.onClick.AddListener(&policy, &PrivacyPolicy::OnClickAcceptStartPolicy);
+  accept.button.focusPriority = 2;
   auto& acceptGroup = accept.button.sceneObject().AddComponent<CanvasGroup>();
 
   policy._startPolicy = start;

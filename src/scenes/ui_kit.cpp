@@ -316,6 +316,7 @@ void AddClickSound(Toggle& toggle) {
 
 void AddBackKey(Button& button) {
   button.sceneObject().AddComponent<KeyButton>().axis = {"Cancel"};
+  button.isBackControl = true;  // and the pad's B
 }
 
 engine::SceneObject& MakeSoundFxSource(Scene& scene) {

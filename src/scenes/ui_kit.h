@@ -133,8 +133,8 @@ ButtonParts MakeButton(engine::Scene& scene, const std::string& name, engine::Tr
 // click (a toggle clicks when switched on).
 void AddClickSound(engine::Button& button);
 void AddClickSound(engine::Toggle& toggle);
-// Lets the phone's back key and Escape (the virtual button "Cancel") press a button that steps
-// back: closing a screen or a dialog.
+// Lets the phone's back key and Escape (the virtual button "Cancel"), and the pad's B, press a
+// button that steps back: closing a screen or a dialog.
 void AddBackKey(engine::Button& button);
 // The shared effects source the clicks play on: an object named "SoundFX" with an AudioSource.
 engine::SceneObject& MakeSoundFxSource(engine::Scene& scene);
