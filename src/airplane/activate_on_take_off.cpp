@@ -1,6 +1,6 @@
 #include "airplane/activate_on_take_off.h"
 
-#include "level/take_off_publisher.h"
+#include "flight_events/take_off_publisher.h"
 
 void ActivateOnTakeOff::OnEnabled() {
   TakeOffPublisher::OnTakeOffEvent.Add(this, &ActivateOnTakeOff::OnTakeOff);

@@ -1,7 +1,7 @@
 #include "airplane/mobile_input_ui_activator.h"
 
 #include "airplane/controls_prefs.h"
-#include "level/ui_events_publisher.h"
+#include "flight_events/ui_events_publisher.h"
 
 void MobileInputUIActivator::OnFirstActivated() {
   ControlsPrefs::OnTiltEnabledEvent.Add(this, &MobileInputUIActivator::HandleTiltEnabled);

@@ -1,7 +1,7 @@
 #include "airplane/propeller.h"
 
 #include "engine/core/time.h"
-#include "level/ui_events_publisher.h"
+#include "flight_events/ui_events_publisher.h"
 
 void Propeller::OnEnabled() {
   UIEventsPublisher::OnPlayEvent.Add(this, &Propeller::StartLevel);

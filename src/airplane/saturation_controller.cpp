@@ -3,7 +3,7 @@
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "level/take_off_publisher.h"
+#include "flight_events/take_off_publisher.h"
 
 void SaturationController::OnFirstActivated() {
   _colorCorrectionFx = engine::FindFirst<engine::ColorCorrectionEffect>();

@@ -6,17 +6,17 @@
 #include "airplane/controls_prefs.h"
 #include "engine/core/math.h"
 #include "engine/input/input.h"
-#include "level/pause_controller.h"
-#include "level/ui_events_publisher.h"
+#include "flight_events/pause_publisher.h"
+#include "flight_events/ui_events_publisher.h"
 
 void TiltInputCalibration::OnEnabled() {
   UIEventsPublisher::OnPlayEvent.Add(this, &TiltInputCalibration::CalibrateDelayed);
-  PauseController::OnUnPauseEvent.Add(this, &TiltInputCalibration::Calibrate);
+  PausePublisher::OnUnPauseEvent.Add(this, &TiltInputCalibration::Calibrate);
 }
 
 void TiltInputCalibration::OnDisabled() {
   UIEventsPublisher::OnPlayEvent.Remove(this, &TiltInputCalibration::CalibrateDelayed);
-  PauseController::OnUnPauseEvent.Remove(this, &TiltInputCalibration::Calibrate);
+  PausePublisher::OnUnPauseEvent.Remove(this, &TiltInputCalibration::Calibrate);
 }
 
 void TiltInputCalibration::CalibrateDelayed() {

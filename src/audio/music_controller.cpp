@@ -2,9 +2,9 @@
 
 #include "engine/core/math.h"
 #include "engine/core/time.h"
-#include "level/revive_permission_provider.h"
-#include "level/take_off_publisher.h"
-#include "level/ui_events_publisher.h"
+#include "flight_events/revive_permission_provider.h"
+#include "flight_events/take_off_publisher.h"
+#include "flight_events/ui_events_publisher.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "audio/sfx_controller.h"
 
+#include "flight_events/revive_permission_provider.h"
 #include "fuel/fuel_controller.h"
-#include "level/revive_permission_provider.h"
 
 void SfxController::OnEnabled() {
   if (!audioSource) {

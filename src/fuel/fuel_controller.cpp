@@ -2,8 +2,8 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
-#include "level/revive_permission_provider.h"
-#include "level/take_off_publisher.h"
+#include "flight_events/revive_permission_provider.h"
+#include "flight_events/take_off_publisher.h"
 #include "population/pickup_sphere.h"
 
 using namespace engine;

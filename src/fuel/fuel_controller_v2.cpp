@@ -1,9 +1,8 @@
 #include "fuel/fuel_controller_v2.h"
 
 #include "engine/core/time.h"
+#include "flight_events/take_off_publisher.h"
 #include "game_state/game_model.h"
-#include "level/level_fail_controller.h"
-#include "level/take_off_publisher.h"
 #include "population/pickup_sphere.h"
 
 using namespace engine;
@@ -40,7 +39,7 @@ void FuelControllerV2::Fly() {
   // There is no dry state: while the tank stays dry the menu is shown again every frame, which
   // keeps it opaque and leaves time running.
   if (GameModel::Fuel < DRY_LEVEL) {
-    if (LevelFailController* fail = _failController.get()) {
+    if (LevelFailScreen* fail = _failController.get()) {
       fail->SetEnabled(true);
       fail->ShowLevelFailed();
     }

@@ -3,9 +3,8 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/slider.h"
+#include "flight_events/level_fail_screen.h"
 #include "game_state/game_actions.h"
-
-class LevelFailController;
 
 // The simple fuel controller: burns the game model's shared Fuel from take-off on (a full tank
 // lasts 250 s), shows it on a slider, and opens the failure screen directly while the tank is dry.
@@ -23,7 +22,7 @@ class FuelControllerV2 : public engine::Component {
   // Shows GameModel::Fuel; its range is set by the scene. Optional.
   engine::Ref<engine::Slider> _fuelSlider;
   // The failure screen shown while the tank is dry. Optional.
-  engine::Ref<LevelFailController> _failController;
+  engine::Ref<LevelFailScreen> _failController;
 
   bool flying() const { return _action == &FuelControllerV2::Fly; }
 

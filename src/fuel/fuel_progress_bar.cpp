@@ -6,9 +6,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "level/pause_controller.h"
-#include "level/revive_permission_provider.h"
-#include "level/take_off_publisher.h"
+#include "flight_events/pause_publisher.h"
+#include "flight_events/revive_permission_provider.h"
+#include "flight_events/take_off_publisher.h"
 #include "ui/fader.h"
 
 namespace {
@@ -20,16 +20,16 @@ constexpr float kBlinkRate = 10.0f;
 
 void FuelProgressBar::OnEnabled() {
   TakeOffPublisher::OnTakeOffEvent.Add(this, &FuelProgressBar::FadeIn);
-  PauseController::OnPauseEvent.Add(this, &FuelProgressBar::FadeOut);
-  PauseController::OnUnPauseEvent.Add(this, &FuelProgressBar::FadeIn);
+  PausePublisher::OnPauseEvent.Add(this, &FuelProgressBar::FadeOut);
+  PausePublisher::OnUnPauseEvent.Add(this, &FuelProgressBar::FadeIn);
   RevivePermissionProvider::OnReviveGranted.Add(this, &FuelProgressBar::FadeIn);
   FuelController::OnFuelEmptyEvent.Add(this, &FuelProgressBar::FadeOut);
 }
 
 void FuelProgressBar::OnDisabled() {
   TakeOffPublisher::OnTakeOffEvent.Remove(this, &FuelProgressBar::FadeIn);
-  PauseController::OnPauseEvent.Remove(this, &FuelProgressBar::FadeOut);
-  PauseController::OnUnPauseEvent.Remove(this, &FuelProgressBar::FadeIn);
+  PausePublisher::OnPauseEvent.Remove(this, &FuelProgressBar::FadeOut);
+  PausePublisher::OnUnPauseEvent.Remove(this, &FuelProgressBar::FadeIn);
   RevivePermissionProvider::OnReviveGranted.Remove(this, &FuelProgressBar::FadeIn);
   FuelController::OnFuelEmptyEvent.Remove(this, &FuelProgressBar::FadeOut);
 }

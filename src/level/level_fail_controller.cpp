@@ -6,9 +6,9 @@
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "flight_events/revive_permission_provider.h"
 #include "fuel/fuel_controller.h"
 #include "fuel/fuel_controller_v2.h"
-#include "level/revive_permission_provider.h"
 
 using namespace engine;
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/canvas_group.h"
+#include "flight_events/level_fail_screen.h"
 
 // The failure screen. When the tank runs dry (either fuel controller's empty event) it lets the
 // game run on for a grace second, then blooms the picture, slows time to a standstill over about
 // 1.5 s of real time and fades the failure menu in over it. A granted revive hides the menu, lets
 // time run again and fades the bloom back. Every failure allows the next interstitial.
-class LevelFailController : public engine::Component {
+class LevelFailController : public LevelFailScreen {
  public:
   // Grace time before the failure fade, in game time.
   static constexpr float GRACE_SECONDS = 1.0f;
@@ -22,7 +22,7 @@ class LevelFailController : public engine::Component {
 
   virtual void HandleLevelFailed();
   // Shows the menu at once, opaque, without stopping time.
-  void ShowLevelFailed();
+  void ShowLevelFailed() override;
   // Ends the failure fade if it is running and puts the physics step back to the normal one; the
   // time scale is the caller's. A revive and a restart call it: left running, the fade would
   // write its own time scale and step over theirs.

@@ -43,14 +43,6 @@ void PauseController::Unpause() {
   PublishUnPause();
 }
 
-void PauseController::PublishPause() {
-  if (OnPauseEvent.HasSubscribers()) OnPauseEvent.Raise();
-}
-
-void PauseController::PublishUnPause() {
-  if (OnUnPauseEvent.HasSubscribers()) OnUnPauseEvent.Raise();
-}
-
 void PauseController::OnButtonRestart() {
   _paused = false;
   RestartLevelButton::PrepareRestart();

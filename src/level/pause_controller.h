@@ -1,10 +1,8 @@
 #pragma once
 
-#include "engine/core/callback.h"
-#include "engine/core/component.h"
-#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "flight_events/pause_publisher.h"
 
 class MusicController;
 
@@ -15,14 +13,8 @@ class MusicController;
 // running down (the failure fade, the level's closing sequence).
 //
 // Placed disabled in the flight scene; the level start sequence enables it once play begins.
-class PauseController : public engine::Component {
+class PauseController : public PausePublisher {
  public:
-  using OnPauseAction = engine::Callback<>;
-  using OnUnPauseAction = engine::Callback<>;
-
-  static inline engine::Event<> OnPauseEvent;
-  static inline engine::Event<> OnUnPauseEvent;
-
   // Name of the virtual input button that toggles the pause.
   static constexpr const char* CANCEL_BUTTON = "Cancel";
   // The flight scene the pause panel's restart loads.
@@ -34,8 +26,6 @@ class PauseController : public engine::Component {
   virtual void Pause();
   // Always resumes at time scale 1, whatever it was before the pause.
   virtual void Unpause();
-  virtual void PublishPause();
-  virtual void PublishUnPause();
 
   // The pause panel's restart: leaves the pause and loads the flight scene afresh.
   void OnButtonRestart();

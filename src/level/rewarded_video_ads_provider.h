@@ -1,6 +1,6 @@
 #pragma once
 
-#include "level/abstract_ads_provider.h"
+#include "flight_events/abstract_ads_provider.h"
 
 // An ads provider backed by the engine's rewarded-video service: each request plays one video
 // and reports its outcome once, when the video ends (Failed at once when none can be shown).

@@ -4,9 +4,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "flight_events/ui_events_publisher.h"
 #include "game_state/game_model.h"
 #include "level/pause_controller.h"
-#include "level/ui_events_publisher.h"
 #include "population/pickup_sphere.h"
 #include "ui/menu_fade_in_controller.h"
 
@@ -69,7 +69,7 @@ void StartLevelController::StartLevel() {
 }
 
 Sequence StartLevelController::StartLevelCoroutine() {
-  _levelStarted = true;
+  SetLevelStarted();
   if (auto* pause = FindFirst<PauseController>()) pause->SetEnabled(true);
   co_await WaitSeconds(StepWait(3.0f));
 

@@ -8,6 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
+#include "flight_events/level_start_state.h"
 
 // Starts every flight level. When first activated it prepares the game model for the stored
 // level, so it must be the first component of the scene to be activated (before anything that
@@ -15,7 +16,7 @@
 // freezes the follow camera behind the start menu. When play begins it runs the start sequence:
 // the pause controller is switched on, the menu goes, the camera eases from its menu place to its
 // flying place over about 6.7 s, the player gets the controls and the pickups grow.
-class StartLevelController : public engine::Component {
+class StartLevelController : public LevelStartState {
  public:
   // Name of the music object.
   static inline const std::string MUSIC = "Music";
@@ -31,8 +32,6 @@ class StartLevelController : public engine::Component {
   // Template of the music object, spawned when the scene has none.
   engine::Template _musicPrefab;
 
-  // True from the first step of the start sequence on.
-  bool levelStarted() const { return _levelStarted; }
   bool isTweeningIn() const { return _isTweeningIn; }
   float tweenInProgress() const { return _tweenInProgress; }
 
@@ -48,7 +47,6 @@ class StartLevelController : public engine::Component {
   engine::Sequence StartLevelCoroutine();
   float StepWait(float seconds) const { return playOnStart ? 0.0f : seconds; }
 
-  bool _levelStarted = false;
   bool _subscribed = false;
   engine::Ref<engine::SceneObject> _airplane;
   engine::Ref<engine::FollowCameraRig> _autoCam;

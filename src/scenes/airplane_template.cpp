@@ -9,10 +9,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/trail_renderer.h"
+#include "flight_events/take_off_publisher.h"
 #include "game_state/tags.h"
 #include "level/crash_controller.h"
 #include "level/level_bounds_tracker.h"
-#include "level/take_off_publisher.h"
 #include "scenes/world_art.h"
 
 namespace art {

@@ -4,7 +4,7 @@
 
 void BackButton::OnFirstActivated() {
   crossFade = GetComponent<CrossFadeCanvasGroups>();
-  startLevelController = engine::FindFirst<StartLevelController>();
+  startLevelController = engine::FindFirst<LevelStartState>();
   if (CrossFadeCanvasGroups* fade = crossFade.get()) fade->toGroup = mainMenu;
 }
 
@@ -12,7 +12,7 @@ void BackButton::Activate() {
   // Without its cross-fade the button has nothing to swap.
   CrossFadeCanvasGroups* fade = crossFade.get();
   if (fade == nullptr) return;
-  if (const StartLevelController* level = startLevelController.get()) {
+  if (const LevelStartState* level = startLevelController.get()) {
     fade->toGroup = level->levelStarted() ? pauseMenu : mainMenu;
   }
   fade->Activate();

@@ -3,7 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/canvas_group.h"
-#include "level/start_level_controller.h"
+#include "flight_events/level_start_state.h"
 #include "ui/cross_fade_canvas_groups.h"
 
 // Leaves a sub-menu (the controls settings) for the menu it was opened from: the pause menu once
@@ -15,7 +15,7 @@ class BackButton : public engine::Component {
   engine::Ref<engine::CanvasGroup> pauseMenu;
   // Found when first activated.
   engine::Ref<CrossFadeCanvasGroups> crossFade;
-  engine::Ref<StartLevelController> startLevelController;
+  engine::Ref<LevelStartState> startLevelController;
 
   virtual void Activate();
 

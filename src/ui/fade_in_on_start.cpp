@@ -1,7 +1,7 @@
 #include "ui/fade_in_on_start.h"
 
 #include "engine/ui/image.h"
-#include "level/ui_events_publisher.h"
+#include "flight_events/ui_events_publisher.h"
 
 void FadeInOnStart::OnFirstActivated() {
   if (listenToPlayEvent) UIEventsPublisher::OnPlayEvent.Add(this, &FadeInOnStart::FadeIn);

@@ -1,6 +1,6 @@
 #include "ui/menu_fade_out_controller.h"
 
-#include "level/ui_events_publisher.h"
+#include "flight_events/ui_events_publisher.h"
 #include "ui/fader.h"
 
 void MenuFadeOutController::OnFirstActivated() {

@@ -11,8 +11,8 @@
 #include "engine/physics/physics_test_fixture.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
-#include "level/take_off_publisher.h"
-#include "level/ui_events_publisher.h"
+#include "flight_events/take_off_publisher.h"
+#include "flight_events/ui_events_publisher.h"
 
 namespace {
 

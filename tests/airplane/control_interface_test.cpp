@@ -8,8 +8,8 @@
 #include "engine/input/input_system.h"
 #include "engine/input/virtual_input.h"
 #include "engine/services/settings_store.h"
-#include "level/pause_controller.h"
-#include "level/ui_events_publisher.h"
+#include "flight_events/pause_publisher.h"
+#include "flight_events/ui_events_publisher.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -92,7 +92,7 @@ TEST_F(ControlInterfaceTest, FollowsTheTiltOptionWhileListening) {
 TEST_F(ControlInterfaceTest, PlayAndUnpauseStartNoCalibration) {
   Calibration();
   UIEventsPublisher::OnPlayEvent.Raise();
-  PauseController::OnUnPauseEvent.Raise();
+  PausePublisher::OnUnPauseEvent.Raise();
   Frames(60 * 12);
   EXPECT_FALSE(popup->activeSelf());
   EXPECT_FLOAT_EQ(steering->centreAngleOffset, 0.0f);

@@ -7,10 +7,10 @@
 
 #include "audio/game_music.h"
 #include "engine/core/time.h"
+#include "flight_events/revive_permission_provider.h"
+#include "flight_events/take_off_publisher.h"
+#include "flight_events/ui_events_publisher.h"
 #include "game_state/game_model.h"
-#include "level/revive_permission_provider.h"
-#include "level/take_off_publisher.h"
-#include "level/ui_events_publisher.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "audio/sound_button.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
+#include "flight_events/revive_permission_provider.h"
 #include "fuel/fuel_controller.h"
-#include "level/revive_permission_provider.h"
 #include "support/engine_fixture.h"
 
 namespace {

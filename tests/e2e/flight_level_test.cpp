@@ -7,9 +7,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/services/settings_store.h"
 #include "engine/ui/ui_system.h"
+#include "flight_events/ui_events_publisher.h"
 #include "fuel/fuel_controller.h"
 #include "game_state/game_model.h"
-#include "level/ui_events_publisher.h"
 #include "scenes/scene_catalog.h"
 #include "support/engine_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/time.h"
-#include "level/revive_permission_provider.h"
-#include "level/take_off_publisher.h"
+#include "flight_events/revive_permission_provider.h"
+#include "flight_events/take_off_publisher.h"
 #include "population/pickup_sphere.h"
 #include "support/engine_fixture.h"
 

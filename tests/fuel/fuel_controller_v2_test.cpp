@@ -3,24 +3,27 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
+#include "flight_events/level_fail_screen.h"
+#include "flight_events/take_off_publisher.h"
 #include "game_state/game_model.h"
-#include "level/level_fail_controller.h"
-#include "level/take_off_publisher.h"
 #include "support/engine_fixture.h"
 
 namespace {
 
 using namespace engine;
 
+// Counts how often the fuel controller asks for the failure screen.
+class CountingFailScreen : public LevelFailScreen {
+ public:
+  void ShowLevelFailed() override { ++shown; }
+  int shown = 0;
+};
+
 class FuelControllerV2Test : public test::EngineTest {
  protected:
   void SetUp() override {
     GameModel::Fuel = 0.3f;  // left over from an earlier flight
-    SceneObject& menuObject = Create("LevelFailMenu");
-    menu = &menuObject.AddComponent<CanvasGroup>();
-    menuObject.SetActive(false);
-    fail = &Create("LevelFail").AddComponent<LevelFailController>();
-    fail->levelFailMenu = menu;
+    fail = &Create("LevelFail").AddComponent<CountingFailScreen>();
     fail->SetEnabled(false);
     slider = &Create("FuelSlider").AddComponent<Slider>();
     slider->SetRange(0.0f, 1.0f);
@@ -30,8 +33,7 @@ class FuelControllerV2Test : public test::EngineTest {
     Frame();
   }
 
-  CanvasGroup* menu = nullptr;
-  LevelFailController* fail = nullptr;
+  CountingFailScreen* fail = nullptr;
   Slider* slider = nullptr;
   FuelControllerV2* fuel = nullptr;
 };
@@ -47,22 +49,21 @@ TEST_F(FuelControllerV2Test, EveryFlightStartsFullAndBurnsOnlyAfterTakeOff) {
   EXPECT_FLOAT_EQ(slider->value(), GameModel::Fuel);
 }
 
-TEST_F(FuelControllerV2Test, ADryTankShowsTheFailureMenuEveryFrameWithoutStoppingTime) {
+TEST_F(FuelControllerV2Test, ADryTankShowsTheFailureScreenEveryFrameWithoutStoppingTime) {
   TakeOffPublisher::OnTakeOffEvent.Raise();
   GameModel::Fuel = 0.0105f;
   Frames(6);
-  EXPECT_FALSE(menu->sceneObject().activeSelf());
+  EXPECT_EQ(fail->shown, 0);
 
   Frames(10);
   EXPECT_TRUE(fail->enabled());
-  EXPECT_TRUE(menu->sceneObject().activeSelf());
-  EXPECT_EQ(menu->alpha(), 1.0f);
+  EXPECT_GT(fail->shown, 0);
 
-  // Something dims the menu: the next frame makes it opaque again. Time keeps running and the
-  // fuel keeps falling below 0.
-  menu->SetAlpha(0.3f);
+  // The screen is asked for again on every frame. Time keeps running and the fuel keeps falling
+  // below 0.
+  const int before = fail->shown;
   Frames(600);
-  EXPECT_EQ(menu->alpha(), 1.0f);
+  EXPECT_EQ(fail->shown, before + 600);
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_LT(GameModel::Fuel, 0.0f);
 }
@@ -74,7 +75,7 @@ TEST_F(FuelControllerV2Test, AFuelItemBeforeTheTankRunsDryFillsItAndTheSliderFol
   GameModel::AddFuel();
   Frame();
   EXPECT_NEAR(slider->value(), 1.0f, 1e-3f);
-  EXPECT_FALSE(menu->sceneObject().activeSelf());
+  EXPECT_EQ(fail->shown, 0);
 }
 
 TEST_F(FuelControllerV2Test, WithoutSliderOrFailureScreenTheFuelStillBurns) {
@@ -84,7 +85,7 @@ TEST_F(FuelControllerV2Test, WithoutSliderOrFailureScreenTheFuelStillBurns) {
   GameModel::Fuel = 0.005f;
   Frames(60);
   EXPECT_LT(GameModel::Fuel, 0.002f);
-  EXPECT_FALSE(menu->sceneObject().activeSelf());
+  EXPECT_EQ(fail->shown, 0);
 }
 
 }  // namespace

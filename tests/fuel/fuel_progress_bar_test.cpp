@@ -8,12 +8,12 @@
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "flight_events/pause_publisher.h"
+#include "flight_events/revive_permission_provider.h"
+#include "flight_events/take_off_publisher.h"
 #include "fuel/fuel_progress_bar_circle.h"
 #include "fuel/fuel_progress_bar_dial.h"
 #include "fuel/fuel_progress_bar_rect.h"
-#include "level/pause_controller.h"
-#include "level/revive_permission_provider.h"
-#include "level/take_off_publisher.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -78,7 +78,7 @@ TEST_F(FuelGaugeTest, WithoutAFuelControllerTheGaugeReportsItAndStops) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "FuelController not found."));
   EXPECT_FALSE(gauge.enabled());
   EXPECT_EQ(TakeOffPublisher::OnTakeOffEvent.Count(), 0u);
-  EXPECT_EQ(PauseController::OnPauseEvent.Count(), 0u);
+  EXPECT_EQ(PausePublisher::OnPauseEvent.Count(), 0u);
 }
 
 TEST_F(FuelGaugeTest, EachGaugeIsHiddenUntilTakeOffThoughItAlreadyShowsAFullTank) {
@@ -169,7 +169,7 @@ TEST_F(FuelGaugeTest, DuringAPauseOnlyTheRoundGaugeKeepsBlinking) {
   Frames(70);
 
   engine::Time::SetTimeScale(0.0f);
-  PauseController::OnPauseEvent.Raise();
+  PausePublisher::OnPauseEvent.Raise();
   Frame();
   const float frozen = Alpha(circle);
   Frames(80);
@@ -179,7 +179,7 @@ TEST_F(FuelGaugeTest, DuringAPauseOnlyTheRoundGaugeKeepsBlinking) {
   EXPECT_EQ(Alpha(bar), 0.0f);
 
   engine::Time::SetTimeScale(1.0f);
-  PauseController::OnUnPauseEvent.Raise();
+  PausePublisher::OnUnPauseEvent.Raise();
   Frames(2);
   EXPECT_TRUE(dial.isBlinking());
   EXPECT_GE(Alpha(dial), 0.25f);

@@ -5,8 +5,8 @@
 #include "ads/interstitial_integration.h"
 #include "engine/components/bloom_effect.h"
 #include "engine/core/time.h"
+#include "flight_events/revive_permission_provider.h"
 #include "fuel/fuel_controller.h"
-#include "level/revive_permission_provider.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -125,6 +125,19 @@ TEST_F(LevelFailControllerTest, AReviveGrantedDuringTheFadeIsNotUndoneByIt) {
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FLOAT_EQ(Time::fixedStep(), 0.02f);
   EXPECT_FALSE(MenuShown());
+}
+
+// The simple fuel controller calls this on every frame while its tank is dry.
+TEST_F(LevelFailControllerTest, ShowLevelFailedShowsTheMenuOpaqueWithoutStoppingTime) {
+  Load();
+  fail->ShowLevelFailed();
+  EXPECT_TRUE(MenuShown());
+  EXPECT_EQ(menu->alpha(), 1.0f);
+  menu->SetAlpha(0.3f);
+  fail->ShowLevelFailed();
+  EXPECT_EQ(menu->alpha(), 1.0f);
+  Frames(60);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 TEST_F(LevelFailControllerTest, WithoutBloomTimeStopsAtOnceAfterTheGraceSecond) {

@@ -4,11 +4,11 @@
 
 #include "engine/components/bloom_effect.h"
 #include "engine/core/time.h"
+#include "flight_events/revive_permission_provider.h"
+#include "flight_events/take_off_publisher.h"
 #include "fuel/fuel_controller.h"
 #include "level/level_fail_controller.h"
 #include "level/pause_controller.h"
-#include "level/revive_permission_provider.h"
-#include "level/take_off_publisher.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "level/revive_permission_provider.h"
+#include "flight_events/revive_permission_provider.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/log.h"
-#include "level/start_level_controller.h"
+#include "flight_events/level_start_state.h"
 #include "support/engine_fixture.h"
 #include "ui/cross_fade_canvas_groups.h"
 
 namespace {
 
 using namespace engine;
+
+// Stands in for the level's start controller.
+class StartableLevel : public LevelStartState {
+ public:
+  void Start() { SetLevelStarted(); }
+};
 
 // The controls panel of a flight scene, opened from the main menu or from the pause menu.
 class BackButtonTest : public test::EngineTest {
@@ -45,8 +50,7 @@ TEST_F(BackButtonTest, WithoutALevelItReturnsToTheMainMenu) {
 }
 
 TEST_F(BackButtonTest, ReturnsToWhereTheLevelIs) {
-  LogCapture quiet;  // the bare level controller misses its airplane
-  StartLevelController& level = Create("StartLevel").AddComponent<StartLevelController>();
+  StartableLevel& level = Create("StartLevel").AddComponent<StartableLevel>();
   BackButton& back = Panel();
   Frame();
   back.Activate();  // before the level started
@@ -54,7 +58,7 @@ TEST_F(BackButtonTest, ReturnsToWhereTheLevelIs) {
   EXPECT_FALSE(pauseMenu->sceneObject().activeSelf());
   Frames(70);
 
-  level.StartLevel();
+  level.Start();
   ASSERT_TRUE(level.levelStarted());
   controls->sceneObject().SetActive(true);
   back.Activate();

@@ -4,7 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "level/ui_events_publisher.h"
+#include "flight_events/ui_events_publisher.h"
 #include "support/engine_fixture.h"
 #include "ui/cross_fade_canvas_groups.h"
 #include "ui/fade_in_on_start.h"

@@ -1,4 +1,4 @@
-#include "level/take_off_publisher.h"
+#include "flight_events/take_off_publisher.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"

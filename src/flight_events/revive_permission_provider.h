@@ -2,8 +2,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "flight_events/abstract_ads_provider.h"
 #include "game_state/game_actions.h"
-#include "level/abstract_ads_provider.h"
 
 // Brokers between the revive request (the failure menu's revive control calls RequestRevive)
 // and the revive grant. With the bypass on, or no ads provider set, every request is granted at

@@ -1,3 +1,3 @@
-#include "level/abstract_ads_provider.h"
+#include "flight_events/abstract_ads_provider.h"
 
 void AbstractAdsProvider::ShowRewardedAd(OnShowResultAction /*resultCallback*/) {}

@@ -1,4 +1,4 @@
-#include "level/ui_events_publisher.h"
+#include "flight_events/ui_events_publisher.h"
 
 void UIEventsPublisher::PublishPlay() {
   if (OnPlayEvent.HasSubscribers()) OnPlayEvent.Raise();
