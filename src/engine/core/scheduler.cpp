@@ -12,7 +12,8 @@ namespace {
 // Clock comparisons forgive the rounding of summed frame deltas (60 frames of 1/60 s may add up
 // to a hair under 1 s).
 constexpr double kClockEpsilon = 1e-6;
-uint64_t g_waitSerial = 0;
+// One count for waits and scheduled calls alike: the order in which they were scheduled.
+uint64_t g_scheduleSerial = 0;
 }  // namespace
 
 namespace sequence_detail {
@@ -20,7 +21,7 @@ void BeginWait(SequenceWait& wait, SequenceWait::Kind kind, double until) {
   wait.kind = kind;
   wait.until = until;
   wait.frame = Engine::Current().time().frame;
-  wait.serial = ++g_waitSerial;
+  wait.serial = ++g_scheduleSerial;
   wait.condition = nullptr;
 }
 double GameClock() {
@@ -86,7 +87,7 @@ void Scheduler::ScheduleCall(Component& owner, std::function<void()> call, doubl
   entry.ownerToken = owner.lifeToken();
   entry.call = std::move(call);
   entry.due = sequence_detail::GameClock() + std::max(0.0, delaySeconds);
-  entry.serial = _nextCallSerial++;
+  entry.serial = ++g_scheduleSerial;
   _calls.push_back(std::move(entry));
 }
 
@@ -114,34 +115,75 @@ bool Scheduler::IsDue(const SequenceWait& wait) const {
   return false;
 }
 
+double Scheduler::FellDueAt(SequenceWait::Kind kind, double until) const {
+  switch (kind) {
+    case SequenceWait::Kind::GameSeconds: {
+      // Game time is taken to have run evenly over the frame.
+      const double realPerGameSecond =
+          _time.gameDelta > 0.0 ? _time.realDelta / _time.gameDelta : 1.0;
+      return _time.realTime - (_time.gameTime - until) * realPerGameSecond;
+    }
+    case SequenceWait::Kind::RealSeconds:
+      return until;
+    default:
+      return _time.realTime - _time.realDelta;  // due since the frame began
+  }
+}
+
 void Scheduler::RunDue() {
-  // Scheduled calls first. Calls scheduled by these calls wait for the next pass.
-  const uint64_t callCutoff = _nextCallSerial;
+  // What is due runs in the order in which it fell due, ties in the order in which it was
+  // scheduled: after a long frame a call due at 0.1 s runs before one due at 0.2 s, whichever was
+  // scheduled first. Calls scheduled and sequences started during the pass wait for the next one.
+  struct Due {
+    double at;
+    uint64_t serial;
+    size_t call;   // index into _calls, when `entry` is null
+    Entry* entry;  // a sequence whose wait is over
+  };
+  std::vector<Due> due;
   for (size_t i = 0; i < _calls.size(); ++i) {
     Call& call = _calls[i];
-    if (call.cancelled || call.serial >= callCutoff) continue;
+    if (call.cancelled) continue;
     if (call.ownerToken.expired()) {
       call.cancelled = true;
       continue;
     }
     if (_time.gameTime + kClockEpsilon < call.due) continue;
-    call.cancelled = true;
-    std::function<void()> fn = std::move(call.call);  // `call` may move when the list grows
-    fn();
+    due.push_back({FellDueAt(SequenceWait::Kind::GameSeconds, call.due), call.serial, i, nullptr});
   }
-  std::erase_if(_calls, [](const Call& c) { return c.cancelled; });
-
-  // Sequences started during this pass have just run their first pass; they wait for later.
-  const size_t count = _entries.size();
-  for (size_t i = 0; i < count; ++i) {
-    Entry& entry = *_entries[i];
+  for (auto& owned : _entries) {
+    Entry& entry = *owned;
     if (entry.finished || entry.running) continue;
     if (entry.ownerToken.expired()) {
       Finish(entry);
       continue;
     }
-    if (IsDue(entry.handle.promise().wait)) Resume(entry);
+    const SequenceWait& wait = entry.handle.promise().wait;
+    if (IsDue(wait)) due.push_back({FellDueAt(wait.kind, wait.until), wait.serial, 0, &entry});
   }
+  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+    return a.at < b.at || (a.at == b.at && a.serial < b.serial);
+  });
+
+  // Something that runs may cancel, stop or destroy what comes after it in the list.
+  for (const Due& d : due) {
+    if (d.entry == nullptr) {
+      Call& call = _calls[d.call];
+      if (call.cancelled || call.ownerToken.expired()) continue;
+      call.cancelled = true;
+      std::function<void()> fn = std::move(call.call);  // `call` may move when the list grows
+      fn();
+      continue;
+    }
+    Entry& entry = *d.entry;
+    if (entry.finished || entry.running) continue;
+    if (entry.ownerToken.expired()) {
+      Finish(entry);
+      continue;
+    }
+    if (entry.handle.promise().wait.serial == d.serial) Resume(entry);
+  }
+  std::erase_if(_calls, [](const Call& c) { return c.cancelled || c.ownerToken.expired(); });
   Sweep();
 }
 

@@ -58,13 +58,14 @@ class Scheduler {
   void Resume(Entry& entry);
   void Finish(Entry& entry);
   bool IsDue(const SequenceWait& wait) const;
+  // The real time at which a wait of `kind` until `until` on its clock fell due.
+  double FellDueAt(SequenceWait::Kind kind, double until) const;
   void Sweep();
 
   const TimeState& _time;
   std::vector<std::unique_ptr<Entry>> _entries;
   std::vector<Call> _calls;
   SequenceId _nextId = 1;
-  uint64_t _nextCallSerial = 1;
 };
 
 }  // namespace engine

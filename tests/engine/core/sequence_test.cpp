@@ -35,6 +35,14 @@ class Runner : public engine::Component {
     }
   }
   void Scheduled() { journal.push_back("call at " + std::to_string(Time::frameCount())); }
+  Sequence Note(std::string what, double gameSeconds, double realSeconds) {
+    if (gameSeconds >= 0) co_await engine::WaitSeconds(gameSeconds);
+    if (realSeconds >= 0) co_await engine::WaitRealSeconds(realSeconds);
+    journal.push_back(what);
+  }
+  void CallA() { journal.push_back("call 0.25"); }
+  void CallB() { journal.push_back("call 0.125"); }
+  void CallC() { journal.push_back("call 0.125 again"); }
   void ScheduleAgain() {
     journal.push_back("again");
     ScheduleCall(&Runner::Scheduled, 0.0f);
@@ -151,6 +159,25 @@ TEST_F(SequenceTest, ScheduledCallsRunAfterTheirGameTimeDelayAndDieWithTheirOwne
   doomed.ScheduleCall(&Runner::Scheduled, 0.05f);
   engine::Destroy(doomed.sceneObject());
   Frames(10);  // would crash or write into freed memory if the call outlived its owner
+}
+
+// One long frame in which several calls and waits fall due: they run in the order in which they
+// fell due, on either clock, and those due at the same moment in the order they were scheduled.
+TEST_F(SequenceTest, WhatFallsDueInOneFrameRunsInTheOrderItFellDue) {
+  Frame();
+  runner.journal.clear();
+  runner.ScheduleCall(&Runner::CallA, 0.25f);
+  runner.StartSequence(runner.Note("wait 0.1875", 0.1875, -1));
+  runner.ScheduleCall(&Runner::CallB, 0.125f);
+  runner.StartSequence(runner.Note("real wait 0.0625", -1, 0.0625));
+  runner.ScheduleCall(&Runner::CallC, 0.125f);
+  runner.StartSequence(runner.Note("wait 0.125", 0.125, -1));
+  Frame(0.3);
+  // Delays that floats and doubles hold exactly, so that equal ones really are equal.
+  const std::vector<std::string> expected{"frame 2",          "real wait 0.0625", "call 0.125",
+                                          "call 0.125 again", "wait 0.125",       "wait 0.1875",
+                                          "call 0.25"};
+  EXPECT_EQ(runner.journal, expected);
 }
 
 }  // namespace
