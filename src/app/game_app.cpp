@@ -10,15 +10,12 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "app/self_playing_pilot.h"
-#include "engine/audio/audio_system.h"
-#include "engine/input/input_system.h"
-#include "engine/physics/physics_world.h"
+#include "engine/platform/game_systems.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
 #include "engine/services/game_services.h"
 #include "engine/services/settings_store.h"
-#include "engine/ui/ui_system.h"
 #include "level/pause_controller.h"
 #include "scenes/scene_catalog.h"
 
@@ -28,12 +25,10 @@ namespace {
 constexpr int kDefaultHeadlessFrames = 60 * 60;
 
 int RunHeadless(engine::Engine& engine, const CommandLine& options) {
-  const int frames = options.frames.value_or(kDefaultHeadlessFrames);
-  int ran = 0;
-  while (ran < frames && !engine.quitRequested()) {
-    engine.Frame(1.0 / 60.0);
-    ++ran;
-  }
+  engine::HeadlessPlatform platform;
+  engine::MainLoopOptions loop;
+  loop.maxFrames = options.frames.value_or(kDefaultHeadlessFrames);
+  const int ran = engine::RunMainLoop(engine, platform, loop);
   engine::Log::Info("Headless run ended after " + std::to_string(ran) + " frames in scene \"" +
                     engine.activeSceneName() + "\"");
   return 0;
@@ -87,26 +82,6 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
   return 0;
 }
 
-// The platform services every run has, in frame order: input first (the UI routes what it read),
-// then the UI, the physics world and the sound. Sound opens a device only with a window.
-// Returns the id of the window listener that feeds input (0 without a window); it must be
-// removed before the engine, and with it the input system, goes.
-int AddServices(engine::Engine& engine, engine::Window* window) {
-  engine::InputSystem::Options inputOptions;
-  inputOptions.openDevices = window != nullptr && !window->offscreen();
-  auto& input = engine.AddSystem(std::make_unique<engine::InputSystem>(inputOptions));
-  int listener = 0;
-  if (window != nullptr) {
-    listener = window->AddEventListener([&input](const SDL_Event& event) { input.HandleSdlEvent(event); });
-  }
-  engine.AddSystem(std::make_unique<engine::UiSystem>());
-  engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
-  engine::AudioSystem::Options audioOptions;
-  audioOptions.openDevice = window != nullptr && !window->offscreen();
-  engine.AddSystem(std::make_unique<engine::AudioSystem>(audioOptions));
-  return listener;
-}
-
 }  // namespace
 
 int RunGame(const CommandLine& options) {
@@ -126,7 +101,6 @@ int RunGame(const CommandLine& options) {
   }
 
   engine::SettingsStore store(dataDir / "settings.db");
-  engine::SettingsStore::SetCurrent(&store);
 
   // The window goes after the engine, so that GPU objects are freed while its context exists.
   std::unique_ptr<engine::Window> window;
@@ -138,10 +112,7 @@ int RunGame(const CommandLine& options) {
     windowOptions.offscreen = !options.screenshot.empty();
     windowOptions.vsync = options.screenshot.empty();
     window = engine::Window::Create(windowOptions);
-    if (!window && !options.screenshot.empty()) {
-      engine::SettingsStore::SetCurrent(nullptr);
-      return 1;
-    }
+    if (!window && !options.screenshot.empty()) return 1;
     if (!window) engine::Log::Warning("No window could be opened; running headless");
   } else if (!options.screenshot.empty()) {
     engine::Log::Warning("--screenshot needs rendering; --headless runs draw nothing");
@@ -150,10 +121,12 @@ int RunGame(const CommandLine& options) {
   int exitCode = 0;
   {
     engine::Engine engine;
-    const int inputListener = AddServices(engine, window.get());
-    // Configuration, the application shell and the offline analytics and ad services; a desktop
-    // shell (one that opens web pages) only when a player is in front of a window.
-    engine::GameServices services(engine, dataDir, window != nullptr && !window->offscreen());
+    engine::GameSystems systems(engine, {.window = window.get()});
+    // The settings store, the configuration, the application shell and the offline analytics and
+    // ad services, installed until the end of the block; a desktop shell (one that opens web
+    // pages) only when a player is in front of a window.
+    engine::GameServices services(engine, dataDir, window != nullptr && !window->offscreen(),
+                                  &store);
     RegisterScenes(engine);
     if (options.autopilot) {
       engine::SceneObject& pilot = engine.scene().CreateObject("Autopilot");
@@ -161,14 +134,9 @@ int RunGame(const CommandLine& options) {
       pilot.AddComponent<SelfPlayingPilot>();
     }
     const std::string first = options.scene.empty() ? kFirstScene : options.scene;
-    if (!engine.LoadSceneNow(first)) {
-      engine::SettingsStore::SetCurrent(nullptr);
-      return 2;
-    }
+    if (!engine.LoadSceneNow(first)) return 2;
     exitCode = window ? RunWindowed(engine, *window, options) : RunHeadless(engine, options);
-    if (window) window->RemoveEventListener(inputListener);
   }
-  engine::SettingsStore::SetCurrent(nullptr);
   engine::Log::SetFile({});
   return exitCode;
 }

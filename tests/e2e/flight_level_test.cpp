@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/self_playing_pilot.h"
-#include "engine/audio/audio_system.h"
-#include "engine/input/input_system.h"
 #include "engine/input/virtual_input.h"
-#include "engine/physics/physics_world.h"
+#include "engine/platform/game_systems.h"
 #include "engine/services/settings_store.h"
-#include "engine/ui/ui_system.h"
 #include "flight_events/ui_events_publisher.h"
 #include "fuel/fuel_controller.h"
 #include "game_state/game_model.h"
@@ -20,14 +17,6 @@ class FlightLevelTest : public test::EngineTest {
  protected:
   FlightLevelTest() {
     engine::SettingsStore::SetCurrent(&store);
-    engine::InputSystem::Options input;
-    input.openDevices = false;
-    engine.AddSystem(std::make_unique<engine::InputSystem>(input));
-    engine.AddSystem(std::make_unique<engine::UiSystem>());
-    engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
-    engine::AudioSystem::Options audio;
-    audio.openDevice = false;
-    engine.AddSystem(std::make_unique<engine::AudioSystem>(audio));
     RegisterScenes(engine);
     engine::SceneObject& pilot = Create("Autopilot");
     pilot.SetSurvivesLoads();
@@ -49,6 +38,7 @@ class FlightLevelTest : public test::EngineTest {
     return false;
   }
   engine::SettingsStore store{":memory:"};
+  engine::GameSystems systems{engine, {}};
 };
 
 TEST_F(FlightLevelTest, TheFirstLevelIsFlownAndCompletedByTheSelfPlayingPilot) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/input/virtual_input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/game_systems.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/render_settings.h"
@@ -50,14 +52,8 @@ class FlightPictureTest : public test::EngineTest {
     ASSERT_NE(window, nullptr) << "no GL context";
     RenderSettings::ResetToDefaults();
     SettingsStore::SetCurrent(&store);
-    auto& input = engine.AddSystem(std::make_unique<InputSystem>(
-        InputSystem::Options{.openDevices = false, .desktopBindings = false}));
-    input.SetScreenSize({kWidth, kHeight});
-    engine.AddSystem(std::make_unique<UiSystem>());
-    engine.AddSystem(std::make_unique<PhysicsWorld>());
-    AudioSystem::Options audio;
-    audio.openDevice = false;
-    engine.AddSystem(std::make_unique<AudioSystem>(audio));
+    systems.emplace(engine, GameSystems::Options{.desktopBindings = false});
+    systems->input.SetScreenSize({kWidth, kHeight});
     renderer = &engine.AddSystem(
         std::make_unique<RenderSystem>([] { return glm::ivec2(kWidth, kHeight); }, false));
     RegisterScenes(engine);
@@ -105,6 +101,7 @@ class FlightPictureTest : public test::EngineTest {
   }
 
   SettingsStore store{":memory:"};
+  std::optional<GameSystems> systems;
   RenderSystem* renderer = nullptr;
   static inline Window* window = nullptr;
 };

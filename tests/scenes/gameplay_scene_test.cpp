@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -15,6 +16,7 @@
 #include "engine/input/virtual_input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/game_systems.h"
 #include "engine/services/configuration.h"
 #include "engine/services/offline_services.h"
 #include "engine/services/settings_store.h"
@@ -40,13 +42,8 @@ class GameplaySceneTest : public test::EngineTest {
     SettingsStore::SetCurrent(&store);
     Configuration::SetCurrent(&configuration);
     VirtualInput::Reset();
-    input = &engine.AddSystem(std::make_unique<InputSystem>(
-        InputSystem::Options{.openDevices = false, .desktopBindings = false}));
-    engine.AddSystem(std::make_unique<UiSystem>());
-    engine.AddSystem(std::make_unique<PhysicsWorld>());
-    AudioSystem::Options audio;
-    audio.openDevice = false;
-    engine.AddSystem(std::make_unique<AudioSystem>(audio));
+    systems.emplace(engine, GameSystems::Options{.desktopBindings = false});
+    input = &systems->input;
     input->SetScreenSize({1280, 720});
     RegisterGameplayScene(engine);
     engine.RegisterScene("Map", [](Scene& scene) { scene.CreateObject("MapStandIn"); });
@@ -100,6 +97,7 @@ class GameplaySceneTest : public test::EngineTest {
   SettingsStore store{":memory:"};
   Configuration configuration;
   OfflineServices& services;
+  std::optional<GameSystems> systems;
   InputSystem* input = nullptr;
 };
 

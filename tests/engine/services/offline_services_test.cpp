@@ -9,6 +9,7 @@
 #include "engine/services/configuration.h"
 #include "engine/services/game_services.h"
 #include "engine/services/service_error.h"
+#include "engine/services/settings_store.h"
 
 namespace {
 
@@ -181,9 +182,11 @@ namespace {
 
 TEST(GameServices, StartUpInstallsTheConfigurationTheShellAndTheOfflineServices) {
   engine::Engine engine;
+  engine::SettingsStore store(":memory:");
   {
     engine::GameServices services(engine, std::filesystem::temp_directory_path() / "no-such-dir",
-                                  /*desktop=*/false);
+                                  /*desktop=*/false, &store);
+    EXPECT_EQ(engine::SettingsStore::Current(), &store);
     EXPECT_EQ(&engine::Configuration::Current(), &services.configuration);
     EXPECT_TRUE(services.configuration.Has(engine::Configuration::NIMBO_ADS_GAME_ID));
     EXPECT_NE(dynamic_cast<engine::RecordingShell*>(&engine::ApplicationShell::Current()), nullptr);
@@ -191,6 +194,30 @@ TEST(GameServices, StartUpInstallsTheConfigurationTheShellAndTheOfflineServices)
     EXPECT_EQ(engine.GetSystem<engine::OfflineServices>(), &services.offline);
   }
   EXPECT_FALSE(engine::Configuration::Current().Has(engine::Configuration::NIMBO_ADS_GAME_ID));
+  EXPECT_EQ(engine::SettingsStore::Current(), nullptr);
+}
+
+// The scene's objects go while the services are still installed: a last write on the way out
+// reaches the store.
+TEST(GameServices, TheSceneIsDestroyedBeforeTheServicesGo) {
+  class WritesOnDestroy : public engine::Component {
+   protected:
+    void OnDestroyed() override {
+      if (engine::SettingsStore* settings = engine::SettingsStore::Current()) {
+        settings->SetInt("LAST", 1);
+      }
+    }
+  };
+  engine::Engine engine;
+  engine::SettingsStore store(":memory:");
+  {
+    engine::GameServices services(engine, std::filesystem::temp_directory_path() / "no-such-dir",
+                                  /*desktop=*/false, &store);
+    engine.scene().CreateObject("Saver").AddComponent<WritesOnDestroy>();
+    engine.Frame(1.0 / 60.0);
+  }
+  EXPECT_EQ(store.GetInt("LAST", 0), 1);
+  EXPECT_TRUE(engine.scene().objects().empty());
 }
 
 }  // namespace
