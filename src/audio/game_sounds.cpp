@@ -1,6 +1,9 @@
 #include "audio/game_sounds.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/audio/synth.h"
@@ -255,6 +258,49 @@ AudioClipPtr BuildWhoosh() {
   return track.Build("Whoosh");
 }
 
+AudioClipPtr BuildEngineDrone() {
+  // Every tone makes a whole number of cycles in the second and the noise is cross-faded into its
+  // own beginning, so the end meets the start exactly.
+  constexpr int kRate = SynthTrack::kSampleRate;
+  constexpr float kFiring = 56.0f;
+  constexpr float kChop = 28.0f;
+  constexpr float kTwoPi = 6.2831853f;
+  constexpr int kFade = kRate / 20;
+  std::vector<float> noise(static_cast<size_t>(kRate + kFade));
+  uint32_t state = 77;
+  float low = 0.0f;
+  for (float& n : noise) {
+    state = state * 1664525u + 1013904223u;
+    const float white = static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+    low += 0.08f * (white - low);
+    n = low;
+  }
+  std::vector<float> mixed(static_cast<size_t>(kRate));
+  float peak = 0.0f;
+  for (int i = 0; i < kRate; ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    float tone = 0.0f;
+    for (int k = 1; k <= 9; ++k) {
+      // Odd overtones a little stronger: the rasp of the cylinders.
+      const float weight = (k % 2 == 1 ? 1.0f : 0.6f) / static_cast<float>(k);
+      tone += weight * std::sin(kTwoPi * kFiring * static_cast<float>(k) * t);
+    }
+    const float chop = 0.7f + 0.3f * std::cos(kTwoPi * kChop * t);
+    float air = noise[static_cast<size_t>(i)];
+    if (i < kFade) {
+      const float w = static_cast<float>(i) / kFade;
+      air = air * w + noise[static_cast<size_t>(kRate + i)] * (1.0f - w);
+    }
+    const float sample = 0.5f * tone * chop + 1.6f * air;
+    mixed[static_cast<size_t>(i)] = sample;
+    peak = std::max(peak, std::abs(sample));
+  }
+  std::vector<int16_t> samples(mixed.size());
+  const float gain = 0.8f * 32767.0f / std::max(peak, 0.0001f);
+  for (size_t i = 0; i < mixed.size(); ++i) samples[i] = static_cast<int16_t>(std::lround(mixed[i] * gain));
+  return std::make_shared<engine::AudioClip>("EngineDrone", std::move(samples), kRate);
+}
+
 }  // namespace
 
 AudioClipPtr GameSounds::MenuTheme() {
@@ -299,5 +345,10 @@ AudioClipPtr GameSounds::Thump() {
 
 AudioClipPtr GameSounds::Whoosh() {
   static const AudioClipPtr clip = BuildWhoosh();
+  return clip;
+}
+
+AudioClipPtr GameSounds::EngineDrone() {
+  static const AudioClipPtr clip = BuildEngineDrone();
   return clip;
 }

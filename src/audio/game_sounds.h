@@ -36,4 +36,8 @@ class GameSounds {
   static engine::AudioClipPtr Thump();
   // Leaving the level area: a rush of air that swells and falls away.
   static engine::AudioClipPtr Whoosh();
+  // The propeller engine at mid revs, one second that loops without a seam: a buzzing 56 Hz
+  // firing note with its overtones, chopped by the blades 28 times a second, over a low rush of
+  // air. Played looping with its pitch following the revs.
+  static engine::AudioClipPtr EngineDrone();
 };

@@ -3,6 +3,7 @@
 #include "ads/interstitial_integration.h"
 #include "airplane/activate_on_take_off.h"
 #include "airplane/airplane_user_control.h"
+#include "airplane/engine_sound.h"
 #include "airplane/fov_controller.h"
 #include "airplane/propeller.h"
 #include "airplane/saturation_controller.h"
@@ -122,6 +123,13 @@ void SetUpPropeller(Scene& scene, SceneObject& plane) {
     propeller._propRenderer = blades->sceneObject().GetComponent<MeshRenderer>();
   }
   propeller._finalProp = disc;
+
+  // The engine's voice, on a source of its own so that its pitch leaves the plane's other
+  // sounds alone.
+  SceneObject& voice = scene.CreateObject("EngineVoice", &plane.transform());
+  auto& source = voice.AddComponent<AudioSource>();
+  source.clip = GameSounds::EngineDrone();
+  plane.AddComponent<EngineSound>().source = source;
 }
 
 // The music object: the menu theme from the start, the flight theme after take-off.

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "airplane/aeroplane_controller.h"
+#include "airplane/engine_sound.h"
+#include "airplane/propeller.h"
+#include "audio/game_sounds.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/time.h"
+#include "flight_events/ui_events_publisher.h"
 #include "engine/physics/physics_world.h"
 #include "scenes/airplane_template.h"
 #include "scenes/world_art.h"
@@ -8,6 +14,7 @@
 
 namespace {
 
+using engine::Transform;
 using engine::vec3;
 
 // Drives the flight model the way the pilot input does: one Move per physics step.
@@ -55,6 +62,49 @@ TEST_F(AirplaneFlightTest, RestsOnItsWheelsThenTakesOffUnderFullThrottleAndClimb
   EXPECT_GT(flight->ForwardSpeed(), 10.0f);
   // The cap holds when the flight model's step ends; the simulation step after it adds its forces.
   EXPECT_LE(glm::length(plane->GetComponent<engine::Rigidbody>()->velocity()), flight->MaxSpeed() * 1.05f);
+}
+
+TEST_F(AirplaneFlightTest, TheEngineVoiceIdlesWindsUpAfterPlayAndDropsWithTheThrottle) {
+  Transform* propellerModel = plane->transform().Find("Model/Propeller");
+  ASSERT_NE(propellerModel, nullptr);
+  EngineSound* sound = nullptr;
+  engine::AudioSource* voice = nullptr;
+  {
+    engine::Scene::ConstructionScope scope(engine.scene());
+    propellerModel->sceneObject().AddComponent<Propeller>();
+    voice = &Create("EngineVoice", &plane->transform()).AddComponent<engine::AudioSource>();
+    voice->clip = GameSounds::EngineDrone();
+    sound = &plane->AddComponent<EngineSound>();
+    sound->source = *voice;
+  }
+  pilot->throttle = -1;
+  Frames(60);
+  ASSERT_TRUE(voice->isPlaying());
+  const float idle = voice->pitch();
+  EXPECT_NEAR(idle, sound->idlePitch, 0.05f) << "idling on the deck";
+
+  Create("Play").AddComponent<UIEventsPublisher>().PublishPlay();
+  pilot->throttle = 1;
+  pilot->pitch = -0.4f;
+  Frames(60 * 3);
+  const float windingUp = voice->pitch();
+  EXPECT_GT(windingUp, idle + 0.2f) << "full throttle while the propeller spins up";
+  Frames(60 * 12);
+  const float full = voice->pitch();
+  EXPECT_GT(full, windingUp + 0.1f) << "the propeller at full speed";
+  EXPECT_NEAR(full, sound->fullPitch, 0.05f);
+  EXPECT_GT(voice->volume(), sound->idleVolume + 0.3f) << "and louder";
+
+  pilot->throttle = -1;  // the brakes take the throttle off
+  Frames(60 * 2);
+  EXPECT_LT(voice->pitch(), full - 0.3f);
+
+  engine::Time::SetTimeScale(0.0f);
+  Frames(2);
+  EXPECT_TRUE(voice->isPaused()) << "the game is paused";
+  engine::Time::SetTimeScale(1.0f);
+  Frames(2);
+  EXPECT_TRUE(voice->isPlaying());
 }
 
 }  // namespace

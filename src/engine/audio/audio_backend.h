@@ -30,6 +30,8 @@ class AudioBackend {
   virtual void PauseVoice(VoiceId voice) = 0;
   virtual void ResumeVoice(VoiceId voice) = 0;
   virtual void SetVoiceGain(VoiceId voice, float gain) = 0;
+  // Plays the voice `pitch` times faster (and higher); 1 is the clip as it was recorded.
+  virtual void SetVoicePitch(VoiceId /*voice*/, float /*pitch*/) {}
   virtual void SetListenerGain(float gain) = 0;
   // Once a frame: reclaims the voices that have finished.
   virtual void Update() {}

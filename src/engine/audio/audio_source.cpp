@@ -34,7 +34,7 @@ double AudioSource::Now() {
 
 bool AudioSource::Sounding(const Voice& voice, double now) {
   if (!voice.active || voice.pausedAt >= 0.0) return false;
-  return voice.loop || now - voice.startedAt < static_cast<double>(voice.clip->length());
+  return voice.loop || (now - voice.startedAt) * voice.pitch < static_cast<double>(voice.clip->length());
 }
 
 bool AudioSource::Paused(const Voice& voice, double) {
@@ -50,6 +50,21 @@ void AudioSource::SetVolume(float volume) {
   };
   apply(_main);
   for (const Voice& v : _oneShots) apply(v);
+}
+
+void AudioSource::SetPitch(float pitch) {
+  const float next = std::isnan(pitch) ? 1.0f : std::clamp(pitch, 0.25f, 4.0f);
+  if (next == _pitch) return;
+  if (_main.active) {
+    // Keep the place in the clip: it goes on from there at the new rate.
+    const double now = Now();
+    if (_main.pausedAt < 0.0) {
+      _main.startedAt = now - (now - _main.startedAt) * _main.pitch / next;
+    }
+    _main.pitch = next;
+    if (Current(_main.id, _main.generation)) Audio::backend().SetVoicePitch(_main.id, next);
+  }
+  _pitch = next;
 }
 
 bool AudioSource::CanPlay(const char* what) const {
@@ -90,6 +105,10 @@ void AudioSource::Play() {
   if (!clip || !CanPlay("Play")) return;
   StopVoice(_main);
   _main = StartVoice(clip, 1.0f, loop);
+  _main.pitch = _pitch;
+  if (_pitch != 1.0f && Current(_main.id, _main.generation)) {
+    Audio::backend().SetVoicePitch(_main.id, _pitch);
+  }
 }
 
 void AudioSource::PlayOnce(const AudioClipPtr& oneShot, float volumeScale) {
@@ -109,7 +128,7 @@ void AudioSource::Pause() {
   PruneOneShots();
   auto pause = [&](Voice& v) {
     if (!Sounding(v, now)) return;
-    v.pausedAt = now - v.startedAt;
+    v.pausedAt = (now - v.startedAt) * v.pitch;
     if (Current(v.id, v.generation)) Audio::backend().PauseVoice(v.id);
   };
   pause(_main);
@@ -120,7 +139,7 @@ void AudioSource::Resume() {
   const double now = Now();
   auto resume = [&](Voice& v) {
     if (!Paused(v, now)) return;
-    v.startedAt = now - v.pausedAt;
+    v.startedAt = now - v.pausedAt / v.pitch;
     v.pausedAt = -1.0;
     if (Current(v.id, v.generation)) Audio::backend().ResumeVoice(v.id);
   };
@@ -150,7 +169,7 @@ bool AudioSource::isPaused() const {
 float AudioSource::time() const {
   if (!_main.active) return 0.0f;
   const double now = Now();
-  const double at = _main.pausedAt >= 0.0 ? _main.pausedAt : now - _main.startedAt;
+  const double at = _main.pausedAt >= 0.0 ? _main.pausedAt : (now - _main.startedAt) * _main.pitch;
   const double length = _main.clip->length();
   if (length <= 0.0) return 0.0f;
   if (_main.loop) return static_cast<float>(std::fmod(at, length));

@@ -34,6 +34,11 @@ class AudioSource : public Component {
   float volume() const { return _volume; }
   void SetVolume(float volume);  // clamped to [0, 1]
 
+  // How fast (and so how high) the main clip plays: 1 as recorded, 2 an octave up. Changes a
+  // playing clip at once and lasts for the clips played after; one-shots always play at 1.
+  float pitch() const { return _pitch; }
+  void SetPitch(float pitch);  // clamped to [0.25, 4]
+
   void Play();  // (re)starts `clip` from the beginning
   void PlayOnce(const AudioClipPtr& clip, float volumeScale = 1.0f);  // overlaps what plays
   void Stop();
@@ -57,9 +62,11 @@ class AudioSource : public Component {
     AudioClipPtr clip;
     AudioBackend::VoiceId id = 0;
     uint32_t generation = 0;  // back end the id belongs to
-    double startedAt = 0.0;   // real time at which the clip's beginning played (pauses shift it)
+    double startedAt = 0.0;   // real time at which the clip's beginning played, had it always
+                              // played at its current pitch (pauses and pitch changes shift it)
     double pausedAt = -1.0;   // seconds into the clip while paused; -1 while not paused
     float volumeScale = 1.0f;
+    float pitch = 1.0f;  // clip seconds per real second
     bool loop = false;
     bool active = false;  // started and not stopped (it may still have run out)
   };
@@ -73,6 +80,7 @@ class AudioSource : public Component {
   void PruneOneShots();
 
   float _volume = 1.0f;
+  float _pitch = 1.0f;
   Voice _main;
   std::vector<Voice> _oneShots;
 };

@@ -90,6 +90,7 @@ AudioBackend::VoiceId OpenAlBackend::StartVoice(const AudioClipPtr& clip, float 
   alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   alSourcef(source, AL_GAIN, std::max(gain, 0.0f));
+  alSourcef(source, AL_PITCH, 1.0f);  // a reused source keeps the last voice's pitch otherwise
   alSourcePlay(source);
   const VoiceId id = _next++;
   _voices[id] = Voice{source, clip};
@@ -124,6 +125,11 @@ void OpenAlBackend::ResumeVoice(VoiceId id) {
 void OpenAlBackend::SetVoiceGain(VoiceId id, float gain) {
   if (auto it = _voices.find(id); it != _voices.end())
     alSourcef(it->second.source, AL_GAIN, std::max(gain, 0.0f));
+}
+
+void OpenAlBackend::SetVoicePitch(VoiceId id, float pitch) {
+  if (auto it = _voices.find(id); it != _voices.end())
+    alSourcef(it->second.source, AL_PITCH, std::max(pitch, 0.01f));
 }
 
 void OpenAlBackend::SetListenerGain(float gain) {

@@ -33,6 +33,7 @@ class OpenAlBackend final : public AudioBackend {
   void PauseVoice(VoiceId voice) override;
   void ResumeVoice(VoiceId voice) override;
   void SetVoiceGain(VoiceId voice, float gain) override;
+  void SetVoicePitch(VoiceId voice, float pitch) override;
   void SetListenerGain(float gain) override;
   void Update() override;
 

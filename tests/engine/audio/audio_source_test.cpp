@@ -66,6 +66,32 @@ TEST_F(AudioSourceTest, PauseKeepsThePlaceAndResumeContinuesFromIt) {
   EXPECT_FALSE(source.isPlaying());
 }
 
+TEST_F(AudioSourceTest, PitchChangesHowFastTheClipRunsFromWhereItIs) {
+  AudioSource& source = Source(1.0f);
+  source.Play();
+  Frames(15);  // a quarter of the clip at pitch 1
+  source.SetPitch(2.0f);
+  EXPECT_NEAR(source.time(), 0.25f, 1e-3f) << "the place is kept";
+  Frames(15);
+  EXPECT_NEAR(source.time(), 0.75f, 1e-3f);
+  source.Pause();
+  source.SetPitch(0.5f);
+  Frames(60);
+  source.Resume();
+  EXPECT_NEAR(source.time(), 0.75f, 1e-3f) << "paused, it stays put whatever the pitch";
+  Frames(29);
+  EXPECT_TRUE(source.isPlaying()) << "the last quarter lasts half a second at pitch 0.5";
+  Frames(2);
+  EXPECT_FALSE(source.isPlaying());
+  source.SetPitch(100.0f);
+  EXPECT_FLOAT_EQ(source.pitch(), 4.0f);
+  source.Play();
+  Frames(14);
+  EXPECT_TRUE(source.isPlaying());
+  Frames(2);
+  EXPECT_FALSE(source.isPlaying()) << "the next clip plays at the pitch set: a quarter second";
+}
+
 TEST_F(AudioSourceTest, StopEndsEverythingAndResumeDoesNotRestartIt) {
   AudioSource& source = Source(10.0f, /*loop=*/true);
   source.Play();
