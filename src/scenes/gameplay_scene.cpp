@@ -91,6 +91,7 @@ SceneObject& BuildCameraRig(Scene& scene, Transform& target) {
   camera.fieldOfView = 60.0f;
   camera.nearClipPlane = 0.3f;
   camera.farClipPlane = 1600.0f;
+  rig.collisionCamera = cameraObject.transform();
   cameraObject.AddComponent<CameraFogSetting>();
   cameraObject.AddComponent<FadeToSkybox>();
   auto& bloom = cameraObject.AddComponent<BloomEffect>();

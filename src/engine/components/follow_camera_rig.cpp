@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ float Approach(float speed, float dt) {
 void FollowCameraRig::OnFirstActivated() {
   _rollUp = transform().up();
   if (Transform* followed = FindTarget()) _lastHeading = TargetHeading(*followed);
+  if (Transform* camera = collisionCamera.get()) _cameraLocal = camera->localPosition();
 }
 
 void FollowCameraRig::OnFrame() {
@@ -87,6 +89,32 @@ void FollowCameraRig::FollowTarget(float dt) {
 
   const quat desired = LookRotation(heading, _rollUp);
   rig.SetRotation(Slerp(rig.rotation(), desired, Approach(turnSpeed * _turnFactor, dt)));
+  KeepCameraOut(*followed, dt);
+}
+
+void FollowCameraRig::KeepCameraOut(const Transform& followed, float dt) {
+  Transform* camera = collisionCamera.get();
+  if (camera == nullptr) return;
+  camera->SetLocalPosition(_cameraLocal);
+  const vec3 origin = followed.position();
+  const vec3 offset = camera->position() - origin;
+  const float wanted = glm::length(offset);
+  if (wanted < 1e-3f) return;
+  const vec3 direction = offset / wanted;
+  float allowed = wanted;
+  RaycastHit hit;
+  const Rigidbody* body = followed.sceneObject().GetComponentInParent<Rigidbody>();
+  if (Physics::SphereCast(origin, collisionRadius, direction, &hit, wanted, collisionLayers,
+                          TriggerQuery::Ignore, body)) {
+    allowed = std::max(hit.distance - 0.05f, 0.0f);
+  }
+  if (_cameraPull < 0.0f || allowed <= _cameraPull) {
+    _cameraPull = allowed;
+  } else {
+    _cameraPull += (allowed - _cameraPull) * Approach(moveSpeed, dt);
+    if (allowed - _cameraPull < 0.01f) _cameraPull = allowed;
+  }
+  if (_cameraPull < wanted) camera->SetPosition(origin + direction * _cameraPull);
 }
 
 void FollowCameraRig::SnapToTarget() {
@@ -98,6 +126,7 @@ void FollowCameraRig::SnapToTarget() {
   _lastHeading = heading;
   _turnFactor = 1.0f;
   transform().SetPositionAndRotation(followed->position(), LookRotation(heading, kUp));
+  _cameraPull = -1.0f;
 }
 
 }  // namespace engine

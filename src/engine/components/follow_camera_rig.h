@@ -45,6 +45,17 @@ class FollowCameraRig : public Component {
   // only moves in physics steps and frames are much shorter than steps.
   bool updateInPhysicsStep = false;
 
+  // A camera below the rig (usually on the pivot) kept out of the world: each follow, a sphere
+  // of `collisionRadius` is swept from the target to where the camera would be, and the camera
+  // comes in along that line to where the sphere first touches a solid collider (triggers and
+  // the target's own body do not count). It comes in at once and eases back out at `moveSpeed`,
+  // so pulling up at lift-off, flying low or turning beside a rock never puts the lens inside
+  // the deck, the ground or an obstacle. Unset: the camera stays where the rig puts it.
+  Ref<Transform> collisionCamera;
+  // At least the distance from the lens to the corners of its near plane.
+  float collisionRadius = 0.5f;
+  uint32_t collisionLayers = 0xFFFFFFFFu;  // every layer
+
   // Places the rig on the target at once, facing its heading (scene start, after a reset).
   void SnapToTarget();
 
@@ -57,10 +68,13 @@ class FollowCameraRig : public Component {
   Transform* FindTarget();
   vec3 TargetHeading(const Transform& followed) const;
   void FollowTarget(float dt);
+  void KeepCameraOut(const Transform& followed, float dt);
 
   vec3 _rollUp = kUp;
   vec3 _lastHeading{0.0f};
   float _turnFactor = 1.0f;
+  vec3 _cameraLocal{0.0f};     // where the camera sits on its parent when nothing is in the way
+  float _cameraPull = -1.0f;   // distance from the target the camera is let out to; -1: all the way
 };
 
 }  // namespace engine

@@ -1120,7 +1120,88 @@ size_t PhysicsWorld::OverlapSphere(const vec3& center, float radius,
   return results.size();
 }
 
+namespace {
+
+// The closest hit of a swept sphere, with the same filters as the ray: layers, triggers, and the
+// colliders of one body passed through.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  uint32_t mask;
+  TriggerQuery triggers;
+  const Rigidbody* ignore;
+  ColliderProxy* hitProxy = nullptr;
+
+  SweepCallback(const btVector3& from, const btVector3& to, uint32_t layerMask, TriggerQuery t,
+                const Rigidbody* ignored)
+      : ClosestConvexResultCallback(from, to), mask(layerMask), triggers(t), ignore(ignored) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex() == kColliderProxy) {
+      return Accepts(static_cast<const ColliderProxy*>(object->getUserPointer()), mask, triggers);
+    }
+    if (object->getUserIndex() != kBodyProxy) return false;
+    const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+    return ignore == nullptr || body->rigidbody != ignore;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
+    const btCollisionObject* object = result.m_hitCollisionObject;
+    ColliderProxy* proxy = nullptr;
+    if (object->getUserIndex() == kColliderProxy) {
+      proxy = static_cast<ColliderProxy*>(object->getUserPointer());
+    } else {
+      const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+      const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
+      if (child >= 0 && static_cast<size_t>(child) < body->children.size()) {
+        proxy = body->children[static_cast<size_t>(child)];
+      }
+    }
+    if (!Accepts(proxy, mask, triggers) || result.m_hitFraction >= m_closestHitFraction) {
+      return m_closestHitFraction;
+    }
+    hitProxy = proxy;
+    return ClosestConvexResultCallback::addSingleResult(result, normalInWorld);
+  }
+};
+
+}  // namespace
+
+bool PhysicsWorld::SphereCast(const vec3& origin, float radius, const vec3& direction,
+                              RaycastHit* hit, float maxDistance, uint32_t layerMask,
+                              TriggerQuery triggers, const Rigidbody* ignore) {
+  const vec3 dir = SafeNormalize(direction);
+  if (dir == vec3(0.0f) || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
+  const float length = std::min(maxDistance, kRayCap);
+  _impl->PrepareQuery();
+  btSphereShape sphere(radius);
+  btTransform from;
+  from.setIdentity();
+  from.setOrigin(ToBt(origin));
+  btTransform to;
+  to.setIdentity();
+  to.setOrigin(ToBt(origin + dir * length));
+  SweepCallback callback(from.getOrigin(), to.getOrigin(), layerMask, triggers, ignore);
+  _impl->world.convexSweepTest(&sphere, from, to, callback);
+  if (callback.hitProxy == nullptr) return false;
+  if (hit != nullptr) {
+    hit->collider = callback.hitProxy->collider;
+    BodyProxy* body = callback.hitProxy->body;
+    hit->rigidbody = body != nullptr && !body->removed ? body->rigidbody : nullptr;
+    hit->distance = callback.m_closestHitFraction * length;
+    hit->point = FromBt(callback.m_hitPointWorld);
+    hit->normal = SafeNormalize(FromBt(callback.m_hitNormalWorld));
+  }
+  return true;
+}
+
 namespace Physics {
+
+bool SphereCast(const vec3& origin, float radius, const vec3& direction, RaycastHit* hit,
+                float maxDistance, uint32_t layerMask, TriggerQuery triggers, const Rigidbody* ignore) {
+  PhysicsWorld* world = PhysicsWorld::Current();
+  return world != nullptr && world->SphereCast(origin, radius, direction, hit, maxDistance,
+                                               layerMask, triggers, ignore);
+}
 
 bool Raycast(const vec3& origin, const vec3& direction, RaycastHit* hit, float maxDistance,
              uint32_t layerMask, TriggerQuery triggers) {

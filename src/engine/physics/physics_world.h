@@ -65,6 +65,14 @@ class PhysicsWorld : public EngineSystem {
                float maxDistance = kUnlimited, uint32_t layerMask = kAllLayers,
                TriggerQuery triggers = TriggerQuery::Ignore);
 
+  // The first collider a sphere of `radius` meets when swept from `origin` along `direction`
+  // within `maxDistance`; hit->distance is how far its centre travels before touching, hit->point
+  // the point of touch. The colliders of `ignore` (the body casting, say) and triggers (unless
+  // asked for) are passed through.
+  bool SphereCast(const vec3& origin, float radius, const vec3& direction, RaycastHit* hit = nullptr,
+                  float maxDistance = kUnlimited, uint32_t layerMask = kAllLayers,
+                  TriggerQuery triggers = TriggerQuery::Ignore, const Rigidbody* ignore = nullptr);
+
   // Every collider touching the sphere, each once, appended to `results` (which is cleared
   // first). Triggers are included unless asked otherwise. Returns the number found.
   size_t OverlapSphere(const vec3& center, float radius, std::vector<Collider*>& results,
@@ -103,6 +111,9 @@ namespace Physics {
 bool Raycast(const vec3& origin, const vec3& direction, RaycastHit* hit = nullptr,
              float maxDistance = kUnlimited, uint32_t layerMask = kAllLayers,
              TriggerQuery triggers = TriggerQuery::Ignore);
+bool SphereCast(const vec3& origin, float radius, const vec3& direction, RaycastHit* hit = nullptr,
+                float maxDistance = kUnlimited, uint32_t layerMask = kAllLayers,
+                TriggerQuery triggers = TriggerQuery::Ignore, const Rigidbody* ignore = nullptr);
 size_t OverlapSphere(const vec3& center, float radius, std::vector<Collider*>& results,
                      uint32_t layerMask = kAllLayers,
                      TriggerQuery triggers = TriggerQuery::Include);

@@ -7,6 +7,7 @@
 #include "engine/physics/height_field_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_test_fixture.h"
+#include "engine/physics/rigidbody.h"
 
 namespace {
 
@@ -50,6 +51,31 @@ TEST_F(QueriesTest, RaycastReportsTheClosestHitAndItsDistance) {
   // Far away, no length given: still found.
   EXPECT_TRUE(Physics::Raycast({0.0f, 5000.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, &hit));
   EXPECT_NEAR(hit.distance, 4998.0f, 0.05f);
+}
+
+TEST_F(QueriesTest, SphereCastStopsWhereTheSphereTouchesAndPassesTriggersAndTheCaster) {
+  Sphere("Wall", {0.0f, 0.0f, 10.0f});  // radius 0.5: its near side at z = 9.5
+  Sphere("Mist", {0.0f, 0.0f, 5.0f}, 0, true);
+  SceneObject& self = Sphere("Self", {0.0f, 0.0f, 1.0f});
+  auto& body = self.AddComponent<Rigidbody>();
+  body.SetUseGravity(false);
+  RaycastHit hit;
+  ASSERT_TRUE(world.SphereCast(vec3(0.0f), 1.0f, kForward, &hit, 20.0f, kAllLayers,
+                               TriggerQuery::Ignore, &body));
+  EXPECT_EQ(hit.collider->sceneObject().name(), "Wall");
+  EXPECT_NEAR(hit.distance, 8.5f, 0.02f) << "the centre stops one radius short of the wall";
+  EXPECT_NEAR(hit.point.z, 9.5f, 0.02f);
+
+  ASSERT_TRUE(world.SphereCast(vec3(0.0f), 1.0f, kForward, &hit));
+  EXPECT_EQ(hit.collider->sceneObject().name(), "Self") << "without the caster passed through";
+  EXPECT_FALSE(world.SphereCast(vec3(0.0f), 1.0f, kForward, &hit, 8.0f, kAllLayers,
+                                TriggerQuery::Ignore, &body))
+      << "short of the wall";
+  // A narrow sphere beside the wall goes by; a wide one catches its edge.
+  EXPECT_FALSE(world.SphereCast({1.2f, 0.0f, 0.0f}, 0.5f, kForward, &hit, 20.0f, kAllLayers,
+                                TriggerQuery::Ignore, &body));
+  EXPECT_TRUE(world.SphereCast({1.2f, 0.0f, 0.0f}, 0.9f, kForward, &hit, 20.0f, kAllLayers,
+                               TriggerQuery::Ignore, &body));
 }
 
 TEST_F(QueriesTest, RaycastLayerMaskTriggersAndStartInside) {

@@ -1,0 +1,102 @@
+// The follow camera of the real flight scene over scripted flights that used to put it into the
+// world: a steep pull-up at lift-off (the camera swung under the deck) and a long run low over
+// the ground. Every frame the lens must be clear of every solid collider and above the ground.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/input/input_system.h"
+#include "engine/input/virtual_input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/services/settings_store.h"
+#include "engine/ui/ui_system.h"
+#include "game_state/tags.h"
+#include "flight_events/ui_events_publisher.h"
+#include "scenes/scene_catalog.h"
+#include "scenes/world_art.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using namespace engine;
+
+class FlightCameraTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    SettingsStore::SetCurrent(&store);
+    VirtualInput::Reset();
+    engine.AddSystem(std::make_unique<InputSystem>(
+        InputSystem::Options{.openDevices = false, .desktopBindings = false}));
+    engine.AddSystem(std::make_unique<UiSystem>());
+    engine.AddSystem(std::make_unique<PhysicsWorld>());
+    AudioSystem::Options audio;
+    audio.openDevice = false;
+    engine.AddSystem(std::make_unique<AudioSystem>(audio));
+    RegisterScenes(engine);
+    ASSERT_TRUE(engine.LoadSceneNow("Gameplay1"));
+    for (const auto& object : CurrentScene().objects()) {
+      if (object->CompareTag(Tags::Player)) plane = object.get();
+    }
+    ASSERT_NE(plane, nullptr);
+    camera = FindFirst<Camera>();
+    ASSERT_NE(camera, nullptr);
+    Frames(30);
+    Create("Play").AddComponent<UIEventsPublisher>().PublishPlay();
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    VirtualInput::Reset();
+    Time::SetTimeScale(1.0f);
+    SettingsStore::SetCurrent(nullptr);
+  }
+
+  // Runs a frame with the stick where `steer` puts it, then checks the lens: a sphere as wide as
+  // its near plane touches no solid collider but the plane's own, and it is above the ground.
+  template <class Steer>
+  void Fly(int frames, Steer steer, const char* phase) {
+    std::vector<Collider*> touching;
+    for (int i = 0; i < frames; ++i) {
+      const float ground = art::FlightTerrainHeight(plane->transform().position().x,
+                                                    plane->transform().position().z);
+      steer(plane->transform().position().y - ground);
+      Frame();
+      const vec3 lens = camera->transform().position();
+      Physics::OverlapSphere(lens, 0.3f, touching, kAllLayers, TriggerQuery::Ignore);
+      std::erase_if(touching, [&](Collider* c) { return c->GetComponentInParent<Rigidbody>() == plane->GetComponent<Rigidbody>(); });
+      ASSERT_TRUE(touching.empty()) << phase << ", frame " << i << ": the camera is inside "
+                                    << touching.front()->sceneObject().name();
+      ASSERT_GT(lens.y, art::FlightTerrainHeight(lens.x, lens.z) + 0.2f)
+          << phase << ", frame " << i << ": the camera is under the ground";
+      lowest = std::min(lowest, plane->transform().position().y - ground);
+    }
+  }
+
+  SettingsStore store{":memory:"};
+  SceneObject* plane = nullptr;
+  Camera* camera = nullptr;
+  float lowest = 1e9f;
+};
+
+TEST_F(FlightCameraTest, PullingUpHardAtLiftOffThenFlyingAlongTheGroundKeepsTheCameraOutOfTheWorld) {
+  // Full back stick from Play on: the plane rolls, lifts off and rears up over the deck's end.
+  Fly(60 * 14, [](float) { VirtualInput::SetAxis("Pitch", -1.0f); }, "pull-up at lift-off");
+  // Down to a few metres over the ground, then along it in a gentle turn.
+  Fly(60 * 20,
+      [](float height) {
+        VirtualInput::SetAxis("Pitch", std::clamp((4.0f - height) * -0.15f, -0.6f, 0.6f));
+        VirtualInput::SetAxis("Roll", 0.15f);
+      },
+      "low flight");
+  EXPECT_LT(lowest, 8.0f) << "the plane did fly low";
+}
+
+}  // namespace
