@@ -57,6 +57,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.logFile)) break;
     } else if (arg == "--screenshot") {
       if (!value(o.screenshot)) break;
+    } else if (arg == "--quality") {
+      if (!value(o.quality)) break;
+      if (o.quality != "low" && o.quality != "medium" && o.quality != "high") {
+        result.error = "--quality takes low, medium or high, not \"" + o.quality + "\"";
+        break;
+      }
     } else if (arg == "--seed") {
       if (!value(text)) break;
       uint64_t seed = 0;
@@ -113,6 +119,8 @@ std::string UsageText() {
          "  --window WxH         window size (default 1280x720)\n"
          "  --fullscreen         fill the screen\n"
          "  --log FILE           write the log to FILE instead of game.log in the data folder\n"
+         "  --quality LEVEL      low, medium or high drawing for this run (default: the stored\n"
+         "                       setting, medium when none)\n"
          "  --show-fps           show the frame rate in the window's corner\n"
          "  --log-frame-times    log frame-time percentiles and time per render pass at exit\n"
          "  --version            print the version and exit\n"

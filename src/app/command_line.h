@@ -21,6 +21,7 @@ struct CommandLine {
   bool fullscreen = false;
   bool showFps = false;        // the frame rate in the corner of the window
   bool logFrameTimes = false;  // frame-time percentiles and per-pass times in the log at exit
+  std::string quality;         // "low", "medium" or "high"; empty: the stored setting
   bool showHelp = false;
   bool showVersion = false;
 };

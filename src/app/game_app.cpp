@@ -1,8 +1,8 @@
 #include "app/game_app.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -34,6 +34,16 @@ int RunHeadless(engine::Engine& engine, const CommandLine& options) {
   return 0;
 }
 
+// The command line's quality for this run, else the stored one, else medium.
+engine::RenderQuality ChooseQuality(const CommandLine& options) {
+  const std::string stored = engine::Settings::GetString(engine::kRenderQualityKey);
+  const std::string& asked = options.quality.empty() ? stored : options.quality;
+  if (asked.empty()) return engine::RenderQuality::Medium;
+  const auto quality = engine::ParseRenderQuality(asked);
+  if (!quality) engine::Log::Warning("Unknown render quality \"" + asked + "\"; drawing at medium");
+  return quality.value_or(engine::RenderQuality::Medium);
+}
+
 // With a window (or, when there is no display, SDL's offscreen one): the renderer draws every
 // frame. A screenshot run uses the fixed 60 Hz clock, so that frame N shows the same moment on
 // every machine, and ends after that frame unless --frames asks for more.
@@ -46,6 +56,7 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
   loop.maxFrames = options.frames;
   if (screenshot && !loop.maxFrames) loop.maxFrames = options.atFrame;
   bool written = false;
+  renderer.quality = ChooseQuality(options);
   renderer.showFps = options.showFps;
   renderer.passTimer.enabled = options.logFrameTimes;
   engine::FrameTimes frameTimes;

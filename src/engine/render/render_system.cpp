@@ -40,6 +40,25 @@ bool IsSampler(GLenum type) {
 
 }  // namespace
 
+std::optional<RenderQuality> ParseRenderQuality(std::string_view text) {
+  for (RenderQuality q : {RenderQuality::Low, RenderQuality::Medium, RenderQuality::High}) {
+    if (text == RenderQualityName(q)) return q;
+  }
+  return std::nullopt;
+}
+
+const char* RenderQualityName(RenderQuality quality) {
+  switch (quality) {
+    case RenderQuality::Low:
+      return "low";
+    case RenderQuality::Medium:
+      return "medium";
+    case RenderQuality::High:
+      return "high";
+  }
+  return "medium";
+}
+
 void SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> texture) {
   GlobalTextures()[std::string(name)] = std::move(texture);
 }
@@ -112,13 +131,18 @@ RenderSystem::RenderSystem(std::function<glm::ivec2()> drawableSize, bool presen
     : _drawableSize(std::move(drawableSize)), _present(present) {
   g_current = this;
   glGetIntegerv(GL_MAX_SAMPLES, &_maxSamples);
+  if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+    const std::string_view renderer(name);
+    for (std::string_view software : {"llvmpipe", "softpipe", "SwiftShader", "Software"}) {
+      if (renderer.find(software) != std::string_view::npos) _softwareGl = true;
+    }
+  }
   _skyCube = Mesh::Box(vec3(2.0f));
   _uiMesh = std::make_shared<Mesh>();
   _copy = Material::Create("Hidden/Copy");
   _bloomPrefilter = Material::Create("Hidden/BloomPrefilter");
   _blur = Material::Create("Hidden/Blur");
-  _bloomComposite = Material::Create("Hidden/BloomComposite");
-  _saturation = Material::Create("Hidden/ColorCorrection");
+  _composite = Material::Create("Hidden/Composite");
   _noise = Material::Create("Hidden/NoiseAndScratches");
   _ui = Material::Create("Hidden/UI");
 
@@ -151,6 +175,12 @@ RenderSystem::~RenderSystem() {
 
 RenderSystem* RenderSystem::Current() {
   return g_current;
+}
+
+int RenderSystem::samplesInUse() const {
+  const bool multisample =
+      quality == RenderQuality::High || (quality == RenderQuality::Medium && !_softwareGl);
+  return multisample ? std::clamp(msaaSamples, 1, _maxSamples) : 1;
 }
 
 RenderTexture& RenderSystem::GetTemporary(int width, int height, bool depth, int samples) {
@@ -394,8 +424,12 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
-  const int w = _frame->width(), h = _frame->height();
-  camera.SetTargetAspect(static_cast<float>(w) / static_cast<float>(h));
+  camera.SetTargetAspect(static_cast<float>(_frame->width()) /
+                         static_cast<float>(_frame->height()));
+  // Low quality draws the 3D picture smaller; the last pass stretches it over the frame.
+  const float scale = quality == RenderQuality::Low ? 0.75f : 1.0f;
+  const int w = std::max(static_cast<int>(static_cast<float>(_frame->width()) * scale), 1);
+  const int h = std::max(static_cast<int>(static_cast<float>(_frame->height()) * scale), 1);
 
   std::vector<CameraHook*> hooks;
   for (const auto& c : camera.sceneObject().components()) {
@@ -407,7 +441,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
 
   RenderTexture& picture = GetTemporary(w, h, true);
   // Drawn multisampled, then resolved into `picture`, which the screen effects read.
-  const int samples = std::clamp(msaaSamples, 1, _maxSamples);
+  const int samples = samplesInUse();
   RenderTexture* multisampled = samples > 1 ? &GetTemporary(w, h, true, samples) : nullptr;
   RenderTexture& drawTarget = multisampled != nullptr ? *multisampled : picture;
   if (camera.clearFlags == CameraClear::DepthOnly || camera.clearFlags == CameraClear::Nothing) {
@@ -504,26 +538,36 @@ void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
     if (source != &picture) ReleaseTemporary(*source);
     source = &destination;
   };
+  // Bloom's glow and the colour correction are not drawn as passes of their own: they wait and
+  // are applied together in the next full-screen pass, usually the final one into the frame.
+  PendingComposite pending;
+  const auto flush = [&] {
+    if (pending.empty()) return;
+    RenderTexture& destination = next();
+    Composite(pending, *source, destination);
+    advance(destination);
+  };
   for (const auto& c : camera.sceneObject().components()) {
     if (!c->isActiveAndEnabled()) continue;
     Component* component = c.get();
     if (auto* effect = dynamic_cast<PostProcess*>(component)) {
+      flush();
       RenderTexture& destination = next();
       SetTarget(&destination);
       effect->OnRenderImage(camera, *source, destination);
       advance(destination);
+      passTimer.Mark("post-process");
     } else if (auto* bloom = dynamic_cast<BloomEffect*>(component)) {
       if (bloom->intensity <= 0.0f) continue;
-      RenderTexture& destination = next();
-      Bloom(*bloom, *source, destination);
-      advance(destination);
+      if (!pending.empty()) flush();  // the glow is taken from the picture as it stands
+      pending.glow = &BloomGlow(*bloom, *source);
+      pending.intensity = bloom->intensity;
       passTimer.Mark("bloom");
     } else if (auto* correction = dynamic_cast<ColorCorrectionEffect*>(component)) {
-      RenderTexture& destination = next();
-      _saturation->SetFloat("_Saturation", correction->saturation);
-      Graphics::Blit(*source, destination, *_saturation);
-      advance(destination);
+      if (pending.saturation) flush();
+      pending.saturation = correction->saturation;
     } else if (auto* noise = dynamic_cast<NoiseAndScratchesEffect*>(component)) {
+      flush();
       RenderTexture& destination = next();
       // The effect's own generator: film grain must not consume the game's random draws.
       const auto draw = [this] {
@@ -541,37 +585,46 @@ void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
       advance(destination);
     }
   }
-  Graphics::Blit(*source, *_frame);
+  Composite(pending, *source, *_frame);
   if (source != &picture) ReleaseTemporary(*source);
-  passTimer.Mark("effects");
+  passTimer.Mark("composite");
   SetGlobalTexture("_CameraDepthTexture", nullptr);
 }
 
-void RenderSystem::Bloom(const BloomEffect& bloom, RenderTexture& source,
-                         RenderTexture& destination) {
-  const int w = std::max(source.width() / 2, 1), h = std::max(source.height() / 2, 1);
-  const int qw = std::max(w / 2, 1), qh = std::max(h / 2, 1);
-  RenderTexture& half = GetTemporary(w, h);
+RenderTexture& RenderSystem::BloomGlow(const BloomEffect& bloom, RenderTexture& source) {
+  // Straight to a quarter of the size: four bilinear taps two source pixels apart average a
+  // four-by-four block, the same filter as halving twice, at a fraction of the pixel work.
+  const int qw = std::max(source.width() / 4, 1), qh = std::max(source.height() / 4, 1);
   RenderTexture& quarterA = GetTemporary(qw, qh);
   RenderTexture& quarterB = GetTemporary(qw, qh);
   _bloomPrefilter->SetFloat("_Threshold", bloom.threshold);
-  _bloomPrefilter->SetVector("_TexelSize", {1.0f / static_cast<float>(source.width()),
-                                            1.0f / static_cast<float>(source.height()), 0, 0});
-  Graphics::Blit(source, half, *_bloomPrefilter);
-  Graphics::Blit(half, quarterA);
+  _bloomPrefilter->SetVector("_TexelSize", {2.0f / static_cast<float>(source.width()),
+                                            2.0f / static_cast<float>(source.height()), 0, 0});
+  Graphics::Blit(source, quarterA, *_bloomPrefilter);
   for (int pass = 0; pass < 2; ++pass) {
     _blur->SetVector("_TexelDir", {1.0f / static_cast<float>(qw), 0, 0, 0});
     Graphics::Blit(quarterA, quarterB, *_blur);
     _blur->SetVector("_TexelDir", {0, 1.0f / static_cast<float>(qh), 0, 0});
     Graphics::Blit(quarterB, quarterA, *_blur);
   }
-  _bloomComposite->SetFloat("_Intensity", bloom.intensity);
-  _bloomComposite->SetTexture("_BloomTex", quarterA.colorTexture());
-  Graphics::Blit(source, destination, *_bloomComposite);
-  _bloomComposite->SetTexture("_BloomTex", nullptr);
-  ReleaseTemporary(half);
-  ReleaseTemporary(quarterA);
   ReleaseTemporary(quarterB);
+  return quarterA;
+}
+
+void RenderSystem::Composite(PendingComposite& pending, RenderTexture& source,
+                             RenderTexture& destination) {
+  Material& m = *_composite;
+  m.SetKeyword("BLOOM", pending.glow != nullptr);
+  m.SetKeyword("SATURATE", pending.saturation.has_value());
+  if (pending.glow != nullptr) {
+    m.SetFloat("_Intensity", pending.intensity);
+    m.SetTexture("_BloomTex", pending.glow->colorTexture());
+  }
+  if (pending.saturation) m.SetFloat("_Saturation", *pending.saturation);
+  Graphics::Blit(source, destination, m);
+  m.SetTexture("_BloomTex", nullptr);
+  if (pending.glow != nullptr) ReleaseTemporary(*pending.glow);
+  pending = {};
 }
 
 void RenderSystem::DrawUi() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,18 @@
 #include "engine/render/ui_painter.h"
 
 namespace engine {
+
+// How much the renderer spends on a frame. High: smooth edges (multisampling) everywhere. Medium,
+// the default: multisampling only where the GL draws it cheaply (a GPU; a software rasteriser
+// pays for every sample), otherwise the same picture. Low, for weak phones: the 3D picture at
+// three quarters of the resolution (stretched to the screen; the UI stays sharp) and no
+// multisampling.
+enum class RenderQuality { Low, Medium, High };
+// The stored setting's key; its value is a quality's name.
+inline constexpr const char* kRenderQualityKey = "RENDER_QUALITY";
+// "low", "medium", "high"; nullopt for anything else.
+std::optional<RenderQuality> ParseRenderQuality(std::string_view text);
+const char* RenderQualityName(RenderQuality quality);
 
 // One draw the renderers hand in: a mesh, a material and where to put it.
 struct DrawItem {
@@ -78,9 +91,14 @@ class RenderSystem : public EngineSystem {
 
   int drawCallsLastFrame() const { return _drawCalls; }
 
-  // Samples per pixel of the cameras' pictures: 4 smooths the edges of the low-poly shapes;
-  // 1 draws single-sampled. Limited to what the GL allows.
+  // Samples per pixel of the cameras' pictures where the quality multisamples: 4 smooths the
+  // edges of the low-poly shapes; 1 draws single-sampled. Limited to what the GL allows.
   int msaaSamples = 4;
+  RenderQuality quality = RenderQuality::Medium;
+  // The GL rasterises on the CPU (multisampling and full-screen passes are dear there).
+  bool softwareGl() const { return _softwareGl; }
+  // What the quality and the GL make of msaaSamples.
+  int samplesInUse() const;
 
   // Per-pass timing of every frame (off by default: it waits for the GL at each pass).
   PassTimer passTimer;
@@ -115,7 +133,16 @@ class RenderSystem : public EngineSystem {
   const Shader::Program* UseMaterial(Material& material, const FrameUniforms* frame,
                                      Texture* mainTexture = nullptr);
   void ApplyState(const ShaderDesc& desc);
-  void Bloom(const class BloomEffect& bloom, RenderTexture& source, RenderTexture& destination);
+  // The colour steps of the camera's effects that wait to be applied in one pass.
+  struct PendingComposite {
+    RenderTexture* glow = nullptr;  // bloom's blurred glow, a temporary
+    float intensity = 0.0f;
+    std::optional<float> saturation;
+    bool empty() const { return glow == nullptr && !saturation; }
+  };
+  // Blurs the bright parts of `source` into a quarter-size temporary (released by the caller).
+  RenderTexture& BloomGlow(const class BloomEffect& bloom, RenderTexture& source);
+  void Composite(PendingComposite& pending, RenderTexture& source, RenderTexture& destination);
 
   std::function<glm::ivec2()> _drawableSize;
   bool _present;
@@ -126,11 +153,11 @@ class RenderSystem : public EngineSystem {
   std::shared_ptr<Mesh> _uiMesh;
   GLuint _quadVao = 0;
   GLuint _quadVbo = 0;
-  std::shared_ptr<Material> _copy, _bloomPrefilter, _blur, _bloomComposite, _saturation, _noise,
-      _ui;
+  std::shared_ptr<Material> _copy, _bloomPrefilter, _blur, _composite, _noise, _ui;
   UiPainter _painter;
   int _drawCalls = 0;
   int _maxSamples = 1;
+  bool _softwareGl = false;
   uint32_t _noiseState = 12345;
   // --show-fps: frames counted since the shown figure was last updated.
   std::chrono::steady_clock::time_point _fpsSince;

@@ -189,6 +189,22 @@ void main() {
 }
 )";
 
+// The colour steps of the camera's screen effects, shared by their own passes and by the one
+// merged pass that applies them all on the way to the screen.
+const char* kColorFunctions = R"(
+vec3 AddGlow(vec3 c, vec3 glow) {
+  // The glow fills at most nine tenths of what is left below white, with a soft shoulder: faint
+  // glow adds as it is, a strong one (a turn into the sun, the glare of leaving the area) brightens
+  // the picture without ever washing it to a flat white.
+  vec3 room = 0.9 * (vec3(1.0) - clamp(c, 0.0, 1.0));
+  return c + glow * room / (glow + room + 0.00001);
+}
+vec3 Saturate(vec3 c, float saturation) {
+  float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+  return max(mix(vec3(luma), c, saturation), 0.0);
+}
+)";
+
 const char* kBloomComposite = R"(
 in vec2 v_uv;
 uniform sampler2D _MainTex;
@@ -197,12 +213,7 @@ uniform float _Intensity;
 out vec4 o_color;
 void main() {
   vec4 c = texture(_MainTex, v_uv);
-  vec3 glow = texture(_BloomTex, v_uv).rgb * _Intensity;
-  // The glow fills at most nine tenths of what is left below white, with a soft shoulder: faint
-  // glow adds as it is, a strong one (a turn into the sun, the glare of leaving the area) brightens
-  // the picture without ever washing it to a flat white.
-  vec3 room = 0.9 * (vec3(1.0) - clamp(c.rgb, 0.0, 1.0));
-  o_color = vec4(c.rgb + glow * room / (glow + room + 0.00001), c.a);
+  o_color = vec4(AddGlow(c.rgb, texture(_BloomTex, v_uv).rgb * _Intensity), c.a);
 }
 )";
 
@@ -213,8 +224,29 @@ uniform float _Saturation;
 out vec4 o_color;
 void main() {
   vec4 c = texture(_MainTex, v_uv);
-  float luma = dot(c.rgb, vec3(0.2126, 0.7152, 0.0722));
-  o_color = vec4(max(mix(vec3(luma), c.rgb, _Saturation), 0.0), c.a);
+  o_color = vec4(Saturate(c.rgb, _Saturation), c.a);
+}
+)";
+
+// Bloom's glow and the colour correction in one full-screen pass (each when its keyword is on),
+// in that order, as their separate passes would apply them.
+const char* kCompositeFragment = R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform sampler2D _BloomTex;
+uniform float _Intensity;
+uniform float _Saturation;
+out vec4 o_color;
+void main() {
+  vec4 c = texture(_MainTex, v_uv);
+  vec3 rgb = c.rgb;
+#ifdef BLOOM
+  rgb = AddGlow(rgb, texture(_BloomTex, v_uv).rgb * _Intensity);
+#endif
+#ifdef SATURATE
+  rgb = Saturate(rgb, _Saturation);
+#endif
+  o_color = vec4(rgb, c.a);
 }
 )";
 
@@ -384,9 +416,13 @@ void RegisterBuiltInShaders() {
                  {mainTex, Prop("_Threshold", Type::Float)});
   RegisterScreen("Hidden/Blur", kBlurFragment, {mainTex});
   RegisterScreen("Hidden/BloomComposite", kBloomComposite,
-                 {mainTex, Prop("_BloomTex", Type::Texture)});
+                 {mainTex, Prop("_BloomTex", Type::Texture)}, kColorFunctions);
   RegisterScreen("Hidden/ColorCorrection", kSaturationFragment,
-                 {mainTex, Prop("_Saturation", Type::Float, vec4(1, 0, 0, 0))});
+                 {mainTex, Prop("_Saturation", Type::Float, vec4(1, 0, 0, 0))}, kColorFunctions);
+  RegisterScreen("Hidden/Composite", kCompositeFragment,
+                 {mainTex, Prop("_BloomTex", Type::Texture),
+                  Prop("_Saturation", Type::Float, vec4(1, 0, 0, 0))},
+                 kColorFunctions);
   RegisterScreen("Hidden/NoiseAndScratches", kNoiseFragment, {mainTex});
   RegisterScreen(
       "Hidden/FadeToSkybox", kFadeToSkyboxFragment,
