@@ -33,6 +33,7 @@
 #include "level/level_fail_controller.h"
 #include "level/pause_button.h"
 #include "level/pause_controller.h"
+#include "level/pickup_quota_counter.h"
 #include "level/restart_level_button.h"
 #include "map/start_screen.h"
 #include "population/notification_ui.h"
@@ -393,32 +394,33 @@ void BuildFlightInfo(Scene& scene, Transform& root, const Pictures& pictures,
   // Escape, P and the pad's Start pause; the arrows and Space fly the plane meanwhile.
   pause.button.navigable = false;
 
-  // The counter: the kind just collected inside the counter's ring, "collected / needed".
-  ui_kit::Panel counter = ui_kit::MakePanel(scene, "PickupCounter", info.transform(),
-                                            At({0.5f, 1}, {0, -20}, {248, 84}), colors::kCard, 10);
-  Transform& c = counter.content.transform();
-  RectTransform& ringRect = ui_kit::MakeElement(scene, GameProgressTracker::PICKUP_ICON, c,
-                                                At({0, 0.5f}, {4, 0}, {64, 64}));
-  Image& ring = ui_kit::AddImage(ringRect, colors::kAccent, pictures.ring);
-  RectTransform& kindRect = ui_kit::MakeElement(scene, "PickupIconWIndex", ringRect.transform(),
-                                                Centered({0, 0}, {44, 44}));
-  Image& kind = ui_kit::AddImage(kindRect, {1, 1, 1, 1}, pictures.pickups[0]);
-  Text& current =
-      ui_kit::MakeTitle(scene, GameProgressTracker::PICKUPS_CURRENT, c, "0",
-                        At({0, 0.5f}, {76, 0}, {64, 60}), colors::kInk, Text::Anchor::MiddleRight);
-  ui_kit::MakeHeading(scene, "PickupsSeparator", c, "/", At({0, 0.5f}, {142, 0}, {20, 60}),
-                      colors::kInkSoft, Text::Anchor::MiddleCenter);
-  Text& total = ui_kit::MakeTitle(scene, GameProgressTracker::PICKUPS_TOTAL, c, "1",
-                                  At({0, 0.5f}, {164, 0}, {64, 60}), colors::kInkSoft,
-                                  Text::Anchor::MiddleLeft);
-  if (GameProgressTracker* tracker = Pick(refs.progressTracker, scene)) {
-    tracker->pickupsCurrentText = &current;
-    tracker->pickupsTotalText = &total;
-    tracker->pickupIconImage = &ring;
-    tracker->pickupIconWIndex = &kind;
-    tracker->_spritesCollectIcons = pictures.pickups;
-    presenter.tracker = tracker;
+  // The counter: for every kind the level needs, its picture in a ring and "collected / needed".
+  // The progress tracker gets no texts of its own here: its quota text would state half the
+  // spheres present rather than the level's goal.
+  constexpr float kEntryWidth = 204.0f;
+  ui_kit::Panel counter =
+      ui_kit::MakePanel(scene, "PickupCounter", info.transform(),
+                        At({0.5f, 1}, {0, -20}, {kEntryWidth + 20, 84}), colors::kCard, 10);
+  auto& quota = counter.rect.sceneObject().AddComponent<PickupQuotaCounter>();
+  quota.panel = &counter.rect;
+  quota.entryWidth = kEntryWidth;
+  for (size_t kind = 0; kind < quota.entries.size(); ++kind) {
+    const std::string n = std::to_string(kind);
+    RectTransform& entry =
+        ui_kit::MakeElement(scene, "PickupEntry" + n, counter.content.transform(),
+                            At({0, 0.5f}, {0, 0}, {kEntryWidth, 64}));
+    RectTransform& ringRect = ui_kit::MakeElement(scene, "PickupRing" + n, entry.transform(),
+                                                  At({0, 0.5f}, {4, 0}, {64, 64}));
+    ui_kit::AddImage(ringRect, colors::kAccent, pictures.ring);
+    RectTransform& kindRect = ui_kit::MakeElement(scene, "PickupKind" + n, ringRect.transform(),
+                                                  Centered({0, 0}, {44, 44}));
+    Image& icon = ui_kit::AddImage(kindRect, {1, 1, 1, 1}, pictures.pickups[kind]);
+    Text& count = ui_kit::MakeTitle(scene, flight_hud::kPickupCount + n, entry.transform(), "",
+                                    At({0, 0.5f}, {76, 0}, {kEntryWidth - 80, 60}), colors::kInk,
+                                    Text::Anchor::MiddleLeft);
+    quota.entries[kind] = {&entry, &count, &icon};
   }
+  if (GameProgressTracker* tracker = Pick(refs.progressTracker, scene)) presenter.tracker = tracker;
 
   // The notification window: a round badge with the picture of what was just collected; a
   // modal message below it, with its OK, shows only while there is one.

@@ -65,6 +65,8 @@ inline constexpr const char* kTouchControls = "TouchControls";
 inline constexpr const char* kTiltControls = "TiltControls";
 inline constexpr const char* kCalibrationPopup = "CalibrationPopup";
 inline constexpr const char* kLevelCompleteBanner = "LevelCompleteBanner";
+// The counter's text of pickup kind k is named kPickupCount followed by k ("PickupCount0").
+inline constexpr const char* kPickupCount = "PickupCount";
 }  // namespace flight_hud
 
 // Builds the whole 2D interface of the flight scene on its own canvas: the start menu with the

@@ -125,7 +125,7 @@ class FlightHudTest : public test::EngineTest {
 // components hold the interface's parts.
 TEST_F(FlightHudTest, NamedPartsExistOnceAndTheLevelComponentsHoldThem) {
   for (const char* name :
-       {"MainMenu", "PlayButton", "ReviveButton", "PickupsCurrent", "PickupsTotal", "PickupIcon"})
+       {"MainMenu", "PlayButton", "ReviveButton", "PickupCount0", "PickupCount1", "PickupCount2"})
     EXPECT_EQ(CountNamed(name), 1) << name;
   for (const char* name : {"AcceptButton", "ContinueButton"})
     EXPECT_EQ(CountNamed(name), 0) << name;
@@ -134,12 +134,9 @@ TEST_F(FlightHudTest, NamedPartsExistOnceAndTheLevelComponentsHoldThem) {
   EXPECT_EQ(pause->pausePanelObject.get(), Find(flight_hud::kPausePanel));
   const auto* fail = FindFirst<LevelFailController>();
   EXPECT_EQ(fail->levelFailMenu.get(), Find<CanvasGroup>(flight_hud::kFailMenu));
+  // The tracker's quota text is not the player's counter.
   const auto* tracker = FindFirst<GameProgressTracker>();
-  EXPECT_EQ(tracker->pickupsCurrentText.get(), Find<Text>("PickupsCurrent"));
-  EXPECT_EQ(tracker->pickupsTotalText.get(), Find<Text>("PickupsTotal"));
-  EXPECT_EQ(tracker->pickupIconImage.get(), Find<Image>("PickupIcon"));
-  EXPECT_NE(tracker->pickupIconWIndex.get(), nullptr);
-  for (const auto& icon : tracker->_spritesCollectIcons) EXPECT_NE(icon, nullptr);
+  EXPECT_EQ(tracker->pickupsTotalText.get(), nullptr);
 
   // Nothing of the flight or the dialogs shows behind the start menu; the joystick is the touch
   // interface, and the tilt one is off.
@@ -240,15 +237,22 @@ TEST_F(FlightHudTest, NotificationShowsPicturesAndModalMessages) {
   EXPECT_FALSE(Shown(flight_hud::kNotificationOkButton)) << "the read message does not come back";
 }
 
-// The counter follows the collected pickups, and meeting the last quota brings the banner.
+// The counter shows every needed kind's quota and follows the collected pickups, and meeting
+// the last quota brings the banner.
 TEST_F(FlightHudTest, CounterCountsAndTheLastQuotaBringsTheBanner) {
   PlayAndTakeOff();
-  GameModel::NeededPickups = {2, 0, 0};
+  GameModel::NeededPickups = {2, 1, 0};
   GameModel::CurrentPickups = {0, 0, 0};
-  PickupSphere::OnCollectEvent.Raise(0);
   Frames(1);
-  EXPECT_EQ(Find<Text>("PickupsCurrent")->text, "1");
-  EXPECT_EQ(Find<Text>("PickupsTotal")->text, "2");
+  EXPECT_EQ(Find<Text>("PickupCount0")->text, "0 / 2");
+  EXPECT_EQ(Find<Text>("PickupCount1")->text, "0 / 1");
+  EXPECT_TRUE(Shown("PickupEntry1"));
+  EXPECT_FALSE(Shown("PickupEntry2")) << "a kind the level does not need";
+  PickupSphere::OnCollectEvent.Raise(0);
+  PickupSphere::OnCollectEvent.Raise(1);
+  Frames(1);
+  EXPECT_EQ(Find<Text>("PickupCount0")->text, "1 / 2");
+  EXPECT_EQ(Find<Text>("PickupCount1")->text, "1 / 1");
   EXPECT_FALSE(Shown(flight_hud::kLevelCompleteBanner));
   PickupSphere::OnCollectEvent.Raise(0);
   Frames(2);

@@ -21,10 +21,13 @@
 #include "engine/services/offline_services.h"
 #include "engine/services/settings_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "fuel/fuel_controller.h"
+#include "game_state/game_model.h"
 #include "game_state/tags.h"
 #include "level/game_progress_tracker.h"
+#include "population/pickup_sphere.h"
 #include "privacy/privacy_policy.h"
 #include "scenes/airplane_template.h"
 #include "scenes/flight_hud.h"
@@ -162,6 +165,37 @@ TEST_F(GameplaySceneTest, RestartDuringTheFailureFadeGivesALevelAtNormalSpeed) {
     ASSERT_TRUE(Press(flight_hud::kPauseButton));
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f) << "pausing works in the new level";
     ASSERT_TRUE(Press(flight_hud::kResumeButton));
+  }
+}
+
+// The counter states the level's goal from the start, per needed kind, also after an early frame
+// as long as the engine allows (a slow start); the tracker keeps its own count of the spheres,
+// taken after they were placed.
+TEST_F(GameplaySceneTest, TheCounterShowsTheLevelsQuotasFromTheStart) {
+  for (const int level : {0, 2, 4}) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    GameModel::SetLevel(level);
+    PrivacyPolicy::SetAgreedStartPolicy(1);
+    ASSERT_TRUE(engine.LoadSceneNow(kScene));
+    Frame();
+    Frame(1.0 / 3.0);  // the spawn at 0.1 s and the count at 0.2 s fall due in this frame
+    Frames(2);
+    int kinds = 0;
+    for (int kind = 0; kind < 3; ++kind) {
+      const int needed = GameModel::NeededPickups[static_cast<size_t>(kind)];
+      kinds += needed > 0 ? 1 : 0;
+      const std::string n = std::to_string(kind);
+      SceneObject* entry = FindObject("PickupEntry" + n);
+      EXPECT_EQ(entry != nullptr, needed > 0) << "kind " << kind;
+      if (needed > 0) {
+        ASSERT_NE(Find<Text>(flight_hud::kPickupCount + n), nullptr);
+        EXPECT_EQ(Find<Text>(flight_hud::kPickupCount + n)->text, "0 / " + std::to_string(needed));
+      }
+    }
+    EXPECT_EQ(kinds, level == 0 ? 1 : level == 2 ? 2 : 3);
+    const int spheres = static_cast<int>(FindAll<PickupSphere>().size());
+    ASSERT_GT(spheres, 2);
+    EXPECT_EQ(FindFirst<GameProgressTracker>()->numPickupsTotal(), spheres / 2);
   }
 }
 
