@@ -41,6 +41,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.autopilot = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
+      o.windowGiven = true;
     } else if (arg == "--show-fps") {
       o.showFps = true;
     } else if (arg == "--log-frame-times") {
@@ -86,6 +87,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         break;
       }
     } else if (arg == "--window") {
+      o.windowGiven = true;
       if (!value(text)) break;
       if (!ParseSize(text, o.windowWidth, o.windowHeight)) {
         result.error = "--window takes a size like 1280x720, not \"" + text + "\"";
@@ -116,7 +118,7 @@ std::string UsageText() {
          "  --frames N           stop after N frames\n"
          "  --screenshot FILE    write a PNG of one frame to FILE (needs rendering)\n"
          "  --at-frame N         the frame --screenshot takes (default 1)\n"
-         "  --window WxH         window size (default 1280x720)\n"
+         "  --window WxH         window size (default: the one chosen in the settings, 1280x720)\n"
          "  --fullscreen         fill the screen\n"
          "  --log FILE           write the log to FILE instead of game.log in the data folder\n"
          "  --quality LEVEL      low, medium or high drawing for this run (default: the stored\n"

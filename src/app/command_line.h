@@ -19,6 +19,7 @@ struct CommandLine {
   int windowWidth = 1280;
   int windowHeight = 720;
   bool fullscreen = false;
+  bool windowGiven = false;    // --window or --fullscreen: the stored display settings give way
   bool showFps = false;        // the frame rate in the corner of the window
   bool logFrameTimes = false;  // frame-time percentiles and per-pass times in the log at exit
   std::string quality;         // "low", "medium" or "high"; empty: the stored setting

@@ -16,7 +16,9 @@
 #include "engine/render/render_system.h"
 #include "engine/services/game_services.h"
 #include "engine/services/settings_store.h"
+#include "audio/sound_settings.h"
 #include "level/pause_controller.h"
+#include "ui/display_settings.h"
 #include "scenes/scene_catalog.h"
 
 namespace {
@@ -120,6 +122,13 @@ int RunGame(const CommandLine& options) {
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
     windowOptions.fullscreen = options.fullscreen;
+    // The settings screen's choice, unless the command line asks for a size (screenshots do).
+    if (!options.windowGiven && options.screenshot.empty()) {
+      const DisplaySettings::Size size = DisplaySettings::WindowSize(store);
+      windowOptions.width = size.width;
+      windowOptions.height = size.height;
+      windowOptions.fullscreen = DisplaySettings::Fullscreen(store);
+    }
     windowOptions.offscreen = !options.screenshot.empty();
     windowOptions.vsync = options.screenshot.empty();
     window = engine::Window::Create(windowOptions);
@@ -138,6 +147,7 @@ int RunGame(const CommandLine& options) {
     // pages) only when a player is in front of a window.
     engine::GameServices services(engine, dataDir, window != nullptr && !window->offscreen(),
                                   &store);
+    SoundSettings::Apply();
     RegisterScenes(engine);
     if (options.autopilot) {
       engine::SceneObject& pilot = engine.scene().CreateObject("Autopilot");

@@ -37,7 +37,10 @@
 #include "level/restart_level_button.h"
 #include "map/start_screen.h"
 #include "population/notification_ui.h"
+#include "scenes/settings_screen.h"
 #include "scenes/ui_kit.h"
+#include "ui/back_button.h"
+#include "ui/cross_fade_canvas_groups.h"
 #include "ui/fader.h"
 #include "ui/menu_fade_in_controller.h"
 #include "ui/menu_fade_out_controller.h"
@@ -616,7 +619,7 @@ void BuildStartMenu(Scene& scene, Transform& root, const FlightHudRefs& refs,
 
 // The pause panel and the failure menu, over everything else.
 void BuildDialogs(Scene& scene, Transform& root, const FlightHudRefs& refs) {
-  Dialog pause = MakeDialog(scene, flight_hud::kPausePanel, root, {480, 272});
+  Dialog pause = MakeDialog(scene, flight_hud::kPausePanel, root, {480, 348});
   Transform& p = pause.card.content.transform();
   ui_kit::MakeTitle(scene, "PausedTitle", p, "Paused", At({0.5f, 1}, {0, 0}, {432, 60}));
   ui_kit::ButtonParts resume =
@@ -624,9 +627,21 @@ void BuildDialogs(Scene& scene, Transform& root, const FlightHudRefs& refs) {
                  ui_kit::ButtonKind::Primary);
   resume.button.focusPriority = 1;
   resume.button.isBackControl = true;
+  ui_kit::ButtonParts settings =
+      MenuButton(scene, flight_hud::kPauseSettingsButton, p, "Settings",
+                 At({0.5f, 1}, {0, -160}, {432, 60}), ui_kit::ButtonKind::Secondary);
   ui_kit::ButtonParts restart =
       MenuButton(scene, flight_hud::kPauseRestartButton, p, "Restart level",
-                 At({0.5f, 1}, {0, -160}, {432, 60}), ui_kit::ButtonKind::Quiet);
+                 At({0.5f, 1}, {0, -236}, {432, 60}), ui_kit::ButtonKind::Quiet);
+  // The settings screen over the paused flight; its Back comes back to this card.
+  const SettingsScreen screen = BuildSettingsScreen(scene, root, "Pause");
+  auto& open = settings.button.sceneObject().AddComponent<CrossFadeCanvasGroups>();
+  open.fromGroup = &pause.group;
+  open.toGroup = &screen.group;
+  open.speed = 4.0f;
+  settings.button.onClick.AddListener(&open, &CrossFadeCanvasGroups::Activate);
+  screen.back.mainMenu = &pause.group;
+  screen.back.pauseMenu = &pause.group;
   if (PauseController* controller = Pick(refs.pauseController, scene)) {
     controller->pausePanelObject = &pause.root;
     resume.button.onClick.AddListener(controller, &PauseController::Unpause);

@@ -139,10 +139,12 @@ Template MusicTemplate() {
             SceneObject& music = scene.CreateObject(MusicController::OBJECT_NAME);
             auto& menu = music.AddComponent<AudioSource>();
             menu.clip = GameSounds::MenuTheme();
+            menu.group = AudioGroup::Music;
             menu.loop = true;
             menu.SetVolume(0.55f);
             auto& flight = music.AddComponent<AudioSource>();
             flight.clip = GameSounds::GameplayTheme();
+            flight.group = AudioGroup::Music;
             flight.loop = true;
             flight.SetVolume(0.5f);
             auto& controller = music.AddComponent<MusicController>();

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "airplane/controls_setting.h"
 #include "audio/music_controller.h"
 #include "audio/sound_button.h"
 #include "engine/audio/audio_source.h"
@@ -13,9 +12,9 @@
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/toggle_group.h"
 #include "privacy/privacy_policy.h"
 #include "scenes/privacy_scene.h"
+#include "scenes/settings_screen.h"
 #include "scenes/ui_kit.h"
 #include "scenes/world_art.h"
 #include "ui/back_button.h"
@@ -94,88 +93,13 @@ void BuildMusic(Scene& scene) {
   SceneObject& music = scene.CreateObject(names::kMusic);
   auto& menu = music.AddComponent<AudioSource>();
   menu.clip = MenuMusicClip();
+  menu.group = AudioGroup::Music;
   menu.loop = true;
   menu.SetVolume(0.55f);
   auto& controller = music.AddComponent<MusicController>();
   controller.menu = &menu;
   // No play or take-off here: the menu track plays until the scene is left.
   controller.changeMusicOnTakeOff = false;
-}
-
-// The controls settings: the steering scheme (one of three) and inverse pitch, over the menu.
-struct ControlsScreen {
-  CanvasGroup& group;
-  BackButton& back;
-};
-ControlsScreen BuildSettings(Scene& scene, Transform& root) {
-  RectTransform& panel = MakeElement(scene, names::kSettingsPanel, root, Fill());
-  auto& group = panel.sceneObject().AddComponent<CanvasGroup>();
-  MakeBackdrop(scene, "ControlsBackdrop", panel.transform());
-  const Panel card = MakePanel(scene, "ControlsCard", panel.transform(),
-                               Centered({0, 0}, {760, 560}), colors::kCard, 30.0f);
-  Transform& c = card.content.transform();
-  MakeTitle(scene, "ControlsTitle", c, "Controls", At({0, 1}, {0, 0}, {700, 56}), colors::kInk,
-            Text::Anchor::MiddleLeft);
-  MakeBody(scene, "ControlsHint", c,
-           "How the keyboard and mouse fly the plane:", At({0, 1}, {0, -62}, {700, 34}));
-
-  auto& schemes = card.content.sceneObject().AddComponent<ToggleGroup>();
-  struct Scheme {
-    const char* name;
-    const char* label;
-    const char* detail;
-  };
-  const Scheme rows[] = {
-      {names::kClassicToggle, "Classic", "Keyboard flying, with roll."},
-      {names::kMouseToggle, "Mouse", "The mouse lifts and lowers the nose."},
-      {names::kCasualToggle, "Casual", "Keyboard flying, without roll."},
-  };
-  Toggle* toggles[3] = {};
-  for (int i = 0; i < 3; ++i) {
-    const float y = -110.0f - 76.0f * static_cast<float>(i);
-    ToggleParts row =
-        MakeToggle(scene, rows[i].name, c, rows[i].label, At({0, 1}, {0, y}, {220, 52}), false);
-    row.label.bold = true;
-    row.toggle.SetGroup(&schemes);
-    MakeBody(scene, std::string(rows[i].name) + "Detail", c, rows[i].detail,
-             At({0, 1}, {230, y}, {470, 52}), colors::kInkSoft, Text::Anchor::MiddleLeft);
-    toggles[i] = &row.toggle;
-  }
-  ToggleParts inverse =
-      MakeToggle(scene, names::kInversePitchToggle, c, "Inverse pitch (pull back to climb)",
-                 At({0, 1}, {0, -350}, {700, 52}), false);
-
-  auto& setting = panel.sceneObject().AddComponent<ControlsSetting>();
-  setting.classicControls = toggles[0];
-  setting.mouseControls = toggles[1];
-  setting.casualControls = toggles[2];
-  setting.inversePitchStandalone = &inverse.toggle;
-  // The group turns the old scheme off before the new one on, so each scheme only has to say
-  // what it switches: classic the roll, mouse the mouse (and with it the roll), casual no roll.
-  Ref<ControlsSetting> ref(&setting);
-  toggles[0]->onValueChanged.AddListener([ref](bool on) {
-    if (ref) ref->OnRollEnabledChanged(on);
-  });
-  toggles[1]->onValueChanged.AddListener([ref](bool on) {
-    if (ref) ref->OnMouseEnabledChanged(on);
-  });
-  toggles[2]->onValueChanged.AddListener([ref](bool on) {
-    if (ref && on) ref->OnRollEnabledChanged(false);
-  });
-  inverse.toggle.onValueChanged.AddListener([ref](bool on) {
-    if (ref) ref->OnInversePitchChanged(on);
-  });
-
-  ButtonParts back = MakeButton(scene, names::kSettingsBackButton, c, "Back",
-                                At({1, 0}, {0, 0}, {220, 64}), ButtonKind::Quiet);
-  // The back button's swap: this screen fades out and the menu (set by the caller) fades in.
-  auto& fade = back.button.sceneObject().AddComponent<CrossFadeCanvasGroups>();
-  fade.fromGroup = &group;
-  fade.speed = 4.0f;
-  AddBackKey(back.button);
-  auto& leave = back.button.sceneObject().AddComponent<BackButton>();
-  back.button.onClick.AddListener(&leave, &BackButton::Activate);
-  return {group, leave};
 }
 
 }  // namespace
@@ -251,7 +175,7 @@ void BuildMainMenuScene(Scene& scene) {
   load.sceneName = "Map";
   play.button.onClick.AddListener(&load, &LoadSceneButton::OnClick);
 
-  ButtonParts settings = MakeButton(scene, names::kSettingsButton, m, "Controls",
+  ButtonParts settings = MakeButton(scene, names::kSettingsButton, m, "Settings",
                                     At({0.5f, 0}, {-250, 48}, {230, 64}), ButtonKind::Secondary);
   ButtonParts privacy = MakeButton(scene, names::kPrivacyButton, m, "Privacy",
                                    At({0.5f, 0}, {0, 48}, {230, 64}), ButtonKind::Secondary);
@@ -277,10 +201,8 @@ void BuildMainMenuScene(Scene& scene) {
     }
   });
 
-  const ControlsScreen controls = BuildSettings(scene, root);
+  const SettingsScreen controls = BuildSettingsScreen(scene, root);
   CanvasGroup& settingsGroup = controls.group;
-  settingsGroup.SetAlpha(0.0f);
-  settingsGroup.sceneObject().SetActive(false);
   auto& open = settings.button.sceneObject().AddComponent<CrossFadeCanvasGroups>();
   open.fromGroup = &menu;
   open.toGroup = &settingsGroup;

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/core/scene.h"
+#include "scenes/settings_screen.h"
 
 namespace engine {
 class Engine;
 }
 
 // "MainMenu": the title over a view of the country with the little plane flying by. From here
-// "PlayButton" loads "Map"; the controls settings open over the menu and go back to it; the sound
+// "PlayButton" loads "Map"; the settings screen opens over the menu and go back to it; the sound
 // switch turns everything the player hears off and on; "Privacy" opens the privacy screen (with
 // the tracking choice and the withdrawal); "Exit" quits. The menu music plays on the object
 // "Music".
@@ -25,12 +26,13 @@ inline constexpr const char* kSettingsButton = "ControlsButton";
 inline constexpr const char* kPrivacyButton = "PrivacyButton";
 inline constexpr const char* kExitButton = "ExitButton";
 inline constexpr const char* kSoundToggle = "SoundToggle";
-inline constexpr const char* kSettingsPanel = "ControlsSettings";
-inline constexpr const char* kClassicToggle = "ClassicControlsToggle";
-inline constexpr const char* kMouseToggle = "MouseControlsToggle";
-inline constexpr const char* kCasualToggle = "CasualControlsToggle";
-inline constexpr const char* kInversePitchToggle = "InversePitchToggle";
-inline constexpr const char* kSettingsBackButton = "ControlsBackButton";
+// The settings screen (scenes/settings_screen.h).
+inline constexpr const char* kSettingsPanel = settings_ui::kPanel;
+inline constexpr const char* kClassicToggle = settings_ui::kClassicToggle;
+inline constexpr const char* kMouseToggle = settings_ui::kMouseToggle;
+inline constexpr const char* kCasualToggle = settings_ui::kCasualToggle;
+inline constexpr const char* kInversePitchToggle = settings_ui::kInversePitchToggle;
+inline constexpr const char* kSettingsBackButton = settings_ui::kBackButton;
 inline constexpr const char* kMusic = "Music";
 inline constexpr const char* kFlyby = "MenuPlane";
 }  // namespace main_menu_ui

@@ -377,6 +377,7 @@ void BuildMapScene(Scene& scene) {
   // Made once per run: the loop is the same on every visit.
   static const AudioClipPtr kMapMusic = MapMusicClip();
   music.clip = kMapMusic;
+  music.group = AudioGroup::Music;
   music.loop = true;
   music.SetVolume(0.45f);
 

@@ -8,6 +8,7 @@
 #include "airplane/controls_prefs.h"
 #include "audio/button_sound.h"
 #include "audio/music_controller.h"
+#include "audio/sound_settings.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -23,12 +24,15 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
 #include "privacy/privacy_policy.h"
 #include "scenes/privacy_scene.h"
 #include "support/engine_fixture.h"
 #include "support/offscreen_window.h"
+#include "ui/display_settings.h"
 
 namespace {
 
@@ -55,6 +59,8 @@ class MainMenuSceneTest : public test::EngineTest {
     engine::SettingsStore::SetCurrent(nullptr);
     engine::Time::SetTimeScale(1.0f);
     engine::AudioListener::SetVolume(1.0f);
+    engine::AudioMixer::SetVolume(engine::AudioGroup::Music, 1.0f);
+    engine::AudioMixer::SetVolume(engine::AudioGroup::Effects, 1.0f);
     engine::VirtualInput::Reset();
   }
   void SetUp() override {
@@ -178,6 +184,49 @@ TEST_F(MainMenuSceneTest, ControlsScreenStoresTheChosenSchemeAndGoesBack) {
   EXPECT_TRUE(Get<engine::Toggle>(names::kMouseToggle).isOn());
   EXPECT_FALSE(Get<engine::Toggle>(names::kClassicToggle).isOn());
   EXPECT_TRUE(Get<engine::Toggle>(names::kInversePitchToggle).isOn());
+}
+
+// The settings screen's volumes and display choices: a first start shows the defaults, every
+// change is stored and heard at once (music and effects apart, the sound switch still over both),
+// and the next visit shows what was stored.
+TEST_F(MainMenuSceneTest, SettingsScreenStoresVolumesAndDisplayAndAppliesThemAtOnce) {
+  Press(names::kSettingsButton);
+  Frames(30);
+  auto& music = Get<engine::Slider>(settings_ui::kMusicSlider);
+  auto& effects = Get<engine::Slider>(settings_ui::kEffectsSlider);
+  EXPECT_EQ(music.value(), static_cast<float>(SoundSettings::DEFAULT_MUSIC_VOLUME));
+  EXPECT_EQ(effects.value(), static_cast<float>(SoundSettings::DEFAULT_EFFECTS_VOLUME));
+  EXPECT_EQ(Get<MusicController>(names::kMusic).menu->group, engine::AudioGroup::Music);
+  EXPECT_EQ(Get<engine::AudioSource>(ButtonSound::SOUND_FX_OBJECT).group,
+            engine::AudioGroup::Effects);
+
+  music.SetValue(30);
+  effects.SetValue(0);
+  EXPECT_EQ(store.GetInt(SoundSettings::MUSIC_VOLUME, -1), 30);
+  EXPECT_EQ(store.GetInt(SoundSettings::EFFECTS_VOLUME, -1), 0);
+  EXPECT_FLOAT_EQ(engine::AudioMixer::volume(engine::AudioGroup::Music), 0.3f);
+  EXPECT_EQ(engine::AudioMixer::volume(engine::AudioGroup::Effects), 0.0f);
+  EXPECT_EQ(Get<engine::Text>((std::string(settings_ui::kMusicSlider) + "Value").c_str()).text,
+            "30");
+  EXPECT_EQ(engine::AudioListener::volume(), 1.0f);  // the switch is its own
+
+  Tick((std::string(settings_ui::kWindowSizeToggle) + "2").c_str());
+  EXPECT_EQ(store.GetInt(DisplaySettings::WINDOW_WIDTH, -1), 1600);
+  EXPECT_EQ(store.GetInt(DisplaySettings::WINDOW_HEIGHT, -1), 900);
+  EXPECT_FALSE(Get<engine::Toggle>((std::string(settings_ui::kWindowSizeToggle) + "1").c_str())
+                   .isOn());
+  Tick(settings_ui::kFullscreenToggle);
+  EXPECT_EQ(store.GetInt(DisplaySettings::FULLSCREEN, -1), 1);
+
+  engine.LoadSceneNow(kMainMenuSceneName);
+  Frames(1);
+  Press(names::kSettingsButton);
+  Frames(30);
+  EXPECT_EQ(Get<engine::Slider>(settings_ui::kMusicSlider).value(), 30.0f);
+  EXPECT_EQ(Get<engine::Slider>(settings_ui::kEffectsSlider).value(), 0.0f);
+  EXPECT_TRUE(Get<engine::Toggle>((std::string(settings_ui::kWindowSizeToggle) + "2").c_str())
+                  .isOn());
+  EXPECT_TRUE(Get<engine::Toggle>(settings_ui::kFullscreenToggle).isOn());
 }
 
 // Going to the controls screen and straight back (by Escape or by Back), or the other way round,

@@ -12,6 +12,16 @@ namespace engine {
 namespace {
 
 float g_listenerVolume = 1.0f;
+float g_groupVolumes[2] = {1.0f, 1.0f};
+// The sources that exist, so that a group volume reaches what already plays.
+std::vector<AudioSource*>& Sources() {
+  static std::vector<AudioSource*> sources;
+  return sources;
+}
+
+float Clamped(float volume) {
+  return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
 
 bool Current(AudioBackend::VoiceId id, uint32_t generation) {
   return id != 0 && generation == Audio::backendGeneration();
@@ -24,8 +34,23 @@ float AudioListener::volume() {
 }
 
 void AudioListener::SetVolume(float volume) {
-  g_listenerVolume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  g_listenerVolume = Clamped(volume);
   Audio::backend().SetListenerGain(g_listenerVolume);
+}
+
+float AudioMixer::volume(AudioGroup group) {
+  return g_groupVolumes[group == AudioGroup::Music ? 1 : 0];
+}
+
+void AudioMixer::SetVolume(AudioGroup group, float volume) {
+  g_groupVolumes[group == AudioGroup::Music ? 1 : 0] = Clamped(volume);
+  for (AudioSource* source : Sources()) {
+    if (source->group == group) source->SetVolume(source->_volume);
+  }
+}
+
+float AudioSource::Gain(const Voice& voice) const {
+  return _volume * voice.volumeScale * AudioMixer::volume(group);
 }
 
 double AudioSource::Now() {
@@ -42,11 +67,11 @@ bool AudioSource::Paused(const Voice& voice, double) {
 }
 
 void AudioSource::SetVolume(float volume) {
-  _volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  _volume = Clamped(volume);
   AudioBackend& backend = Audio::backend();
   auto apply = [&](const Voice& v) {
     if (v.active && Current(v.id, v.generation))
-      backend.SetVoiceGain(v.id, _volume * v.volumeScale);
+      backend.SetVoiceGain(v.id, Gain(v));
   };
   apply(_main);
   for (const Voice& v : _oneShots) apply(v);
@@ -83,7 +108,7 @@ AudioSource::Voice AudioSource::StartVoice(const AudioClipPtr& clip, float volum
   v.startedAt = Now();
   v.active = true;
   v.generation = Audio::backendGeneration();
-  v.id = Audio::backend().StartVoice(clip, _volume * v.volumeScale, loopVoice);
+  v.id = Audio::backend().StartVoice(clip, Gain(v), loopVoice);
   return v;
 }
 
@@ -177,6 +202,7 @@ float AudioSource::time() const {
 }
 
 void AudioSource::OnCreated() {
+  Sources().push_back(this);
   if (playOnCreate) Play();
 }
 
@@ -186,6 +212,7 @@ void AudioSource::OnDisabled() {
 
 void AudioSource::OnDestroyed() {
   Stop();
+  std::erase(Sources(), this);
 }
 
 }  // namespace engine

@@ -25,12 +25,19 @@ namespace engine {
 //  - isPlaying(): some voice of the source is sounding (the main clip or a one-shot).
 //    isPaused(): something was paused and nothing sounds. Resume() continues paused voices where
 //    they were; it never starts a stopped source.
+// Which of the player's volume settings a source follows (AudioMixer).
+enum class AudioGroup { Effects, Music };
+
 class AudioSource : public Component {
  public:
   AudioClipPtr clip;
+  // Set before the source plays (a change reaches the next voice and the next SetVolume).
+  AudioGroup group = AudioGroup::Effects;
   bool loop = false;
   bool playOnCreate = false;  // start playing `clip` when first created active
 
+  // The source's own volume; what is heard is this times its group's volume (AudioMixer) times
+  // the listener volume.
   float volume() const { return _volume; }
   void SetVolume(float volume);  // clamped to [0, 1]
 
@@ -79,10 +86,21 @@ class AudioSource : public Component {
   static void StopVoice(Voice& voice);
   void PruneOneShots();
 
+  friend class AudioMixer;
+  float Gain(const Voice& voice) const;
+
   float _volume = 1.0f;
   float _pitch = 1.0f;
   Voice _main;
   std::vector<Voice> _oneShots;
+};
+
+// The player's music and effects volumes: each scales every source of its group, at once for
+// what already plays. Both start at 1; the listener volume (the sound switch) comes on top.
+class AudioMixer {
+ public:
+  static float volume(AudioGroup group);
+  static void SetVolume(AudioGroup group, float volume);  // clamped to [0, 1]
 };
 
 // The listener: the master volume of everything heard.

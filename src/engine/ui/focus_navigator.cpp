@@ -25,13 +25,13 @@ bool Overlap(float aMin, float aMax, float bMin, float bMax) {
   return aMin < bMax && bMin < aMax;
 }
 
-// The ring's picture for a rectangle of `w` x `h` pixels: a white stroke with a dark rim outside
-// it, so that it stands out on white cards and on the sky alike.
-std::shared_ptr<Texture> RingTexture(int w, int h, float radius, float stroke) {
+// The ring's picture for a rectangle of `w` x `h` pixels: a dark navy stroke with a white rim
+// outside it, so that it stands out on white cards, coloured buttons and the sky alike.
+std::shared_ptr<Texture> RingTexture(int w, int h, float radius, float stroke, float rim) {
   std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   const float halfW = static_cast<float>(w) * 0.5f;
   const float halfH = static_cast<float>(h) * 0.5f;
-  const float rim = std::max(1.5f, stroke * 0.5f);
+  const vec3 navy{0.07f, 0.13f, 0.30f};
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const float px = std::abs(static_cast<float>(x) + 0.5f - halfW);
@@ -41,19 +41,17 @@ std::shared_ptr<Texture> RingTexture(int w, int h, float radius, float stroke) {
       const float qy = py - (halfH - radius);
       const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
       const float d = -(outside + std::min(std::max(qx, qy), 0.0f) - radius);
-      // 0..rim: the dark rim; rim..rim+stroke: the white stroke; inside: clear.
-      const float rimCover = std::clamp(d + 0.5f, 0.0f, 1.0f) * std::clamp(rim - d + 0.5f, 0.0f, 1.0f);
-      const float strokeCover =
-          std::clamp(d - rim + 0.5f, 0.0f, 1.0f) * std::clamp(rim + stroke - d + 0.5f, 0.0f, 1.0f);
-      const float white = strokeCover;
-      const float alpha = std::max(strokeCover, rimCover * 0.75f);
-      uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-      const float shade = alpha > 0.0f ? white / alpha : 0.0f;
-      // The rim is the game's dark navy; the stroke white.
-      p[0] = static_cast<uint8_t>(std::lround((0.06f + 0.94f * shade) * 255.0f));
-      p[1] = static_cast<uint8_t>(std::lround((0.12f + 0.88f * shade) * 255.0f));
-      p[2] = static_cast<uint8_t>(std::lround((0.26f + 0.74f * shade) * 255.0f));
-      p[3] = static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
+      // 0..rim: the white rim; rim..rim+stroke: the navy stroke; further in: clear.
+      const float cover = std::clamp(d + 0.5f, 0.0f, 1.0f) *
+                          std::clamp(rim + stroke - d + 0.5f, 0.0f, 1.0f);
+      const float navyShare = std::clamp(d - rim + 0.5f, 0.0f, 1.0f);
+      const vec3 colour = glm::mix(vec3(1.0f), navy, navyShare);
+      uint8_t* p =
+          &pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+      p[0] = static_cast<uint8_t>(std::lround(colour.x * 255.0f));
+      p[1] = static_cast<uint8_t>(std::lround(colour.y * 255.0f));
+      p[2] = static_cast<uint8_t>(std::lround(colour.z * 255.0f));
+      p[3] = static_cast<uint8_t>(std::lround(cover * 255.0f));
     }
   }
   return Texture::FromRGBA(w, h, pixels.data());
@@ -269,9 +267,9 @@ void FocusNavigator::DrawRing(UiPainter& painter) {
   const vec2 screen = painter.screenSize();
   // Sizes follow the screen's height, as the canvases scale with it.
   const float scale = std::max(0.5f, screen.y / 720.0f);
-  const float gap = 5.0f * scale;
-  const float stroke = std::round(3.0f * scale);
-  const float rim = std::max(1.5f, stroke * 0.5f);
+  const float gap = 4.0f * scale;
+  const float stroke = std::round(4.0f * scale);
+  const float rim = std::round(2.0f * scale);
   const float pad = gap + stroke + rim;
   const int w = static_cast<int>(std::ceil(max.x - min.x + 2.0f * pad));
   const int h = static_cast<int>(std::ceil(max.y - min.y + 2.0f * pad));
@@ -283,10 +281,10 @@ void FocusNavigator::DrawRing(UiPainter& painter) {
       return;
     }
     texture = RingTexture(w, h, std::min(22.0f * scale, static_cast<float>(std::min(w, h)) * 0.5f),
-                          stroke);
+                          stroke, rim);
   }
   // A slow pulse, so that the ring catches the eye without flashing.
-  const float pulse = 0.8f + 0.2f * std::sin(Time::realTime() * 5.0f);
+  const float pulse = 0.85f + 0.15f * std::sin(Time::realTime() * 5.0f);
   painter.DrawImage({min.x - pad, screen.y - max.y - pad, static_cast<float>(w), static_cast<float>(h)},
                     texture, {0, 0, 1, 1}, {1, 1, 1, pulse});
 }
