@@ -23,6 +23,9 @@ void SaturationController::OnTakeOff() {
 engine::Sequence SaturationController::SaturationTween() {
   co_await engine::WaitSeconds(START_DELAY);
   _saturationTweenStartTime = engine::Time::gameTime();
+  if (const engine::ColorCorrectionEffect* effect = _colorCorrectionFx.get()) {
+    _saturationTweenStartValue = effect->saturation;
+  }
   for (;;) {
     co_await engine::WaitEndOfFrame();
     engine::ColorCorrectionEffect* effect = _colorCorrectionFx.get();
@@ -32,6 +35,6 @@ engine::Sequence SaturationController::SaturationTween() {
       co_return;
     }
     const float t = (engine::Time::gameTime() - _saturationTweenStartTime) * TWEEN_SPEED;
-    effect->saturation = engine::SmoothStep(0.0f, 1.0f, t);
+    effect->saturation = engine::SmoothStep(_saturationTweenStartValue, 1.0f, t);
   }
 }

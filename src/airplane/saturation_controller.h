@@ -6,8 +6,10 @@
 #include "engine/core/sequence.h"
 
 // Brings the picture from grey to full colour after take-off: 0.5 s after the take-off event the
-// camera's saturation eases from 0 to 1 over 1 / 1.2 s of game time (so it halts while paused).
-// Without a colour-correction effect in the scene it does nothing.
+// camera's saturation eases from where it stands to 1 over 1 / 1.2 s of game time (so it halts
+// while paused). Easing from the picture's own saturation rather than from 0 keeps a scene that
+// starts only partly grey from dropping to grey before the colour comes. Without a
+// colour-correction effect in the scene it does nothing.
 class SaturationController : public engine::Component {
  public:
   static constexpr float START_DELAY = 0.5f;
@@ -23,6 +25,7 @@ class SaturationController : public engine::Component {
   engine::Sequence SaturationTween();
 
   engine::Ref<engine::ColorCorrectionEffect> _colorCorrectionFx;
-  // Shared by every running tween: a second take-off moves it for both.
+  // Shared by every running tween: a second take-off moves them for both.
   float _saturationTweenStartTime = 0.0f;
+  float _saturationTweenStartValue = 0.0f;
 };

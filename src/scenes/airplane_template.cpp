@@ -82,7 +82,7 @@ SceneObject& BuildAirplane(Scene& scene, const vec3& position, const quat& headi
   bounds.levelBoundsTag = kLevelBoundsTag;
   bounds.resetSound = GameSounds::Whoosh();
 
-  // Trails from the wing tips.
+  // Trails from the wing tips, drawn while their container is on.
   SceneObject& trails = scene.CreateObject("Trails", &plane.transform());
   for (float x : {-2.75f, 2.75f}) {
     SceneObject& tip = scene.CreateObject("WingTipTrail", &trails.transform());
@@ -93,7 +93,6 @@ SceneObject& BuildAirplane(Scene& scene, const vec3& position, const quat& headi
     trail.endWidth = 0.0f;
     trail.startColor = {1, 1, 1, 0.7f};
     trail.endColor = {1, 1, 1, 0};
-    trail.emitting = false;
   }
   plane.AddComponent<AirplaneTrails>().trailsContainer = trails;
   return plane;

@@ -234,12 +234,14 @@ void BuildGameplayScene(Scene& scene) {
   // The player gets the stick when the start sequence hands it over.
   plane.AddComponent<AirplaneUserControl>().SetEnabled(false);
   SetUpPropeller(scene, plane);
-  // The trails come on once the plane is off the platform.
+  // The trails come on half a second after every take-off. A crash or leaving the level's area
+  // switches their container off; the take-off from the platform that follows the reset switches
+  // it on again.
   if (Transform* trails = plane.transform().Find("Trails")) {
     auto& activate = plane.AddComponent<ActivateOnTakeOff>();
     activate.delay = 0.5f;
-    for (Transform* tip : trails->children()) activate.objectsToActivate.emplace_back(tip->sceneObject());
-    for (Transform* tip : trails->children()) tip->sceneObject().SetActive(false);
+    activate.objectsToActivate.emplace_back(trails->sceneObject());
+    trails->sceneObject().SetActive(false);
   }
   BuildCameraRig(scene, plane.transform());
 

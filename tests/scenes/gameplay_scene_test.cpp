@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/components/color_correction_effect.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
@@ -17,12 +19,14 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/game_systems.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/services/configuration.h"
 #include "engine/services/offline_services.h"
 #include "engine/services/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "flight_events/take_off_publisher.h"
 #include "fuel/fuel_controller.h"
 #include "game_state/game_model.h"
 #include "game_state/tags.h"
@@ -90,6 +94,26 @@ class GameplaySceneTest : public test::EngineTest {
     button->Press();
     return true;
   }
+
+  // Flies off the platform with the stick pulled half back until there have been more than
+  // `before` take-off events, for at most `seconds`; true when they came.
+  bool TakeOff(int before, float seconds = 30.0f) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f) && takeOffs == before; ++frame) {
+      VirtualInput::SetAxis("Pitch", -0.5f);
+      Frame();
+    }
+    VirtualInput::SetAxis("Pitch", 0.0f);
+    return takeOffs > before;
+  }
+  void HandleTakeOff() { ++takeOffs; }
+  void SetUp() override {
+    TakeOffPublisher::OnTakeOffEvent.Add(this, &GameplaySceneTest::HandleTakeOff);
+  }
+  void TearDown() override {
+    TakeOffPublisher::OnTakeOffEvent.Remove(this, &GameplaySceneTest::HandleTakeOff);
+    EngineTest::TearDown();
+  }
+  int takeOffs = 0;
 
   SceneObject& Airplane() {
     SceneObject* plane = FindObject("Airplane");
@@ -196,6 +220,50 @@ TEST_F(GameplaySceneTest, TheCounterShowsTheLevelsQuotasFromTheStart) {
     const int spheres = static_cast<int>(FindAll<PickupSphere>().size());
     ASSERT_GT(spheres, 2);
     EXPECT_EQ(FindFirst<GameProgressTracker>()->numPickupsTotal(), spheres / 2);
+  }
+}
+
+// After take-off the colour comes up smoothly from the picture's own muted start and both wing
+// tips leave ribbons; a crash puts the plane back and switches the trails off, and the next
+// take-off brings them back.
+TEST_F(GameplaySceneTest, ColourAndTrailsComeAfterEveryTakeOff) {
+  Load();
+  auto* grade = FindFirst<ColorCorrectionEffect>();
+  ASSERT_NE(grade, nullptr);
+  const float start = grade->saturation;
+  Play();
+  std::vector<TrailRenderer*> tips;
+  Airplane().GetComponentsInChildren<TrailRenderer>(tips, true);
+  ASSERT_EQ(tips.size(), 2u);
+
+  int before = 0;
+  for (int flight = 0; flight < 2; ++flight) {
+    SCOPED_TRACE(flight == 0 ? "first take-off" : "after a crash");
+    ASSERT_TRUE(TakeOff(before));
+    float lowest = 1.0f;
+    float last = grade->saturation;
+    bool rising = true;
+    for (int frame = 0; frame < 120; ++frame) {
+      Frame();
+      lowest = std::min(lowest, grade->saturation);
+      rising = rising && grade->saturation >= last;
+      last = grade->saturation;
+    }
+    EXPECT_GE(lowest, flight == 0 ? start : 1.0f) << "never greyer than before";
+    EXPECT_TRUE(rising);
+    EXPECT_FLOAT_EQ(grade->saturation, 1.0f);
+    for (TrailRenderer* tip : tips) {
+      EXPECT_TRUE(tip->isActiveAndEnabled());
+      EXPECT_GT(tip->points().size(), 10u) << "a ribbon behind the wing tip";
+    }
+
+    Collision crash;
+    crash.otherObject = &Create("Rock");
+    crash.impulse = 30.0f;
+    before = takeOffs;
+    DeliverCollisionBegin(Airplane(), crash);
+    Frame();
+    for (TrailRenderer* tip : tips) EXPECT_FALSE(tip->isActiveAndEnabled());
   }
 }
 
