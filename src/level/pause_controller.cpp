@@ -44,10 +44,18 @@ void PauseController::Unpause() {
 }
 
 void PauseController::OnButtonRestart() {
+  LeaveTo(LEVEL_SCENE);
+}
+
+void PauseController::OnButtonMainMenu() {
+  LeaveTo(MENU_SCENE);
+}
+
+void PauseController::LeaveTo(const char* scene) {
   _paused = false;
   RestartLevelButton::PrepareRestart();
   SetPanelActive(false);
-  LoadScene(LEVEL_SCENE);
+  LoadScene(scene);
 }
 
 // Without a panel the back key still toggles, following the controller's own state.

@@ -19,6 +19,8 @@ class PauseController : public PausePublisher {
   static constexpr const char* CANCEL_BUTTON = "Cancel";
   // The flight scene the pause panel's restart loads.
   static constexpr const char* LEVEL_SCENE = "Gameplay1";
+  // The scene the pause panel's way out loads.
+  static constexpr const char* MENU_SCENE = "MainMenu";
 
   // The pause panel, shown while paused.
   engine::Ref<engine::SceneObject> pausePanelObject;
@@ -29,6 +31,9 @@ class PauseController : public PausePublisher {
 
   // The pause panel's restart: leaves the pause and loads the flight scene afresh.
   void OnButtonRestart();
+  // The pause panel's way out: leaves the pause and loads the main menu, time at 1. The stored
+  // progress stays as it is (a level counts only once it is completed).
+  void OnButtonMainMenu();
 
   bool paused() const { return _paused; }
 
@@ -39,6 +44,7 @@ class PauseController : public PausePublisher {
  private:
   bool PanelActive() const;
   void SetPanelActive(bool active);
+  void LeaveTo(const char* scene);
 
   bool _paused = false;
   engine::Ref<MusicController> _musicController;

@@ -619,7 +619,7 @@ void BuildStartMenu(Scene& scene, Transform& root, const FlightHudRefs& refs,
 
 // The pause panel and the failure menu, over everything else.
 void BuildDialogs(Scene& scene, Transform& root, const FlightHudRefs& refs) {
-  Dialog pause = MakeDialog(scene, flight_hud::kPausePanel, root, {480, 348});
+  Dialog pause = MakeDialog(scene, flight_hud::kPausePanel, root, {480, 416});
   Transform& p = pause.card.content.transform();
   ui_kit::MakeTitle(scene, "PausedTitle", p, "Paused", At({0.5f, 1}, {0, 0}, {432, 60}));
   ui_kit::ButtonParts resume =
@@ -633,6 +633,9 @@ void BuildDialogs(Scene& scene, Transform& root, const FlightHudRefs& refs) {
   ui_kit::ButtonParts restart =
       MenuButton(scene, flight_hud::kPauseRestartButton, p, "Restart level",
                  At({0.5f, 1}, {0, -236}, {432, 60}), ui_kit::ButtonKind::Quiet);
+  ui_kit::ButtonParts menu =
+      MenuButton(scene, flight_hud::kPauseMainMenuButton, p, "Main menu",
+                 At({0.5f, 1}, {0, -304}, {432, 60}), ui_kit::ButtonKind::Quiet);
   // The settings screen over the paused flight; its Back comes back to this card.
   const SettingsScreen screen = BuildSettingsScreen(scene, root, "Pause");
   auto& open = settings.button.sceneObject().AddComponent<CrossFadeCanvasGroups>();
@@ -646,6 +649,7 @@ void BuildDialogs(Scene& scene, Transform& root, const FlightHudRefs& refs) {
     controller->pausePanelObject = &pause.root;
     resume.button.onClick.AddListener(controller, &PauseController::Unpause);
     restart.button.onClick.AddListener(controller, &PauseController::OnButtonRestart);
+    menu.button.onClick.AddListener(controller, &PauseController::OnButtonMainMenu);
   }
   pause.root.SetActive(false);
 

@@ -57,6 +57,7 @@ inline constexpr const char* kResumeButton = "ResumeButton";
 inline constexpr const char* kPauseRestartButton = "PauseRestartButton";
 inline constexpr const char* kPauseSettingsButton = "PauseSettingsButton";
 inline constexpr const char* kPauseSettingsPanel = "PauseControlsSettings";
+inline constexpr const char* kPauseMainMenuButton = "PauseMainMenuButton";
 inline constexpr const char* kFailMenu = "LevelFailMenu";
 inline constexpr const char* kReviveButton = "ReviveButton";
 inline constexpr const char* kRestartButton = "RestartButton";

@@ -20,6 +20,7 @@
 #include "ui/back_button.h"
 #include "ui/cross_fade_canvas_groups.h"
 #include "ui/exit_button.h"
+#include "ui/quit_confirmation.h"
 #include "ui/load_scene_button.h"
 #include "ui/rotate_transform_local.h"
 
@@ -100,6 +101,34 @@ void BuildMusic(Scene& scene) {
   controller.menu = &menu;
   // No play or take-off here: the menu track plays until the scene is left.
   controller.changeMusicOnTakeOff = false;
+}
+
+// The back key on the menu asks before the game closes; Exit quits at once, as it says.
+void BuildQuitDialog(Scene& scene, Transform& root, std::initializer_list<SceneObject*> screens) {
+  RectTransform& rect = MakeElement(scene, names::kQuitDialog, root, Fill());
+  MakeBackdrop(scene, "QuitBackdrop", rect.transform());
+  const Panel card =
+      MakePanel(scene, "QuitCard", rect.transform(), Centered({0, 0}, {520, 250}), colors::kCard, 30.0f);
+  Transform& c = card.content.transform();
+  MakeTitle(scene, "QuitTitle", c, "Quit the game?", At({0, 1}, {0, 0}, {460, 56}), colors::kInk,
+            Text::Anchor::MiddleLeft);
+  MakeBody(scene, "QuitText", c, "Your journey is saved.", At({0, 1}, {0, -62}, {460, 34}));
+  ButtonParts stay = MakeButton(scene, names::kStayButton, c, "Stay", At({0, 0}, {0, 0}, {220, 64}),
+                                ButtonKind::Primary);
+  stay.button.focusPriority = 1;
+  stay.button.isBackControl = true;  // the pad's B; the back key itself goes to the confirmation
+  ButtonParts quit = MakeButton(scene, names::kQuitButton, c, "Quit", At({1, 0}, {0, 0}, {220, 64}),
+                                ButtonKind::Quiet);
+  // On an object of its own: it listens for the back key while the dialog is hidden.
+  auto& ask = scene.CreateObject("QuitConfirmation", &root).AddComponent<QuitConfirmation>();
+  ask.dialog = rect.sceneObject();
+  rect.sceneObject().SetActive(false);
+  for (SceneObject* screen : screens) {
+    if (screen != nullptr) ask.screens.emplace_back(*screen);
+  }
+  auto& leave = quit.button.sceneObject().AddComponent<ExitButton>();
+  quit.button.onClick.AddListener(&leave, &ExitButton::Activate);
+  stay.button.onClick.AddListener(&ask, &QuitConfirmation::Stay);
 }
 
 }  // namespace
@@ -212,6 +241,7 @@ void BuildMainMenuScene(Scene& scene) {
 
   PrivacyPolicy& policy = BuildPrivacyUi(scene);
   privacy.button.onClick.AddListener(&policy, &PrivacyPolicy::ActivatePolicyGUI);
+  BuildQuitDialog(scene, root, {&settingsGroup.sceneObject(), policy._UI.get()});
 }
 
 void RegisterMainMenuScene(Engine& engine) {

@@ -25,6 +25,9 @@ inline constexpr const char* kPlayButton = "PlayButton";
 inline constexpr const char* kSettingsButton = "ControlsButton";
 inline constexpr const char* kPrivacyButton = "PrivacyButton";
 inline constexpr const char* kExitButton = "ExitButton";
+inline constexpr const char* kQuitDialog = "QuitDialog";
+inline constexpr const char* kQuitButton = "QuitButton";
+inline constexpr const char* kStayButton = "StayButton";
 inline constexpr const char* kSoundToggle = "SoundToggle";
 // The settings screen (scenes/settings_screen.h).
 inline constexpr const char* kSettingsPanel = settings_ui::kPanel;

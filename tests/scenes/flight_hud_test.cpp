@@ -181,6 +181,21 @@ TEST_F(FlightHudTest, PlayOpensTheFlightAndPauseStopsAndResumesIt) {
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
 }
 
+TEST_F(FlightHudTest, PausePanelsMainMenuGoesBackToTheMenuAtNormalSpeedWithTheProgressKept) {
+  int menuLoads = 0;
+  engine.RegisterScene(PauseController::MENU_SCENE, [&](Scene&) { ++menuLoads; });
+  store.SetInt("LEVEL", 3);
+  PlayAndTakeOff();
+  ASSERT_TRUE(Press(flight_hud::kPauseButton));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+  ASSERT_TRUE(Press(flight_hud::kPauseMainMenuButton));
+  Frames(1);
+  EXPECT_EQ(menuLoads, 1);
+  EXPECT_EQ(engine.activeSceneName(), "MainMenu");
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(store.GetInt("LEVEL", 0), 3) << "the level being flown is not lost nor counted";
+}
+
 // Running dry brings the failure menu up over a stopped game; revive hides it and lets time run;
 // restart reloads the level.
 TEST_F(FlightHudTest, FailureMenuOffersReviveAndRestart) {

@@ -123,6 +123,38 @@ TEST_F(MainMenuSceneTest, PlayGoesToTheMapAndExitQuits) {
   EXPECT_EQ(shell.quitCount, 1);
 }
 
+// The back key on the menu asks first: again (or Stay) keeps the game open, Quit quits. On the
+// controls screen the back key only closes that screen.
+TEST_F(MainMenuSceneTest, TheBackKeyAsksBeforeQuitting) {
+  auto escape = [&] {
+    input->InjectKeyDown(engine::KeyCode::Escape);
+    Frame();
+    input->InjectKeyUp(engine::KeyCode::Escape);
+    Frame();
+  };
+  EXPECT_FALSE(Shown(names::kQuitDialog));
+  escape();
+  ASSERT_TRUE(Shown(names::kQuitDialog));
+  EXPECT_EQ(shell.quitCount, 0);
+  escape();
+  EXPECT_FALSE(Shown(names::kQuitDialog)) << "the back key again stays";
+  escape();
+  Press(names::kStayButton);
+  EXPECT_FALSE(Shown(names::kQuitDialog));
+  EXPECT_EQ(shell.quitCount, 0);
+
+  Press(names::kSettingsButton);
+  Frames(30);
+  escape();
+  Frames(30);
+  EXPECT_FALSE(Shown(names::kSettingsPanel));
+  EXPECT_FALSE(Shown(names::kQuitDialog)) << "the key closed the controls screen, nothing more";
+
+  escape();
+  Press(names::kQuitButton);
+  EXPECT_EQ(shell.quitCount, 1);
+}
+
 // The sound switch sets the volume of everything heard, and shows it as it stands when the menu
 // opens again: the choice lasts across scenes but is not stored.
 TEST_F(MainMenuSceneTest, SoundSwitchSilencesEverythingUntilSwitchedBack) {
