@@ -124,7 +124,7 @@ Configuration Configuration::Load(const std::filesystem::path& shipped,
   Configuration configuration;
   std::error_code ec;
   if (!shipped.empty() && std::filesystem::exists(shipped, ec)) {
-    configuration.MergeFile(shipped);
+    if (configuration.MergeFile(shipped)) Log::Info("Configuration: read \"" + shipped.string() + "\"");
   } else {
     Log::Warning("Configuration: the shipped file \"" + shipped.string() +
                  "\" is missing; web pages and ad networks have no settings");
@@ -233,6 +233,9 @@ std::filesystem::path Configuration::ShippedFilePath() {
   if (!folder.empty()) {
     const auto beside = folder / "data" / FILE_NAME;
     if (std::filesystem::exists(beside, ec)) return beside;
+    // An installed game: <prefix>/bin/<program> with its data in <prefix>/share/<game>/.
+    const auto installed = folder.parent_path() / "share" / INSTALLED_DATA_FOLDER / FILE_NAME;
+    if (std::filesystem::exists(installed, ec)) return installed;
   }
   const std::filesystem::path buildCopy = std::filesystem::path(GAME_BUILD_DATA_DIR) / FILE_NAME;
   if (!std::string_view(GAME_BUILD_DATA_DIR).empty() && std::filesystem::exists(buildCopy, ec)) {

@@ -83,8 +83,10 @@ class Configuration {
   // Sets a value from code (tests, start-up); checked like a file's. False when rejected.
   bool Set(std::string_view key, std::string_view value, std::string_view source = "code");
 
-  // The shipped file: <folder of the program>/data/config.json, or, for a program run from the
+  // The shipped file: <folder of the program>/data/config.json; for an installed program
+  // <prefix>/share/stickman-flight/config.json beside its <prefix>/bin; for a program run from the
   // build tree, the repository's data/config.json that the build copies there.
+  static constexpr const char* INSTALLED_DATA_FOLDER = "stickman-flight";
   static std::filesystem::path ShippedFilePath();
 
   // The configuration game code reads. An empty one until start-up installs one.

@@ -158,7 +158,10 @@ TEST(ConfigurationShipped, TheShippedFileIsFoundAndEveryValueHasItsForm) {
   for (const Configuration::Key& key : Configuration::Keys()) {
     EXPECT_TRUE(configuration.Has(key.name)) << key.name;
   }
-  EXPECT_TRUE(log.lines().empty());
+  // Nothing to complain about: the one line says which file was read.
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
+                           "Configuration: read \"" + shipped.string() + "\""));
 }
 
 TEST_F(ConfigurationFiles, TheGameReadsTheShippedFileThenTheOneInItsDataFolder) {
