@@ -1,5 +1,5 @@
 // The demo scene, rendered offscreen, checked for what a person looking at it would see.
-#include "scenes/render_demo.h"
+#include "engine/demo/render_demo.h"
 
 #include <gtest/gtest.h>
 

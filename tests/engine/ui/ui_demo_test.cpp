@@ -1,6 +1,6 @@
 // The UI demo panel over the render demo, rendered offscreen and checked the way a person would
 // look at it; presses go in as SDL events through the window, as on the desktop.
-#include "scenes/ui_demo.h"
+#include "engine/demo/ui_demo.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "ui_fixture.h"
 #include "support/offscreen_window.h"
+#include "ui_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scenes/render_demo.h"
+#include "engine/demo/render_demo.h"
 
 #include <cmath>
 #include <memory>

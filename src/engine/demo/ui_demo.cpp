@@ -1,4 +1,4 @@
-#include "scenes/ui_demo.h"
+#include "engine/demo/ui_demo.h"
 
 #include <cmath>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/demo/render_demo.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -19,7 +20,6 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "scenes/render_demo.h"
 
 namespace {
 
