@@ -31,13 +31,17 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   auto object = std::make_unique<SceneObject>(*this, std::move(name));
   SceneObject& ref = *object;
   _objects.push_back(std::move(object));
+  StructureChanged();
   if (parent != nullptr) ref.transform().SetParent(parent, false);
   return ref;
 }
 
 // ---- activation and enabling ----
 
-void Scene::OnComponentAttached(Component& component) { Refresh(component); }
+void Scene::OnComponentAttached(Component& component) {
+  StructureChanged();
+  Refresh(component);
+}
 
 void Scene::Refresh(Component& c) {
   if (c._destroyed) return;
@@ -267,6 +271,7 @@ bool Scene::FlushDestroys() {
       list.erase(std::remove_if(list.begin(), list.end(),
                                 [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
                  list.end());
+      StructureChanged();  // before any later callback looks components up
     }
     for (SceneObject* o : objects) {
       if (o->lifeToken().expired()) continue;
@@ -280,6 +285,7 @@ bool Scene::FlushDestroys() {
                                     return o->lifeToken().expired();
                                   }),
                    _objects.end());
+    StructureChanged();
   }
   return any;
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -28,7 +32,8 @@ class Scene {
   void Destroy(SceneObject& object);
   void Destroy(Component& component);
 
-  // Lookups over objects active in their hierarchy, in creation order.
+  // Lookups over objects active in their hierarchy, in creation order. Components by type come
+  // from a per-type index, rebuilt only after components or objects came or went.
   SceneObject* FindObject(std::string_view name) const;
   std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
   template <class T> T* FindFirst(bool includeInactive = false) const;
@@ -78,6 +83,17 @@ class Scene {
   void DestroyNow(SceneObject& object);
   void DestroyComponentNow(Component& component);
   void CompactLists();
+  // Components come or go, or objects: every per-type index is out of date.
+  void StructureChanged() { ++_structureGeneration; }
+
+  // Every component of type T (or derived from it), with its object, in lookup order, whatever
+  // the objects' activity.
+  struct TypeIndex {
+    uint64_t generation = 0;
+    std::vector<void*> components;  // each a T*
+    std::vector<const SceneObject*> owners;
+  };
+  template <class T> const TypeIndex& Indexed() const;
 
   std::vector<std::unique_ptr<SceneObject>> _objects;
   std::vector<SceneObject*> _pendingObjectDestroys;
@@ -89,6 +105,8 @@ class Scene {
   int _constructionDepth = 0;
   bool _frameListDirty = false;
   bool _physicsListDirty = false;
+  uint64_t _structureGeneration = 1;
+  mutable std::unordered_map<std::type_index, TypeIndex> _typeIndex;
 };
 
 // Lookups and lifetime through the engine's current scene, for game code.
@@ -98,19 +116,40 @@ void Destroy(Component& component);
 SceneObject* FindObject(std::string_view name);
 Scene& CurrentScene();
 
+template <class T> const Scene::TypeIndex& Scene::Indexed() const {
+  TypeIndex& index = _typeIndex[std::type_index(typeid(T))];
+  if (index.generation != _structureGeneration) {
+    index.components.clear();
+    index.owners.clear();
+    for (const auto& object : _objects) {
+      for (const auto& c : object->components()) {
+        if (T* typed = dynamic_cast<T*>(c.get())) {
+          index.components.push_back(typed);
+          index.owners.push_back(object.get());
+        }
+      }
+    }
+    index.generation = _structureGeneration;
+  }
+  return index;
+}
+
 template <class T> T* Scene::FindFirst(bool includeInactive) const {
-  for (const auto& object : _objects) {
-    if (!includeInactive && !object->activeInHierarchy()) continue;
-    if (T* found = object->GetComponent<T>()) return found;
+  const TypeIndex& index = Indexed<T>();
+  for (size_t i = 0; i < index.components.size(); ++i) {
+    if (includeInactive || index.owners[i]->activeInHierarchy())
+      return static_cast<T*>(index.components[i]);
   }
   return nullptr;
 }
 
 template <class T> std::vector<T*> Scene::FindAll(bool includeInactive) const {
+  const TypeIndex& index = Indexed<T>();
   std::vector<T*> result;
-  for (const auto& object : _objects) {
-    if (!includeInactive && !object->activeInHierarchy()) continue;
-    object->GetComponents<T>(result);
+  result.reserve(index.components.size());
+  for (size_t i = 0; i < index.components.size(); ++i) {
+    if (includeInactive || index.owners[i]->activeInHierarchy())
+      result.push_back(static_cast<T*>(index.components[i]));
   }
   return result;
 }
