@@ -4,6 +4,7 @@
 #include "engine/components/noise_and_scratches_effect.h"
 #include "engine/components/object_resetter.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "game_state/tags.h"
 
 using namespace engine;
@@ -23,11 +24,13 @@ void CrashController::OnCollisionBegin(const Collision& collision) {
 void CrashController::RegisterHit() {
   AudioSource* source = _soundSource.get();
   if (source != nullptr && source->isActiveAndEnabled()) source->PlayOnce(crash);
+  Input::RumbleGamepad(HIT_RUMBLE);
   StartSequence(CollisionCameraAnimation());
 }
 
 void CrashController::RegisterCrash() {
   if (AudioSource* source = _soundSource.get()) source->PlayOnce(hit);
+  Input::RumbleGamepad(CRASH_RUMBLE);
   if (auto* trails = GetComponent<AirplaneTrails>()) {
     trails->DeactivateTrails();
     trails->ClearTrails();

@@ -42,6 +42,7 @@
 #include "ui/back_button.h"
 #include "ui/cross_fade_canvas_groups.h"
 #include "ui/fader.h"
+#include "ui/gamepad_hint.h"
 #include "ui/menu_fade_in_controller.h"
 #include "ui/menu_fade_out_controller.h"
 
@@ -574,6 +575,7 @@ void BuildStartMenu(Scene& scene, Transform& root, const FlightHudRefs& refs,
                                     At({0, 0.5f}, {104, 0}, {368, 88}), colors::kInkSoft,
                                     Text::Anchor::MiddleLeft);
   presenter.followers.push_back({&hint, &hintText});
+  hintRect.sceneObject().AddComponent<GamepadHint>().text = &hintText;
 
   auto& fadeIn = menu.sceneObject().AddComponent<MenuFadeInController>();
   fadeIn.mainMenu = &menu.sceneObject();

@@ -5,6 +5,7 @@
 #include "airplane/airplane_trails.h"
 #include "engine/components/noise_and_scratches_effect.h"
 #include "engine/components/object_resetter.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics_test_fixture.h"
 #include "game_state/tags.h"
 
@@ -80,7 +81,14 @@ TEST_F(CrashControllerTest, ImpulseThresholdsForHitsAndCrashes) {
     engine.scene().DestroyAll();
     SetUp();
     airplane->transform().SetPosition({7.0f, 9.0f, 0.0f});  // away from where it started
+    const int rumbles = Input::rumbleCount();
     Touch(c.onPlatform ? *platform : *field, c.impulse);
+    EXPECT_EQ(Input::rumbleCount() - rumbles, int(c.hit) + int(c.crashed));
+    if (c.crashed) {
+      EXPECT_EQ(Input::lastRumble().seconds, CrashController::CRASH_RUMBLE.seconds);
+    } else if (c.hit) {
+      EXPECT_EQ(Input::lastRumble().seconds, CrashController::HIT_RUMBLE.seconds);
+    }
 
     EXPECT_EQ(noise->enabled(), c.hit);
     EXPECT_EQ(sound->playingVoiceCount(), int(c.hit) + int(c.crashed));

@@ -116,6 +116,29 @@ bool Input::GetGamepadButton(GamepadButton button) {
   const auto i = static_cast<size_t>(button);
   return i < detail::InputState::kPadButtons && S().padHeld[i];
 }
+GamepadLayout Input::gamepadLayout() {
+  return S().padLayout;
+}
+
+bool Input::RumbleGamepad(const GamepadRumble& rumble) {
+  detail::InputState& s = detail::GetInputState();
+  GamepadRumble r;
+  r.low = std::clamp(rumble.low, 0.0f, 1.0f);
+  r.high = std::clamp(rumble.high, 0.0f, 1.0f);
+  r.seconds = std::clamp(rumble.seconds, 0.0f, 5.0f);
+  s.lastRumble = r;
+  ++s.rumbleCount;
+  return s.padConnected && s.rumbler && s.rumbler(r);
+}
+
+GamepadRumble Input::lastRumble() {
+  return S().lastRumble;
+}
+
+int Input::rumbleCount() {
+  return S().rumbleCount;
+}
+
 bool Input::GetGamepadButtonDown(GamepadButton button) {
   const auto i = static_cast<size_t>(button);
   return i < detail::InputState::kPadButtons && S().padDown[i];

@@ -31,6 +31,14 @@ struct PointerEvent {
   vec2 position{0.0f};
 };
 
+// A shake of the game controller: the strengths of its low- and high-frequency motors (0..1)
+// for `seconds`.
+struct GamepadRumble {
+  float low = 0.0f;
+  float high = 0.0f;
+  float seconds = 0.0f;
+};
+
 // What the devices said for this frame, read by game code. Filled in step 1 of the frame by the
 // InputSystem (from SDL, or from a test's injected events); stays the same until the next frame's
 // step 1. With no InputSystem everything reads as idle.
@@ -67,6 +75,13 @@ class Input {
   static float GetGamepadAxis(GamepadAxis axis);
   static bool GetGamepadButton(GamepadButton button);
   static bool GetGamepadButtonDown(GamepadButton button);
+  // Whose labels the connected pad's buttons carry (Xbox when none is connected).
+  static GamepadLayout gamepadLayout();
+  // Shakes the connected pad, replacing a shake still going on. Returns false when no pad is
+  // connected or it has no motors; the request is remembered either way (lastRumble, for tests).
+  static bool RumbleGamepad(const GamepadRumble& rumble);
+  static GamepadRumble lastRumble();
+  static int rumbleCount();
 
   // The accelerometer in units of standard gravity, in the device's axes (x to the right of the
   // screen, y up the screen, z out of the screen towards the viewer), pointing where gravity pulls:

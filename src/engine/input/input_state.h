@@ -4,6 +4,7 @@
 // Not part of the engine's interface.
 
 #include <array>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -24,6 +25,12 @@ struct InputState {
   bool mousePresent = false;
   std::array<bool, kMouseButtons> mouseHeld{}, mouseDown{}, mouseUp{};
   bool padConnected = false;
+  GamepadLayout padLayout = GamepadLayout::Xbox;
+  // The last rumble asked for, how many were asked for, and what sends one to the open pad
+  // (set by the InputSystem while it has one open; returns whether the pad can rumble).
+  GamepadRumble lastRumble;
+  int rumbleCount = 0;
+  std::function<bool(const GamepadRumble&)> rumbler;
   std::array<float, kPadAxes> padAxes{};
   std::array<bool, kPadButtons> padHeld{}, padDown{};
   vec3 acceleration{0.0f};
@@ -33,8 +40,12 @@ struct InputState {
 
   // Per-frame parts back to idle (called at the start of each read).
   void BeginFrame();
-  // Everything back to the state of a fresh program.
-  void Reset() { *this = InputState{}; }
+  // Everything back to the state of a fresh program (the open pad's rumbler stays).
+  void Reset() {
+    auto keep = std::move(rumbler);
+    *this = InputState{};
+    rumbler = std::move(keep);
+  }
 };
 
 InputState& GetInputState();

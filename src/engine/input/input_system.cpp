@@ -26,6 +26,22 @@ namespace {
 // The mouse's place among the device fingers (SDL finger ids are never negative).
 constexpr int64_t kMouseFinger = -1;
 
+GamepadLayout LayoutOf(SDL_GameController* pad) {
+  switch (SDL_GameControllerGetType(pad)) {
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5:
+      return GamepadLayout::PlayStation;
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+      return GamepadLayout::Nintendo;
+    default:
+      return GamepadLayout::Xbox;
+  }
+}
+
 detail::InputState& S() {
   return detail::GetInputState();
 }
@@ -111,6 +127,7 @@ void InputSystem::Apply(const RawEvent& e) {
     }
     case RawEvent::Kind::PadConnected:
       s.padConnected = e.down;
+      s.padLayout = static_cast<GamepadLayout>(e.code);
       if (!e.down) {
         s.padAxes.fill(0.0f);
         s.padHeld.fill(false);
@@ -215,8 +232,8 @@ void InputSystem::InjectMouseMove(vec2 position) {
 void InputSystem::InjectMouseButton(int button, bool down, vec2 position) {
   _queue.push_back({RawEvent::Kind::MouseButton, button, down, vec3(position, 0.0f)});
 }
-void InputSystem::InjectGamepadConnected(bool connected) {
-  _queue.push_back({RawEvent::Kind::PadConnected, 0, connected});
+void InputSystem::InjectGamepadConnected(bool connected, GamepadLayout layout) {
+  _queue.push_back({RawEvent::Kind::PadConnected, static_cast<int>(layout), connected});
 }
 void InputSystem::InjectGamepadAxis(GamepadAxis axis, float value) {
   _queue.push_back({RawEvent::Kind::PadAxis, static_cast<int>(axis), false, vec3(value, 0, 0)});
@@ -310,8 +327,15 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
         if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
           _gamepad = pad;
           _gamepadInstance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-          Log::Info(std::string("Game controller connected: ") + SDL_GameControllerName(pad));
-          InjectGamepadConnected(true);
+          const char* name = SDL_GameControllerName(pad);
+          Log::Info(std::string("Game controller connected: ") + (name != nullptr ? name : "?"));
+          S().rumbler = [pad](const GamepadRumble& r) {
+            if (SDL_GameControllerHasRumble(pad) == SDL_FALSE) return false;
+            const auto motor = [](float v) { return static_cast<Uint16>(v * 65535.0f); };
+            return SDL_GameControllerRumble(pad, motor(r.low), motor(r.high),
+                                            static_cast<Uint32>(r.seconds * 1000.0f)) == 0;
+          };
+          InjectGamepadConnected(true, LayoutOf(pad));
         }
       }
       break;
@@ -320,6 +344,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
         SDL_GameControllerClose(static_cast<SDL_GameController*>(_gamepad));
         _gamepad = nullptr;
         _gamepadInstance = -1;
+        S().rumbler = nullptr;
         InjectGamepadConnected(false);
       }
       break;
@@ -361,6 +386,7 @@ void InputSystem::OpenDevices() {
 void InputSystem::CloseDevices() {
   if (!_options.openDevices) return;
   if (_gamepad != nullptr) SDL_GameControllerClose(static_cast<SDL_GameController*>(_gamepad));
+  S().rumbler = nullptr;
   if (_accelerometer != nullptr) SDL_SensorClose(static_cast<SDL_Sensor*>(_accelerometer));
   _gamepad = nullptr;
   _accelerometer = nullptr;

@@ -55,7 +55,7 @@ class InputSystem : public EngineSystem {
   // The mouse; its left button is touch 0.
   void InjectMouseMove(vec2 position);
   void InjectMouseButton(int button, bool down, vec2 position);
-  void InjectGamepadConnected(bool connected);
+  void InjectGamepadConnected(bool connected, GamepadLayout layout = GamepadLayout::Xbox);
   void InjectGamepadAxis(GamepadAxis axis, float value);
   void InjectGamepadButton(GamepadButton button, bool down);
   void InjectAcceleration(vec3 acceleration);  // also makes the accelerometer available

@@ -38,6 +38,10 @@ enum class KeyCode : int32_t {
 // Game controller axes and buttons, in SDL's game controller layout (an Xbox-style pad: A at the
 // bottom of the face buttons). Stick axes read -1..1 with +y pointing down the stick's travel
 // towards the player; triggers read 0..1.
+// The face-button labels a pad carries, for hints that name them: an Xbox-style pad (A, B,
+// Start; also every pad SDL can't tell), a PlayStation pad (Cross, Circle, Options) and a
+// Nintendo pad (A, B, +; SDL maps its buttons by their labels).
+enum class GamepadLayout : int { Xbox, PlayStation, Nintendo };
 enum class GamepadAxis : int { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 enum class GamepadButton : int {
   A,
