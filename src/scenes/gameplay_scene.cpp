@@ -46,12 +46,26 @@ namespace {
 
 using namespace engine;
 
-// Where the level starts: the platform's deck a little above the ground, runway along +z.
+// The obstacles fill a cube of this half-size around the world origin (the generator's cube does
+// not follow the generator). The country is laid out around it: the plain lies below the cube,
+// its floor kObstacleClearance above the ground, and the runway and its climb-out lie off the
+// cube's side, so the obstacles hang in the air ahead of the plane and never in the ground or
+// over the runway.
+constexpr int kObstacleRadius = 150;
+constexpr float kObstacleClearance = 20.0f;
+// World height of the plain's level (the zero of FlightTerrainHeight).
+constexpr float kPlain = -static_cast<float>(kObstacleRadius) - kObstacleClearance;
+vec3 OnPlain(const vec3& p) {
+  return p + vec3(0.0f, kPlain, 0.0f);
+}
+// Where the level starts: the platform's deck a little above the ground, runway along +z,
+// its far end 70 units short of the obstacles' cube.
 constexpr float kDeckX = 0.0f;
-constexpr float kDeckZ = -120.0f;
-// The flyable volume the level-bounds trigger covers.
-constexpr vec3 kBoundsCentre{0.0f, 140.0f, 0.0f};
-constexpr vec3 kBoundsSize{640.0f, 300.0f, 640.0f};
+constexpr float kDeckZ = -250.0f;
+// The flyable volume the level-bounds trigger covers, over the plain; it holds the obstacles'
+// cube.
+constexpr vec3 kBoundsCentre{0.0f, 160.0f, 0.0f};
+constexpr vec3 kBoundsSize{640.0f, 340.0f, 640.0f};
 // The camera pivot: close beside the plane behind the start menu, then back and up in flight.
 constexpr vec3 kMenuPivot{-3.2f, 1.6f, -8.0f};
 constexpr vec3 kFlightPivot{0.0f, 4.5f, -13.0f};
@@ -62,7 +76,7 @@ constexpr vec3 kPickupCentre{0.0f, kPickupRadius + 25.0f, 40.0f};
 void BuildBounds(Scene& scene) {
   SceneObject& bounds = scene.CreateObject("LevelBounds");
   bounds.SetTag(art::kLevelBoundsTag);
-  bounds.transform().SetPosition(kBoundsCentre);
+  bounds.transform().SetPosition(OnPlain(kBoundsCentre));
   auto& volume = bounds.AddComponent<BoxCollider>();
   volume.SetSize(kBoundsSize);
   volume.SetTrigger(true);
@@ -167,7 +181,7 @@ void BuildSoundEffects(Scene& scene) {
 // Pickups, their markers over the towns, obstacles and bird flocks.
 void BuildPopulation(Scene& scene) {
   SceneObject& spawnerObject = scene.CreateObject("Pickups");
-  spawnerObject.transform().SetPosition(kPickupCentre);
+  spawnerObject.transform().SetPosition(OnPlain(kPickupCentre));
   auto& spawner = spawnerObject.AddComponent<CreatePickups>();
   pickup_art::SetUpCreatePickups(spawner);
   spawner._radius = kPickupRadius;
@@ -179,7 +193,7 @@ void BuildPopulation(Scene& scene) {
                         {100, 0, -180}, {0, 0, 100}};
   for (const vec3& s : spots) {
     SceneObject& marker = scene.CreateObject("StarContainer", &markers.transform());
-    marker.transform().SetPosition({s.x, art::FlightTerrainHeight(s.x, s.z) + 22.0f, s.z});
+    marker.transform().SetPosition({s.x, GameplayGroundHeight(s.x, s.z) + 22.0f, s.z});
     marker.AddComponent<StarContainer>()._starPos = marker.transform();
   }
 
@@ -187,14 +201,13 @@ void BuildPopulation(Scene& scene) {
   auto& generator = obstacles.AddComponent<ObstaclesGenerator>();
   obstacle_art::SetUpObstaclesGenerator(generator);
   generator.Count = 45;
-  generator.Radius = 200;
-  // The generator's cube is centred on the world origin; lift it off the ground.
-  obstacles.transform().SetPosition({0, 0, 0});
+  generator.Radius = kObstacleRadius;
 
   const vec3 flocks[] = {{-60, 70, 20}, {90, 110, 80}, {20, 55, -60}};
   unsigned seed = 3;
   for (const vec3& at : flocks) {
-    Spawn(flock_art::FlockTemplate(9, 12.0f, {}, seed), at, EulerDegrees({0, 40.0f * static_cast<float>(seed), 0}));
+    Spawn(flock_art::FlockTemplate(9, 12.0f, {}, seed), OnPlain(at),
+          EulerDegrees({0, 40.0f * static_cast<float>(seed), 0}));
     ++seed;
   }
 }
@@ -207,6 +220,10 @@ void BuildSky(Scene& scene) {
 
 }  // namespace
 
+float GameplayGroundHeight(float x, float z) {
+  return kPlain + art::FlightTerrainHeight(x, z);
+}
+
 void BuildGameplayScene(Scene& scene) {
   // The level start controller goes first: it prepares the level's quotas and marker list when
   // first activated, before anything else of the scene reads or fills them.
@@ -217,15 +234,18 @@ void BuildGameplayScene(Scene& scene) {
 
   art::SetUpCountrySky(scene, {0.18f, 0.42f, 0.82f, 1}, {0.72f, 0.84f, 0.95f, 1});
   BuildSky(scene);
-  art::BuildFlightTerrain(scene);
-  const vec3 deck{kDeckX, art::FlightTerrainHeight(kDeckX, kDeckZ) + 1.6f, kDeckZ};
+  Transform& terrain = art::BuildFlightTerrain(scene).transform();
+  terrain.SetPosition(OnPlain(terrain.position()));
+  const vec3 deck{kDeckX, GameplayGroundHeight(kDeckX, kDeckZ) + 1.6f, kDeckZ};
   art::BuildTakeOffPlatform(scene, deck);
+  // The trees are placed on the terrain's own heights, below their lowered parent.
   SceneObject& dressing = scene.CreateObject("Dressing");
+  dressing.transform().SetPosition(OnPlain(vec3(0.0f)));
   art::ScatterTrees(scene, 260, deck, 45.0f, &dressing.transform());
   const vec3 towns[] = {{-90, 0, 60}, {140, 0, -40}, {30, 0, 190}, {-180, 0, -150}};
   unsigned seed = 1;
   for (const vec3& t : towns) {
-    art::BuildTown(scene, {t.x, art::FlightTerrainHeight(t.x, t.z) - 0.1f, t.z}, 7, seed++,
+    art::BuildTown(scene, {t.x, GameplayGroundHeight(t.x, t.z) - 0.1f, t.z}, 7, seed++,
                    &dressing.transform());
   }
   BuildBounds(scene);

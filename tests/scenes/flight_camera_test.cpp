@@ -21,8 +21,8 @@
 #include "engine/ui/ui_system.h"
 #include "game_state/tags.h"
 #include "flight_events/ui_events_publisher.h"
+#include "scenes/gameplay_scene.h"
 #include "scenes/scene_catalog.h"
-#include "scenes/world_art.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -65,7 +65,7 @@ class FlightCameraTest : public test::EngineTest {
   void Fly(int frames, Steer steer, const char* phase) {
     std::vector<Collider*> touching;
     for (int i = 0; i < frames; ++i) {
-      const float ground = art::FlightTerrainHeight(plane->transform().position().x,
+      const float ground = GameplayGroundHeight(plane->transform().position().x,
                                                     plane->transform().position().z);
       steer(plane->transform().position().y - ground);
       Frame();
@@ -74,7 +74,7 @@ class FlightCameraTest : public test::EngineTest {
       std::erase_if(touching, [&](Collider* c) { return c->GetComponentInParent<Rigidbody>() == plane->GetComponent<Rigidbody>(); });
       ASSERT_TRUE(touching.empty()) << phase << ", frame " << i << ": the camera is inside "
                                     << touching.front()->sceneObject().name();
-      ASSERT_GT(lens.y, art::FlightTerrainHeight(lens.x, lens.z) + 0.2f)
+      ASSERT_GT(lens.y, GameplayGroundHeight(lens.x, lens.z) + 0.2f)
           << phase << ", frame " << i << ": the camera is under the ground";
       lowest = std::min(lowest, plane->transform().position().y - ground);
     }

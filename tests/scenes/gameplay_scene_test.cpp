@@ -12,10 +12,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/components/color_correction_effect.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
 #include "engine/input/virtual_input.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/game_systems.h"
@@ -31,6 +33,7 @@
 #include "game_state/game_model.h"
 #include "game_state/tags.h"
 #include "level/game_progress_tracker.h"
+#include "population/obstacles_generator.h"
 #include "population/pickup_sphere.h"
 #include "privacy/privacy_policy.h"
 #include "scenes/airplane_template.h"
@@ -264,6 +267,44 @@ TEST_F(GameplaySceneTest, ColourAndTrailsComeAfterEveryTakeOff) {
     DeliverCollisionBegin(Airplane(), crash);
     Frame();
     for (TrailRenderer* tip : tips) EXPECT_FALSE(tip->isActiveAndEnabled());
+  }
+}
+
+// The obstacles hang in the air: none is in the ground, none over the runway or in the first
+// stretch of the climb-out beyond its end, whatever the level and the draw.
+TEST_F(GameplaySceneTest, ObstaclesAreInTheAirAndClearOfTheRunway) {
+  constexpr float kMargin = 6.0f;     // about the half-size of the largest obstacle
+  constexpr float kClimbOut = 60.0f;  // the stretch beyond the runway's end kept clear
+  for (const unsigned seed : {1u, 7u, 4242u}) {
+    for (const int level : {0, 8, 30}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", level " << level);
+      Random::Seed(seed);
+      GameModel::SetLevel(level);
+      Load();
+      SceneObject* platform = nullptr;
+      for (const auto& object : CurrentScene().objects()) {
+        if (object->CompareTag(Tags::TakeOffPlatform)) platform = object.get();
+      }
+      ASSERT_NE(platform, nullptr);
+      const vec3 deck = platform->transform().position();
+      const vec3 half = platform->GetComponent<BoxCollider>()->size() * 0.5f;
+
+      auto* generator = FindFirst<ObstaclesGenerator>();
+      ASSERT_NE(generator, nullptr);
+      const auto& obstacles = generator->transform().children();
+      ASSERT_EQ(static_cast<int>(obstacles.size()), generator->Count);
+      int under = 0, overRunway = 0;
+      for (const Transform* obstacle : obstacles) {
+        const vec3 p = obstacle->position();
+        under += p.y - kMargin < GameplayGroundHeight(p.x, p.z) ? 1 : 0;
+        const bool acrossRunway = std::abs(p.x - deck.x) < half.x + kMargin;
+        const bool alongRunway =
+            p.z > deck.z - half.z - kMargin && p.z < deck.z + half.z + kClimbOut;
+        overRunway += acrossRunway && alongRunway ? 1 : 0;
+      }
+      EXPECT_EQ(under, 0) << "obstacles in the ground";
+      EXPECT_EQ(overRunway, 0) << "obstacles over the runway or its climb-out";
+    }
   }
 }
 
