@@ -83,9 +83,11 @@ Template BalloonTemplate() {
         static const auto skirt = Mesh::Cone(0.55f, 0.9f, 12);
         static const auto basket = Mesh::Box({0.7f, 0.5f, 0.7f});
         static const auto rope = Mesh::Box({0.03f, 1.0f, 0.03f});
+        // Matt cloths in none of the pickups' colours (gold, sky blue, violet, fuel orange),
+        // so that a balloon never passes for something to collect.
         static const std::vector<std::shared_ptr<Material>> cloths = {
-            Material::Lit({0.90f, 0.25f, 0.20f, 1}), Material::Lit({0.98f, 0.78f, 0.20f, 1}),
-            Material::Lit({0.25f, 0.55f, 0.90f, 1}), Material::Lit({0.35f, 0.75f, 0.40f, 1})};
+            Material::Lit({0.62f, 0.10f, 0.16f, 1}), Material::Lit({0.90f, 0.88f, 0.82f, 1}),
+            Material::Lit({0.16f, 0.22f, 0.45f, 1}), Material::Lit({0.22f, 0.45f, 0.26f, 1})};
         static const auto wicker = Material::Lit({0.55f, 0.38f, 0.20f, 1});
         static const auto cord = Material::Lit({0.30f, 0.25f, 0.20f, 1});
         SceneObject& balloon = scene.CreateObject("Balloon");

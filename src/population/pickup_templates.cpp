@@ -40,9 +40,22 @@ std::shared_ptr<Material> Glowing(const Color& color, float glow) {
   return material;
 }
 
-const std::shared_ptr<Mesh>& SphereMesh() {
-  static const auto mesh = Mesh::Sphere(0.35f, 10, 7);
-  return mesh;
+// Each kind has a shape of its own inside the rings, so that the kinds are told apart by shape
+// as well as colour: a ball, a cube standing on a corner, a diamond (an eight-sided gem), and a
+// can for fuel. All fit inside the same 0.35 radius.
+const std::shared_ptr<Mesh>& CoreMesh(int kind) {
+  static const std::shared_ptr<Mesh> meshes[4] = {
+      Mesh::Sphere(0.35f, 10, 7), Mesh::Box(vec3(0.4f)), Mesh::Sphere(0.36f, 4, 2),
+      Mesh::Cylinder(0.24f, 0.5f, 12)};
+  return meshes[std::clamp(kind, 0, 3)];
+}
+// Turns that show each core's shape best: the cube on a corner, the can upright and tilted.
+vec3 CoreTurn(int kind) {
+  switch (kind) {
+    case 1: return {35.0f, 45.0f, 0.0f};
+    case 3: return {20.0f, 0.0f, 20.0f};
+    default: return vec3(0.0f);
+  }
 }
 const std::shared_ptr<Mesh>& RingMesh() {
   static const auto mesh = Mesh::Torus(0.5f, 0.035f, 20, 5);
@@ -57,7 +70,7 @@ const std::shared_ptr<Material>& RingMaterial() {
 // tumbles) and ring 2 (spins about its y; its ring stands upright on a child so that the spin
 // shows).
 template <class P>
-P& BuildPickup(Scene& scene, const std::string& name,
+P& BuildPickup(Scene& scene, const std::string& name, int shape,
                const std::shared_ptr<Material>& sphereMaterial, const AudioClipPtr& chime) {
   SceneObject& root = scene.CreateObject(name);
   root.transform().SetLocalScale(vec3(PICKUP_SCALE));
@@ -66,7 +79,8 @@ P& BuildPickup(Scene& scene, const std::string& name,
   trigger.SetTrigger(true);
   root.AddComponent<AudioSource>().clip = chime;
   P& pickup = root.AddComponent<P>();
-  pickup.sphere = &Drawn(scene, "Sphere", SphereMesh(), sphereMaterial, root.transform());
+  pickup.sphere = &Drawn(scene, "Sphere", CoreMesh(shape), sphereMaterial, root.transform());
+  pickup.sphere->transform().SetLocalEulerAngles(CoreTurn(shape));
   SceneObject& ring1 = Drawn(scene, "Ring1", RingMesh(), RingMaterial(), root.transform());
   ring1.transform().SetLocalEulerAngles({0.0f, 0.0f, 35.0f});
   pickup.ring1 = &ring1;
@@ -120,7 +134,8 @@ Template PickupSphereTemplate(int kind) {
                         Glowing(KindColor(0), 0.5f), Glowing(KindColor(1), 0.5f),
                         Glowing(KindColor(2), 0.5f)};
                     PickupSphere& sphere = BuildPickup<PickupSphere>(
-                        scene, name, kMaterials[std::clamp(kind, 0, 2)], PickupChime());
+                        scene, name, std::clamp(kind, 0, 2), kMaterials[std::clamp(kind, 0, 2)],
+                        PickupChime());
                     sphere.PickupIndex = kind;
                     return sphere.sceneObject();
                   }};
@@ -130,7 +145,7 @@ Template FuelPickupTemplate() {
   return Template{"FuelPickup", [](Scene& scene) -> SceneObject& {
                     static const auto material = Glowing(FUEL_COLOR, 0.5f);
                     PickupItem& item =
-                        BuildPickup<PickupItem>(scene, "FuelPickup", material, FuelChime());
+                        BuildPickup<PickupItem>(scene, "FuelPickup", 3, material, FuelChime());
                     item.ItemType = PickupItemTypes::Fuel;
                     return item.sceneObject();
                   }};
@@ -143,9 +158,14 @@ void SetUpCreatePickups(CreatePickups& spawner) {
 
 std::shared_ptr<Texture> KindPicture(int kind) {
   const Color c = KindColor(kind);
-  return Paint(64, [c](float u, float v) {
+  // The kind's shape as its core shows it: a disc, a square on its corner, a diamond.
+  const int shape = std::clamp(kind, 0, 2);
+  return Paint(64, [c, shape](float u, float v) {
     const float r = std::sqrt(u * u + v * v);
-    const float disc = Inside(r - 0.62f);
+    const float core = shape == 0   ? r - 0.62f
+                       : shape == 1 ? (std::abs(u) + std::abs(v)) * 0.7071f - 0.5f
+                                    : std::max(std::abs(u) * 1.6f + std::abs(v) - 0.72f, -1.0f);
+    const float disc = Inside(core);
     const float ring = Inside(std::abs(r - 0.82f) - 0.06f);
     // A highlight towards the top left gives the disc some roundness.
     const float light =
@@ -167,6 +187,16 @@ std::shared_ptr<Texture> FuelPicture() {
     const bool mark = body < -0.12f && cross < 0.0f && std::abs(v + 0.1f) < 0.45f;
     const Color c = mark ? Color(0.55f, 0.12f, 0.05f, 1.0f) : FUEL_COLOR;
     return Color(c.r, c.g, c.b, shape);
+  });
+}
+
+std::shared_ptr<Texture> MarkerPicture() {
+  return Paint(64, [](float u, float v) {
+    // A triangle pointing up, light with a dark rim so that it reads over sky and ground.
+    const float shape = std::max(std::abs(u) * 1.7f + v - 0.75f, -v - 0.5f);
+    const float a = Inside(shape - 0.1f);
+    const float g = 0.2f + 0.8f * Inside(shape);
+    return Color(g, g, g, a);
   });
 }
 

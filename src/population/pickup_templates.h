@@ -11,8 +11,9 @@
 class CreatePickups;
 class NotificationUI;
 
-// The pickups as the flight scene places them: a glowing low-poly sphere inside two spinning
-// rings, on a trigger with a chime. Meshes and materials are shared by every copy.
+// The pickups as the flight scene places them: a glowing low-poly core (a ball, a cube or a
+// diamond by kind, a can for fuel) inside two spinning rings, on a trigger with a chime. Meshes
+// and materials are shared by every copy.
 namespace pickup_art {
 
 // Local scale of a fresh pickup (its sphere is then about this many units across).
@@ -34,6 +35,9 @@ void SetUpCreatePickups(CreatePickups& spawner);
 // Pictures for the notification window: a disc in the kind's colour, and a fuel can.
 std::shared_ptr<engine::Texture> KindPicture(int kind);
 std::shared_ptr<engine::Texture> FuelPicture();
+// The edge marker that points to the next needed pickup: a white arrowhead pointing up (tinted
+// in the kind's colour by the marker).
+std::shared_ptr<engine::Texture> MarkerPicture();
 // Gives the notification window its four pictures.
 void SetUpNotificationPictures(NotificationUI& ui);
 

@@ -20,6 +20,8 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "flight_events/revive_permission_provider.h"
 #include "fuel/fuel_controller.h"
 #include "level/game_progress_tracker.h"
@@ -34,6 +36,7 @@
 #include "population/fog_color.h"
 #include "population/obstacle_templates.h"
 #include "population/obstacles_generator.h"
+#include "population/pickup_marker.h"
 #include "population/pickup_templates.h"
 #include "population/sky_templates.h"
 #include "population/skybox_manager.h"
@@ -218,6 +221,27 @@ void BuildSky(Scene& scene) {
   sky_art::SetUpFogColor(sky.AddComponent<FogColor>());
 }
 
+// The arrow at the screen's edge towards the nearest needed pickup, on the flight's information
+// layer so that it shows only while the flight's counter does.
+void BuildPickupMarker(Scene& scene, const FlightHudRefs& hud) {
+  SceneObject* canvas = scene.FindObject(flight_hud::kCanvas);
+  Transform* info = canvas != nullptr ? canvas->transform().Find("FlightInfo") : nullptr;
+  if (info == nullptr) return;
+  SceneObject& layer = scene.CreateObject("PickupMarker", info);
+  layer.AddComponent<RectTransform>().Place({0, 0}, {1, 1}, {0, 0}, {0, 0});
+  SceneObject& arrowObject = scene.CreateObject("PickupMarkerArrow", &layer.transform());
+  auto& arrow = arrowObject.AddComponent<RectTransform>();
+  arrow.Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {72, 72});
+  auto& picture = arrowObject.AddComponent<Image>();
+  picture.sprite = pickup_art::MarkerPicture();
+  picture.raycastTarget = false;
+  arrowObject.SetActive(false);
+  auto& marker = layer.AddComponent<PickupMarker>();
+  marker.arrow = arrow;
+  marker.image = picture;
+  marker.kindColors = hud.pickupColors;
+}
+
 }  // namespace
 
 float GameplayGroundHeight(float x, float z) {
@@ -291,6 +315,7 @@ void BuildGameplayScene(Scene& scene) {
   }
   hud.fuelIcon = pickup_art::FuelPicture();
   BuildFlightHud(scene, hud);
+  BuildPickupMarker(scene, hud);
 }
 
 void RegisterGameplayScene(Engine& engine) { engine.RegisterScene("Gameplay1", BuildGameplayScene); }

@@ -1,0 +1,78 @@
+#include "population/pickup_marker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game_state/game_model.h"
+#include "game_state/tags.h"
+#include "population/pickup_sphere.h"
+
+using namespace engine;
+
+PickupSphere* PickupMarker::NearestNeeded(const vec3& from) {
+  PickupSphere* nearest = nullptr;
+  float best = std::numeric_limits<float>::infinity();
+  for (PickupSphere* pickup : FindAll<PickupSphere>()) {
+    if (pickup->activated() || pickup->isDestroyed()) continue;
+    const int kind = std::clamp(pickup->PickupIndex, 0, 2);
+    const auto k = static_cast<size_t>(kind);
+    if (GameModel::CurrentPickups[k] >= GameModel::NeededPickups[k]) continue;
+    const float distance = glm::distance(pickup->transform().position(), from);
+    if (distance < best) {
+      best = distance;
+      nearest = pickup;
+    }
+  }
+  return nearest;
+}
+
+PickupMarker::Placement PickupMarker::Place(const Camera& camera, const vec3& world, vec2 size,
+                                            float margin, float top) {
+  Placement placement;
+  const vec4 view = camera.viewMatrix() * vec4(world, 1.0f);
+  const vec4 clip = camera.projectionMatrix() * view;
+  const bool ahead = view.z < 0.0f;  // the camera looks down its -z
+  if (ahead && clip.w > 0.0f && std::abs(clip.x) <= clip.w && std::abs(clip.y) <= clip.w) {
+    return placement;
+  }
+  // On the screen the point lies along (x, y) of its view position scaled by the projection;
+  // behind the camera that is still the way to turn, only mirrored in depth.
+  vec2 direction(view.x * camera.projectionMatrix()[0][0], view.y * camera.projectionMatrix()[1][1]);
+  if (glm::length(direction) < 1e-4f) direction = {0.0f, -1.0f};  // straight behind: turn round
+  direction = glm::normalize(direction);
+  const float halfX = std::max(size.x * 0.5f - margin, 1.0f);
+  const float halfY = std::max(size.y * 0.5f - (direction.y > 0.0f ? top : margin), 1.0f);
+  // Out along the direction to where it meets the inset edge.
+  const float tx = std::abs(direction.x) > 1e-5f ? halfX / std::abs(direction.x) : 1e9f;
+  const float ty = std::abs(direction.y) > 1e-5f ? halfY / std::abs(direction.y) : 1e9f;
+  placement.shown = true;
+  placement.position = direction * std::min(tx, ty);
+  placement.angle = std::atan2(direction.y, direction.x) * kRadToDeg - 90.0f;
+  return placement;
+}
+
+void PickupMarker::Hide() {
+  if (RectTransform* a = arrow.get()) a->sceneObject().SetActive(false);
+}
+
+void PickupMarker::OnFrame() {
+  RectTransform* a = arrow.get();
+  const Camera* camera = Camera::main();
+  const std::vector<SceneObject*> players = sceneObject().scene().FindObjectsWithTag(Tags::Player);
+  if (a == nullptr || camera == nullptr || players.empty()) return Hide();
+  PickupSphere* target = NearestNeeded(players.front()->transform().position());
+  if (target == nullptr) return Hide();
+  const RectTransform* layer = sceneObject().GetComponent<RectTransform>();
+  const vec2 size = layer != nullptr ? vec2(layer->rect().width, layer->rect().height) : vec2(1280, 720);
+  const Placement placement = Place(*camera, target->transform().position(), size, edgeMargin, topMargin);
+  if (!placement.shown) return Hide();
+  a->sceneObject().SetActive(true);
+  a->SetAnchoredPosition(placement.position);
+  a->transform().SetLocalEulerAngles({0.0f, 0.0f, placement.angle});
+  if (Image* tint = image.get()) tint->color = kindColors[static_cast<size_t>(std::clamp(target->PickupIndex, 0, 2))];
+}

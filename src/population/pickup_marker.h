@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class Camera;
+class Image;
+class RectTransform;
+}  // namespace engine
+
+class PickupSphere;
+
+// Points the way to the nearest pickup the level still needs when none of them is in view: an
+// arrow at the edge of the screen, on the side to turn to, tinted in that pickup's colour. It
+// hides while a needed pickup is on screen, when every quota is met, and when there is nothing
+// left to find.
+//
+// Sits on a full-screen element of the flight's interface (so that it comes and goes with it);
+// `arrow` is a child element drawn pointing up, which the marker moves along the edge and turns.
+class PickupMarker : public engine::Component {
+ public:
+  engine::Ref<engine::RectTransform> arrow;
+  engine::Ref<engine::Image> image;
+  // Tint per pickup kind.
+  std::array<engine::Color, 3> kindColors{engine::Color{1, 1, 1, 1}, engine::Color{1, 1, 1, 1},
+                                          engine::Color{1, 1, 1, 1}};
+  // Gap between the arrow's centre and the edges, in the interface's units; the top one keeps it
+  // clear of the counter and the pause button.
+  float edgeMargin = 64.0f;
+  float topMargin = 150.0f;
+
+  // The nearest pickup from `from` whose kind the level still needs and that is still there to
+  // be collected; nullptr when there is none.
+  static PickupSphere* NearestNeeded(const engine::vec3& from);
+
+  // Where a marker for `world` goes on a screen of `size` (origin at its centre, y up) seen
+  // through `camera`: hidden when the point is in view; else on the edge of the screen inset by
+  // `margin` (`top` at the top), in the direction of the point (behind the camera: the side to
+  // turn to), with the angle in degrees that turns an upward arrow that way.
+  struct Placement {
+    bool shown = false;
+    engine::vec2 position{0.0f};
+    float angle = 0.0f;
+  };
+  static Placement Place(const engine::Camera& camera, const engine::vec3& world, engine::vec2 size,
+                         float margin, float top);
+
+ protected:
+  void OnFrame() override;
+
+ private:
+  void Hide();
+};

@@ -1,0 +1,138 @@
+// The pickups as the flight scene places them, flown at with a real body, and the edge marker
+// that points the way to the next one the level needs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/template.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_test_fixture.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_filter.h"
+#include "game_state/game_model.h"
+#include "game_state/tags.h"
+#include "population/pickup_marker.h"
+#include "population/pickup_sphere.h"
+#include "population/pickup_templates.h"
+
+namespace {
+
+using namespace engine;
+
+class PickupMarkerTest : public test::PhysicsTest {
+ protected:
+  void TearDown() override {
+    GameModel::NeededPickups = {};
+    GameModel::CurrentPickups = {};
+    test::PhysicsTest::TearDown();
+  }
+  PickupSphere& Place(int kind, const vec3& at, float scale = pickup_art::PICKUP_SCALE) {
+    SceneObject* object = Spawn(pickup_art::PickupSphereTemplate(kind), at, quat(1, 0, 0, 0));
+    object->transform().SetLocalScale(vec3(scale));
+    return *object->GetComponent<PickupSphere>();
+  }
+  // How far from its centre anything of the pickup is drawn: the outside of its rings.
+  static float VisibleRadius(const PickupSphere& pickup) {
+    std::vector<MeshFilter*> filters;
+    pickup.sceneObject().GetComponentsInChildren(filters);
+    float radius = 0.0f;
+    const vec3 centre = pickup.transform().position();
+    for (const MeshFilter* filter : filters) {
+      const Bounds b = filter->mesh->bounds();
+      const float extent = std::max({b.max.x, b.max.y, b.max.z, -b.min.x, -b.min.y, -b.min.z});
+      const vec3 scale = filter->transform().lossyScale();
+      radius = std::max(radius, glm::distance(filter->transform().position(), centre) +
+                                    extent * std::max({scale.x, scale.y, scale.z}));
+    }
+    return radius;
+  }
+  // A small plane-like body tagged as the player, flying along +z past the pickup's centre at
+  // `offset` to the side.
+  bool FlyPast(const PickupSphere& pickup, const vec3& offset) {
+    SceneObject& plane = Create("Plane");
+    plane.SetTag(std::string(Tags::Player));
+    plane.transform().SetPosition(pickup.transform().position() + offset + vec3(0, 0, -30));
+    plane.AddComponent<BoxCollider>().SetSize(vec3(0.4f));
+    auto& body = plane.AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({0, 0, 30});
+    Steps(100);
+    const bool collected = pickup.activated();
+    engine.scene().Destroy(plane);
+    Frame();
+    return collected;
+  }
+};
+
+// Flying into what the player sees of a pickup always collects it, at its first size and grown;
+// the collect volume is not much larger than that, so a near miss that looks like one is one.
+TEST_F(PickupMarkerTest, TheCollectVolumeCoversTheVisiblePickup) {
+  GameModel::NeededPickups = {3, 3, 3};
+  for (const float scale : {pickup_art::PICKUP_SCALE, 12.0f}) {
+    for (int kind = 0; kind < 3; ++kind) {
+      PickupSphere& pickup = Place(kind, {40.0f * kind, 50.0f, scale * 10.0f}, scale);
+      Frame();
+      const float visible = VisibleRadius(pickup);
+      const float trigger = pickup.GetComponent<SphereCollider>()->radius() * scale;
+      EXPECT_GE(trigger, visible) << "kind " << kind << " at scale " << scale;
+      EXPECT_LE(trigger, visible * 1.3f) << "kind " << kind << " at scale " << scale;
+      EXPECT_FALSE(FlyPast(pickup, {0.0f, trigger + 1.0f, 0.0f})) << "clear above it";
+      EXPECT_TRUE(FlyPast(pickup, {visible * 0.7f, visible * 0.7f, 0.0f}))
+          << "kind " << kind << " at scale " << scale << ": through the rim of its rings";
+    }
+  }
+}
+
+TEST_F(PickupMarkerTest, TheNearestNeededPickupIsTheNearestOfAKindStillShort) {
+  GameModel::NeededPickups = {1, 0, 2};
+  GameModel::CurrentPickups = {1, 0, 0};
+  Place(0, {0, 0, 10});   // its kind is complete
+  Place(1, {0, 0, 12});   // its kind is not needed
+  PickupSphere& far = Place(2, {0, 0, 80});
+  PickupSphere& near = Place(2, {0, 0, 40});
+  Frame();
+  EXPECT_EQ(PickupMarker::NearestNeeded(vec3(0.0f)), &near);
+  near.DestroyNow();
+  EXPECT_EQ(PickupMarker::NearestNeeded(vec3(0.0f)), &far) << "a spent one is no target";
+  GameModel::CurrentPickups[2] = 2;
+  EXPECT_EQ(PickupMarker::NearestNeeded(vec3(0.0f)), nullptr) << "every quota met";
+}
+
+TEST_F(PickupMarkerTest, TheMarkerSitsOnTheEdgeTowardsThePickupAndHidesWhenItIsInView) {
+  SceneObject& eye = Create("Eye");
+  Camera& camera = eye.AddComponent<Camera>();
+  camera.fieldOfView = 60.0f;
+  camera.aspectOverride = 16.0f / 9.0f;
+  const vec2 screen{1280, 720};
+  const float margin = 64.0f, top = 150.0f;
+  struct Case {
+    const char* where;
+    vec3 point;
+    bool shown;
+    vec2 position;  // on the inset edge, from the screen's centre
+    float angle;    // that turns an upward arrow towards the point
+  };
+  const Case cases[] = {
+      {"ahead", {2, 1, 50}, false, {}, 0},
+      {"far right", {100, 0, 10}, true, {576, 0}, -90},
+      {"far left", {-100, 0, 10}, true, {-576, 0}, 90},
+      {"high above", {0, 100, 10}, true, {0, 210}, 0},
+      {"below", {0, -100, 10}, true, {0, -296}, 180},
+      {"behind on the left", {-20, 0, -50}, true, {-576, 0}, 90},
+  };
+  for (const Case& c : cases) {
+    const PickupMarker::Placement p =
+        PickupMarker::Place(camera, camera.transform().TransformPoint(c.point), screen, margin, top);
+    EXPECT_EQ(p.shown, c.shown) << c.where;
+    if (!c.shown || !p.shown) continue;
+    EXPECT_NEAR(p.position.x, c.position.x, 1.0f) << c.where;
+    EXPECT_NEAR(p.position.y, c.position.y, 1.0f) << c.where;
+    const float turn = std::remainder(p.angle - c.angle, 360.0f);
+    EXPECT_NEAR(turn, 0.0f, 1.0f) << c.where;
+  }
+}
+
+}  // namespace
