@@ -1,6 +1,5 @@
 #include "scenes/gameplay_scene.h"
 
-#include "ads/interstitial_integration.h"
 #include "airplane/activate_on_take_off.h"
 #include "airplane/airplane_user_control.h"
 #include "airplane/engine_sound.h"
@@ -43,6 +42,7 @@
 #include "population/star_container.h"
 #include "scenes/airplane_template.h"
 #include "scenes/flight_hud.h"
+#include "scenes/privacy_scene.h"
 #include "scenes/world_art.h"
 
 namespace {
@@ -301,8 +301,9 @@ void BuildGameplayScene(Scene& scene) {
   BuildSoundEffects(scene);
   BuildPopulation(scene);
 
-  SceneObject& ads = scene.CreateObject("InterstitialIntegration");
-  ads.AddComponent<InterstitialIntegration>();
+  // The interstitial ads and the privacy policy, as in the menu: the ads object stays switched
+  // off until the policy has been accepted, and a flight opened before that shows the policy.
+  BuildPrivacyUi(scene);
 
   FlightHudRefs hud;
   hud.pauseController = &pause;
