@@ -321,11 +321,10 @@ class FlightHudPictureTest : public FlightHudTest {
   static constexpr int kHeight = 360;  // half the 1280 x 720 reference
 
   static void SetUpTestSuite() {
-    window = test::OpenOffscreenWindow(kWidth, kHeight);
+    window.Open(kWidth, kHeight);
   }
   static void TearDownTestSuite() {
-    delete window;
-    window = nullptr;
+    window.Close();
   }
   void SetUp() override {
     ASSERT_NE(window, nullptr) << "no GL context";
@@ -354,7 +353,7 @@ class FlightHudPictureTest : public FlightHudTest {
   }
 
   static constexpr Color kSky{0.30f, 0.55f, 0.85f, 1};
-  static inline Window* window = nullptr;
+  static inline test::OffscreenWindow window;
   RenderSystem* renderer = nullptr;
 };
 

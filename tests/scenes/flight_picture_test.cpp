@@ -43,10 +43,9 @@ class FlightPictureTest : public test::EngineTest {
   static constexpr int kWidth = 320;
   static constexpr int kHeight = 180;
 
-  static void SetUpTestSuite() { window = test::OpenOffscreenWindow(kWidth, kHeight); }
+  static void SetUpTestSuite() { window.Open(kWidth, kHeight); }
   static void TearDownTestSuite() {
-    delete window;
-    window = nullptr;
+    window.Close();
   }
   void SetUp() override {
     ASSERT_NE(window, nullptr) << "no GL context";
@@ -103,7 +102,7 @@ class FlightPictureTest : public test::EngineTest {
   SettingsStore store{":memory:"};
   std::optional<GameSystems> systems;
   RenderSystem* renderer = nullptr;
-  static inline Window* window = nullptr;
+  static inline test::OffscreenWindow window;
 };
 
 TEST_F(FlightPictureTest, FlyingOutOfTheAreaNeverWashesTheScreenWhite) {

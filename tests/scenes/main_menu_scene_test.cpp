@@ -332,11 +332,10 @@ class MainMenuLookTest : public MainMenuSceneTest {
   static constexpr int kHeight = 360;
 
   static void SetUpTestSuite() {
-    window = test::OpenOffscreenWindow(kWidth, kHeight);
+    window.Open(kWidth, kHeight);
   }
   static void TearDownTestSuite() {
-    delete window;
-    window = nullptr;
+    window.Close();
   }
   void SetUp() override {
     ASSERT_NE(window, nullptr) << "no GL context";
@@ -346,7 +345,7 @@ class MainMenuLookTest : public MainMenuSceneTest {
     MainMenuSceneTest::SetUp();
   }
 
-  static inline engine::Window* window = nullptr;
+  static inline test::OffscreenWindow window;
   engine::RenderSystem* renderer = nullptr;
 };
 

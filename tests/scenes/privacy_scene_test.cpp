@@ -179,11 +179,10 @@ class PrivacySceneLookTest : public PrivacySceneTest {
   static constexpr int kHeight = 360;
 
   static void SetUpTestSuite() {
-    window = test::OpenOffscreenWindow(kWidth, kHeight);
+    window.Open(kWidth, kHeight);
   }
   static void TearDownTestSuite() {
-    delete window;
-    window = nullptr;
+    window.Close();
   }
   void SetUp() override {
     ASSERT_NE(window, nullptr) << "no GL context";
@@ -206,7 +205,7 @@ class PrivacySceneLookTest : public PrivacySceneTest {
     return shot.Mean(x0, y0, x1, y1);
   }
 
-  static inline engine::Window* window = nullptr;
+  static inline test::OffscreenWindow window;
   engine::RenderSystem* renderer = nullptr;
 };
 

@@ -61,11 +61,10 @@ class RenderTest : public EngineTest {
   static void SetUpTestSuite() {
     // The suite runs once more on a GL ES 3.0 context (see CMakeLists.txt): the phone's API.
     const char* gles = std::getenv("GAME_TEST_GLES");
-    window = test::OpenOffscreenWindow(kWidth, kHeight, gles != nullptr && *gles == '1');
+    window.Open(kWidth, kHeight, gles != nullptr && *gles == '1');
   }
   static void TearDownTestSuite() {
-    delete window;
-    window = nullptr;
+    window.Close();
   }
 
   void SetUp() override {
@@ -96,7 +95,7 @@ class RenderTest : public EngineTest {
     return camera;
   }
 
-  static inline engine::Window* window = nullptr;
+  static inline test::OffscreenWindow window;
   engine::RenderSystem* renderer = nullptr;
 };
 

@@ -29,11 +29,10 @@ constexpr float kScale = 0.5f;  // the 1280 x 720 reference on this screen
 class UiDemoTest : public test::EngineTest {
  protected:
   static void SetUpTestSuite() {
-    window = test::OpenOffscreenWindow(kWidth, kHeight);
+    window.Open(kWidth, kHeight);
   }
   static void TearDownTestSuite() {
-    delete window;
-    window = nullptr;
+    window.Close();
   }
 
   void SetUp() override {
@@ -106,7 +105,7 @@ class UiDemoTest : public test::EngineTest {
     return object != nullptr ? object->GetComponent<T>() : nullptr;
   }
 
-  static inline engine::Window* window = nullptr;
+  static inline test::OffscreenWindow window;
   engine::InputSystem* input = nullptr;
   engine::RenderSystem* renderer = nullptr;
   int listener = 0;
