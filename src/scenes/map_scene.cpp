@@ -1,7 +1,6 @@
 #include "scenes/map_scene.h"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 
 #include "engine/audio/audio_source.h"
@@ -40,21 +39,8 @@ constexpr float kZoomOutDistance = 24.0f;
 constexpr float kZoomInDistance = 14.0f;
 // A little wider for the destination, so that the pilot's point stays in view.
 constexpr float kZoomInDistance2 = 17.0f;
-// A new game has no previous town: the first glide comes in from this far south.
-constexpr float kNewGameApproach = 5.0f;
 
-constexpr float kLabelCharacterSize = 0.34f;
 constexpr float kLabelHeight = 1.0f;
-// The width of a letter of the labels' font, in ems (about), and the widest a name may be set.
-constexpr float kLetterWidth = 0.62f;
-constexpr float kLabelMaxTextWidth = 3.6f;
-
-size_t CodePoints(const std::string& text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
 SpriteRenderer& AddSprite(Scene& scene, const std::string& name, Transform& parent,
                           const Color& color, vec2 size, float behind, int sortingOrder) {
   SceneObject& object = scene.CreateObject(name, &parent);
@@ -76,7 +62,7 @@ SceneObject& BuildMapLabel(Scene& scene) {
   label.transform().SetLocalPosition({0, kLabelHeight, 0});
   label.transform().SetLocalEulerAngles({kCameraPitch, 0, 0});
   TextMesh& text = label.AddComponent<TextMesh>();
-  text.characterSize = kLabelCharacterSize;
+  text.characterSize = MapJourney::LABEL_CHARACTER_SIZE;
   text.fontSize = 48;
   text.color = {1, 1, 1, 1};
   AddSprite(scene, "Plate", label.transform(), map_art::palette::kLabelPlate, {3.0f, 0.5f}, 0.02f,
@@ -159,125 +145,6 @@ AudioClipPtr MapMusicClip() {
 }
 
 }  // namespace
-
-std::vector<int> MapJourney::UpdatedRoute(std::vector<int> route, int expectedNext, int current,
-                                          int level) {
-  if (current < 0) return route;
-  if (level == 0 || route.empty()) return {current};
-  if (route.back() == current) return route;
-  if (current != expectedNext) return {current};
-  route.push_back(current);
-  if (route.size() > static_cast<size_t>(MAX_ROUTE_STOPS)) {
-    route.erase(route.begin(), route.end() - MAX_ROUTE_STOPS);
-  }
-  return route;
-}
-
-std::vector<int> MapJourney::ParseRoute(const std::string& text, bool& ok) {
-  std::vector<int> route;
-  ok = true;
-  if (text.empty()) return route;
-  const char* at = text.data();
-  const char* end = text.data() + text.size();
-  while (at < end) {
-    int value = 0;
-    const auto [next, error] = std::from_chars(at, end, value);
-    if (error != std::errc() || value < 0 || (next != end && *next != ',')) {
-      ok = false;
-      return {};
-    }
-    route.push_back(value);
-    at = next == end ? end : next + 1;
-    if (next != end && at == end) {  // a trailing comma
-      ok = false;
-      return {};
-    }
-  }
-  return route;
-}
-
-std::string MapJourney::FormatRoute(const std::vector<int>& route) {
-  std::string text;
-  for (size_t i = 0; i < route.size(); ++i) {
-    if (i > 0) text += ',';
-    text += std::to_string(route[i]);
-  }
-  return text;
-}
-
-void MapJourney::OnFirstActivated() {
-  MapVisuals* map = _mapVisuals.get();
-  if (map == nullptr) {
-    Log::Error("MapJourney: the map view is missing");
-    return;
-  }
-  const int current = GameModel::CurrentPoint();
-  const int destination = GameModel::DestinationPoint();
-  const int points = map->pointCount();
-  const auto isPoint = [&](int index) {
-    return index >= 0 && index < points && map->_points[static_cast<size_t>(index)];
-  };
-  const auto position = [&](int index) {
-    return map->_points[static_cast<size_t>(index)]->position();
-  };
-
-  bool readable = true;
-  std::vector<int> stored = ParseRoute(Settings::GetString(ROUTE_KEY), readable);
-  if (!readable || !std::all_of(stored.begin(), stored.end(), isPoint)) {
-    Log::Warning("MapJourney: the stored route is unreadable; it starts afresh");
-    stored.clear();
-  }
-  // A current point the map lacks (no journey yet) adds nothing.
-  _route = UpdatedRoute(std::move(stored), Settings::GetInt(ROUTE_NEXT_KEY, -1),
-                        isPoint(current) ? current : -1, GameModel::Level());
-  if (isPoint(current)) {
-    Settings::SetString(ROUTE_KEY, FormatRoute(_route));
-    Settings::SetInt(ROUTE_NEXT_KEY, destination);
-  }
-
-  if (MeshFilter* flown = _flownRoute.get()) {
-    std::vector<vec3> stops;
-    for (int stop : _route) stops.push_back(position(stop));
-    flown->mesh = map_art::FlownRouteMesh(stops);
-  }
-  if (isPoint(current) && isPoint(destination)) {
-    const vec3 from = position(current), to = position(destination);
-    if (MeshFilter* leg = _nextLeg.get()) leg->mesh = map_art::NextLegMesh(from, to);
-    if (Transform* mark = _pilotMark.get()) {
-      const vec3 heading{to.x - from.x, 0.0f, to.z - from.z};
-      if (glm::length(heading) > 1e-4f) mark->SetRotation(LookRotation(heading));
-    }
-  }
-  // The camera sets off from the previous town, so that its first glide is the pilot's arrival.
-  if (Transform* pivot = _cameraPivot.get(); pivot != nullptr && isPoint(current)) {
-    const bool hasPrevious = _route.size() >= 2 && isPoint(_route[_route.size() - 2]);
-    pivot->SetPosition(hasPrevious ? position(_route[_route.size() - 2])
-                                   : position(current) - vec3(0, 0, kNewGameApproach));
-  }
-  FitLabels();
-  Fader::FadeAlpha(*this, _screen.get(), true, SCREEN_FADE_SPEED);
-  if (AudioSource* music = _mapMusic.get();
-      music != nullptr && sceneObject().scene().FindObject("Music") == nullptr) {
-    music->Play();
-  }
-}
-
-void MapJourney::FitLabels() {
-  for (const Ref<Marker>& marker : _mapVisuals->Markers) {
-    if (!marker || !marker->_text) continue;
-    TextMesh& text = *marker->_text;
-    // Long names are set smaller, so that neighbouring labels do not run into each other.
-    const float letters = static_cast<float>(std::max<size_t>(CodePoints(text.text), 1));
-    text.characterSize =
-        std::min(kLabelCharacterSize, kLabelMaxTextWidth / (kLetterWidth * letters));
-    const float width = kLetterWidth * text.characterSize * letters + 0.36f;
-    if (Transform* plate = text.transform().Find("Plate")) {
-      if (auto* sprite = plate->sceneObject().GetComponent<SpriteRenderer>())
-        sprite->size = {width, 0.5f};
-    }
-    if (marker->_bgSquare) marker->_bgSquare->size = {width + 0.2f, 0.7f};
-  }
-}
 
 void BuildMapScene(Scene& scene) {
   using namespace map_scene;
@@ -382,13 +249,15 @@ void BuildMapScene(Scene& scene) {
   music.SetVolume(0.45f);
 
   MapJourney& journey = scene.CreateObject(kJourney).AddComponent<MapJourney>();
-  journey._mapVisuals = &visuals;
-  journey._cameraPivot = &pivot.transform();
-  journey._pilotMark = &pilotMark.transform();
-  journey._flownRoute = flown.GetComponent<MeshFilter>();
-  journey._nextLeg = leg.GetComponent<MeshFilter>();
-  journey._mapMusic = &music;
-  journey._screen = &screenGroup;
+  journey.mapVisuals = &visuals;
+  journey.cameraPivot = &pivot.transform();
+  journey.pilotMark = &pilotMark.transform();
+  journey.flownRoute = flown.GetComponent<MeshFilter>();
+  journey.nextLeg = leg.GetComponent<MeshFilter>();
+  journey.mapMusic = &music;
+  journey.screen = &screenGroup;
+  journey.flownRouteMesh = map_art::FlownRouteMesh;
+  journey.nextLegMesh = map_art::NextLegMesh;
 }
 
 void RegisterMapScene(Engine& engine) {
