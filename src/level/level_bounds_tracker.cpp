@@ -14,6 +14,10 @@ namespace {
 float LastFrameDelta() {
   return static_cast<float>(Engine::Current().time().gameDelta);
 }
+// 0 at `from`, 1 at `to`, eased between.
+float Ramp(float from, float to, float x) {
+  return SmoothStep(0.0f, 1.0f, (x - from) / (to - from));
+}
 }  // namespace
 
 void LevelBroundsTracker::OnFirstActivated() {
@@ -66,9 +70,11 @@ Sequence LevelBroundsTracker::FadeOutCoroutine() {
       b->threshold = Lerp(b->threshold, 0.0f, 1.5f * dt);
     }
     tween = Lerp(tween, 0.0f, 1.5f * dt);
+    _resetFade = Ramp(0.25f, 0.1f, tween);
     co_await WaitEndOfFrame();
   }
 
+  _resetFade = 1.0f;
   ResetAirplane();
 
   // Fade back to the level's own bloom over about 0.8 s.
@@ -81,8 +87,10 @@ Sequence LevelBroundsTracker::FadeOutCoroutine() {
       b->threshold = Lerp(b->threshold, 0.0f, 2.0f * dt);
     }
     tween = Lerp(tween, 0.0f, 3.0f * dt);
+    _resetFade = Ramp(0.35f, 1.0f, tween);
     co_await WaitEndOfFrame();
   }
+  _resetFade = 0.0f;
   if (BloomEffect* b = bloom.get()) {
     b->intensity = _defaultBloomIntensity;
     b->threshold = _defaultBloomThreshold;

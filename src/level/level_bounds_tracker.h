@@ -17,6 +17,11 @@ class LevelBroundsTracker : public engine::Component {
   engine::AudioClipPtr resetSound;
 
   int currentSensorsCount() const { return _currentSensorsCount; }
+  // How far the screen has faded over the reset: 0 in flight, rising to 1 over the last half
+  // second or so of the glow (the moment the airplane is put back) and falling back to 0 in the
+  // first third of a second after it. The flight's interface draws it as a pale veil, so the
+  // jump back to the start is not seen.
+  float resetFade() const { return _resetFade; }
 
  protected:
   void OnFirstActivated() override;
@@ -32,4 +37,5 @@ class LevelBroundsTracker : public engine::Component {
   engine::Ref<engine::AudioSource> _soundSource;
   float _defaultBloomIntensity = 0.0f;
   float _defaultBloomThreshold = 0.0f;
+  float _resetFade = 0.0f;
 };

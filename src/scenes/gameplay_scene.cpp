@@ -19,11 +19,14 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/rect_transform.h"
 #include "flight_events/revive_permission_provider.h"
 #include "fuel/fuel_controller.h"
 #include "level/game_progress_tracker.h"
+#include "level/level_bounds_warning.h"
 #include "level/level_complete_controller.h"
 #include "level/level_fail_controller.h"
 #include "level/pause_controller.h"
@@ -43,6 +46,7 @@
 #include "scenes/airplane_template.h"
 #include "scenes/flight_hud.h"
 #include "scenes/privacy_scene.h"
+#include "scenes/ui_kit.h"
 #include "scenes/world_art.h"
 
 namespace {
@@ -242,6 +246,35 @@ void BuildPickupMarker(Scene& scene, const FlightHudRefs& hud) {
   marker.kindColors = hud.pickupColors;
 }
 
+// The warning near the edge of the area, and the veil the reset fades through, on the flight's
+// information layer.
+void BuildBoundsWarning(Scene& scene) {
+  SceneObject* canvas = scene.FindObject(flight_hud::kCanvas);
+  Transform* info = canvas != nullptr ? canvas->transform().Find("FlightInfo") : nullptr;
+  if (info == nullptr) return;
+  RectTransform& veil = ui_kit::MakeElement(scene, "ResetVeil", *info, ui_kit::Fill());
+  Image& veilImage = ui_kit::AddImage(veil, {0.86f, 0.91f, 0.96f, 0.0f});
+  veilImage.raycastTarget = false;
+  veil.sceneObject().SetActive(false);
+
+  const ui_kit::Panel card = ui_kit::MakePanel(scene, "BoundsWarning", *info,
+                                               ui_kit::At({0.5f, 1}, {0, -128}, {420, 112}));
+  auto& group = card.rect.sceneObject().AddComponent<CanvasGroup>();
+  group.blocksRaycasts = false;
+  Transform& c = card.content.transform();
+  ui_kit::MakeTitle(scene, "BoundsWarningTitle", c, LevelBoundsWarning::TURN_BACK,
+                    ui_kit::At({0.5f, 1}, {0, 0}, {380, 52}), ui_kit::colors::kDanger);
+  Text& hint = ui_kit::MakeBody(scene, "BoundsWarningHint", c, "",
+                                ui_kit::At({0.5f, 0}, {0, 0}, {380, 36}));
+  hint.alignment = Text::Anchor::MiddleCenter;
+  card.rect.sceneObject().SetActive(false);
+
+  auto& warning = scene.CreateObject("BoundsWarningController", info).AddComponent<LevelBoundsWarning>();
+  warning.card = group;
+  warning.hint = hint;
+  warning.veil = veilImage;
+}
+
 }  // namespace
 
 float GameplayGroundHeight(float x, float z) {
@@ -317,6 +350,7 @@ void BuildGameplayScene(Scene& scene) {
   hud.fuelIcon = pickup_art::FuelPicture();
   BuildFlightHud(scene, hud);
   BuildPickupMarker(scene, hud);
+  BuildBoundsWarning(scene);
 }
 
 void RegisterGameplayScene(Engine& engine) { engine.RegisterScene("Gameplay1", BuildGameplayScene); }

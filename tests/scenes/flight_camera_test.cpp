@@ -18,6 +18,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/services/settings_store.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game_state/tags.h"
 #include "flight_events/ui_events_publisher.h"
@@ -97,6 +99,45 @@ TEST_F(FlightCameraTest, PullingUpHardAtLiftOffThenFlyingAlongTheGroundKeepsTheC
       },
       "low flight");
   EXPECT_LT(lowest, 8.0f) << "the plane did fly low";
+}
+
+// Nearing the edge of the area brings up "Turn back!" with the way back; flying out of it fades
+// the picture through a pale veil around the moment the plane is put back, then clears.
+TEST_F(FlightCameraTest, NearingTheEdgeWarnsWithTheWayBackAndTheResetFadesThroughAVeil) {
+  Frames(60);
+  EXPECT_EQ(FindObject("BoundsWarning"), nullptr) << "no warning on the deck";
+  auto* body = plane->GetComponent<Rigidbody>();
+  const float y = plane->transform().position().y + 60.0f;
+  body->SetPosition({290.0f, y, 0.0f});  // 30 short of the wall at x = 320, along it
+  body->SetRotation(LookRotation({0, 0, 1}));
+  body->SetVelocity({0, 0, 10});
+  Frames(2);
+  EXPECT_EQ(FindObject("BoundsWarning"), nullptr) << "flying along the wall is no cause";
+  body->SetRotation(LookRotation({0.5f, 0, 1}));  // edging out
+  Frames(2);
+  ASSERT_NE(FindObject("BoundsWarning"), nullptr);
+  EXPECT_EQ(FindObject("BoundsWarningHint")->GetComponent<Text>()->text, "Turn left");
+  body->SetRotation(LookRotation({1, 0, 0}));
+  Frames(1);
+  EXPECT_EQ(FindObject("BoundsWarningHint")->GetComponent<Text>()->text, "Turn around");
+
+  // Out through the wall: the veil comes up to cover the jump back and clears again.
+  body->SetVelocity({25, 0, 0});
+  float thickest = 0.0f;
+  bool cleared = false;
+  for (int i = 0; i < 60 * 4; ++i) {
+    Frame();
+    const SceneObject* veil = FindObject("ResetVeil");
+    const float alpha = veil != nullptr ? veil->GetComponent<Image>()->color.a : 0.0f;
+    thickest = std::max(thickest, alpha);
+    cleared = thickest > 0.0f && alpha == 0.0f;
+    if (cleared) break;
+  }
+  EXPECT_GT(thickest, 0.8f) << "the reset happens behind the veil";
+  EXPECT_TRUE(cleared);
+  EXPECT_LT(glm::distance(plane->transform().position().x, 0.0f), 50.0f) << "back at the start";
+  Frames(30);
+  EXPECT_EQ(FindObject("BoundsWarning"), nullptr) << "the warning goes with the veil";
 }
 
 }  // namespace
