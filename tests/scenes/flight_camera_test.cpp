@@ -24,6 +24,7 @@
 #include "game_state/tags.h"
 #include "flight_events/ui_events_publisher.h"
 #include "scenes/gameplay_scene.h"
+#include "privacy/privacy_policy.h"
 #include "scenes/scene_catalog.h"
 #include "support/engine_fixture.h"
 
@@ -35,6 +36,7 @@ class FlightCameraTest : public test::EngineTest {
  protected:
   void SetUp() override {
     SettingsStore::SetCurrent(&store);
+    PrivacyPolicy::SetAgreedStartPolicy(1);  // a returning player: no policy over the flight
     VirtualInput::Reset();
     engine.AddSystem(std::make_unique<InputSystem>(
         InputSystem::Options{.openDevices = false, .desktopBindings = false}));
@@ -53,6 +55,7 @@ class FlightCameraTest : public test::EngineTest {
     ASSERT_NE(camera, nullptr);
     Frames(30);
     Create("Play").AddComponent<UIEventsPublisher>().PublishPlay();
+    ASSERT_EQ(Time::timeScale(), 1.0f) << "the flight runs";
   }
   void TearDown() override {
     EngineTest::TearDown();

@@ -30,6 +30,7 @@
 #include "flight_events/ui_events_publisher.h"
 #include "game_state/tags.h"
 #include "population/sky_templates.h"
+#include "privacy/privacy_policy.h"
 #include "scenes/scene_catalog.h"
 #include "support/engine_fixture.h"
 #include "support/offscreen_window.h"
@@ -51,6 +52,7 @@ class FlightPictureTest : public test::EngineTest {
     ASSERT_NE(window, nullptr) << "no GL context";
     RenderSettings::ResetToDefaults();
     SettingsStore::SetCurrent(&store);
+    PrivacyPolicy::SetAgreedStartPolicy(1);  // a returning player: no policy over the flight
     systems.emplace(engine, GameSystems::Options{.desktopBindings = false});
     systems->input.SetScreenSize({kWidth, kHeight});
     renderer = &engine.AddSystem(
@@ -59,6 +61,7 @@ class FlightPictureTest : public test::EngineTest {
     ASSERT_TRUE(engine.LoadSceneNow("Gameplay1"));
     Frames(30);
     Create("Play").AddComponent<UIEventsPublisher>().PublishPlay();
+    ASSERT_EQ(Time::timeScale(), 1.0f) << "the flight runs";
     Frames(60);
   }
   void TearDown() override {
@@ -114,6 +117,7 @@ TEST_F(FlightPictureTest, FlyingOutOfTheAreaNeverWashesTheScreenWhite) {
   body->SetRotation(LookRotation({1, 0, 0}));
   body->SetVelocity({25.0f, 0.0f, 0.0f});
   const float worst = WorstWhitePercent(60 * 4, "bounds_reset");
+  EXPECT_LT(plane->transform().position().x, 100.0f) << "the plane was put back";
   std::printf("bounds reset: at most %.1f%% of a frame pure white\n", worst);
   EXPECT_LE(worst, 60.0f);
 }
