@@ -4,18 +4,21 @@
 #include "engine/core/time.h"
 #include "flight_events/revive_permission_provider.h"
 #include "flight_events/take_off_publisher.h"
+#include "population/pickup_item.h"
 #include "population/pickup_sphere.h"
 
 using namespace engine;
 
 void FuelController::OnEnabled() {
   PickupSphere::OnCollectEvent.Add(this, &FuelController::HandlePickupCollected);
+  PickupItem::OnCollectEvent.Add(this, &FuelController::HandleFuelItemCollected);
   TakeOffPublisher::OnTakeOffEvent.Add(this, &FuelController::HandleTakeOff);
   RevivePermissionProvider::OnReviveGranted.Add(this, &FuelController::HandleRevive);
 }
 
 void FuelController::OnDisabled() {
   PickupSphere::OnCollectEvent.Remove(this, &FuelController::HandlePickupCollected);
+  PickupItem::OnCollectEvent.Remove(this, &FuelController::HandleFuelItemCollected);
   TakeOffPublisher::OnTakeOffEvent.Remove(this, &FuelController::HandleTakeOff);
   RevivePermissionProvider::OnReviveGranted.Remove(this, &FuelController::HandleRevive);
 }
@@ -47,6 +50,11 @@ void FuelController::HandleTakeOff() {
 void FuelController::HandlePickupCollected(int /*index*/) {
   SetFuelAmount(_fuelAmount + pickupFuelAmount);
   if (_fuelAmount >= LOW_FUEL_PERCENT) _lowFuelRegistered = false;
+}
+
+void FuelController::HandleFuelItemCollected() {
+  if (_fuelAmount < 1.0f) SetFuelAmount(1.0f);
+  _lowFuelRegistered = false;
 }
 
 void FuelController::HandleRevive() {

@@ -4,8 +4,8 @@
 #include "game_state/game_actions.h"
 
 // The full fuel controller. It keeps its own fuel (1 = a full tank), burns it from take-off on,
-// adds fuel for every collected quota pickup, refuels on a revive, and raises the low and empty
-// events. The fuel gauges read fuelAmount() every frame.
+// adds fuel for every collected quota pickup, fills up for every fuel item, refuels on a revive,
+// and raises the low and empty events. The fuel gauges read fuelAmount() every frame.
 //
 // Disabling it (the level is complete) stops everything: no burning, no pickups, no revives.
 class FuelController : public engine::Component {
@@ -30,6 +30,8 @@ class FuelController : public engine::Component {
   void HandleTakeOff();
   // `index` is the pickup kind; every kind refuels alike.
   void HandlePickupCollected(int index);
+  // A collected fuel item fills the tank (an amount above full from spheres is kept).
+  void HandleFuelItemCollected();
   void HandleRevive();
 
  protected:

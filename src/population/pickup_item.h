@@ -5,12 +5,13 @@
 #include "population/pickup_base.h"
 #include "population/pickup_item_types.h"
 
-// A typed pickup. A Fuel item fills the game model's tank; every item shows the fuel picture in
-// the notification window and plays its sound at the source's own volume. It raises no event.
+// A typed pickup. A Fuel item fills the game model's tank (the simple fuel controller's) and
+// raises OnCollectEvent, through which the full fuel controller fills its own; every item shows
+// the fuel picture in the notification window and plays its sound at the source's own volume.
 class PickupItem : public PickupBase {
  public:
   using OnCollectAction = engine::Callback<>;
-  // Declared for symmetry with PickupSphere; nothing raises it.
+  // Raised when a Fuel item is collected, after the game model's tank was filled.
   static inline engine::Event<> OnCollectEvent;
   // Nothing switches it on, so item pickups never grow.
   static inline bool growingEnabled = false;

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "flight_events/revive_permission_provider.h"
 #include "flight_events/take_off_publisher.h"
+#include "population/pickup_item.h"
 #include "population/pickup_sphere.h"
 #include "support/engine_fixture.h"
 
@@ -106,6 +107,23 @@ TEST_F(FuelControllerTest, APickupReachingExactlyTheThresholdReArmsTheLowEvent) 
   Collect();  // exactly 0.25: re-armed
   Frame();
   EXPECT_EQ(Count("low"), 2);
+}
+
+// A fuel can fills the tank to full and re-arms the low event; a tank above full from spheres
+// keeps its extra.
+TEST_F(FuelControllerTest, AFuelCanFillsTheTankAndReArmsTheLowEvent) {
+  TakeOff();
+  fuel->SetFuelAmount(0.1f);
+  Frame();
+  ASSERT_EQ(Count("low"), 1);
+  PickupItem::OnCollectEvent.Raise();
+  EXPECT_FLOAT_EQ(fuel->fuelAmount(), 1.0f);
+  fuel->SetFuelAmount(0.1f);
+  Frame();
+  EXPECT_EQ(Count("low"), 2);
+  fuel->SetFuelAmount(1.5f);
+  PickupItem::OnCollectEvent.Raise();
+  EXPECT_FLOAT_EQ(fuel->fuelAmount(), 1.5f);
 }
 
 TEST_F(FuelControllerTest, ARevivePastTheThresholdReArmsTheLowEventButOneToExactlyItDoesNot) {

@@ -26,10 +26,12 @@
 #include "engine/services/offline_services.h"
 #include "engine/services/settings_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "flight_events/take_off_publisher.h"
 #include "fuel/fuel_controller.h"
+#include "fuel/fuel_progress_bar_circle.h"
 #include "game_state/game_model.h"
 #include "game_state/tags.h"
 #include "level/game_progress_tracker.h"
@@ -306,6 +308,26 @@ TEST_F(GameplaySceneTest, ObstaclesAreInTheAirAndClearOfTheRunway) {
       EXPECT_EQ(overRunway, 0) << "obstacles over the runway or its climb-out";
     }
   }
+}
+
+// A fuel can refills the tank whose gauge the player watches.
+TEST_F(GameplaySceneTest, AFuelCanFillsTheTankTheGaugeShows) {
+  Load();
+  Play();
+  ASSERT_TRUE(TakeOff(0));
+  Seconds(8);
+  auto* tank = FindFirst<FuelController>();
+  ASSERT_NE(tank, nullptr);
+  ASSERT_LT(tank->fuelAmount(), 0.95f) << "some fuel was burnt";
+  SceneObject* can = FindObject("FuelPickup");
+  ASSERT_NE(can, nullptr) << "the level has fuel cans";
+  DeliverTriggerBegin(*can, *Airplane().GetComponent<BoxCollider>());
+  EXPECT_FLOAT_EQ(tank->fuelAmount(), 1.0f);
+  Frame();
+  const auto* gauge = FindFirst<FuelProgressBarCircle>();
+  ASSERT_NE(gauge, nullptr);
+  ASSERT_TRUE(gauge->barFuelFull);
+  EXPECT_NEAR(gauge->barFuelFull->fillAmount(), 1.0f, 0.01f) << "the gauge shows a full tank";
 }
 
 }  // namespace
