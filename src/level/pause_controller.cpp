@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/virtual_input.h"
+#include "engine/ui/canvas_group.h"
 #include "level/restart_level_button.h"
 
 using namespace engine;
@@ -14,9 +15,17 @@ void PauseController::OnFirstActivated() {
 }
 
 void PauseController::OnFrame() {
+  // The panel must have been up at the end of the last frame: the back key that closes a screen
+  // opened from the panel (the settings) brings the panel back in this frame, and must not
+  // resume the flight as well.
+  HandleCancel(_panelShownBefore);
+  _panelShownBefore = PanelActive();
+}
+
+void PauseController::HandleCancel(bool panelWasShown) {
   if (!VirtualInput::GetButtonDown(CANCEL_BUTTON)) return;
   const bool panelShown = PanelActive();
-  if (_paused && panelShown) {
+  if (_paused && panelShown && panelWasShown) {
     Unpause();
   } else if (!_paused && !panelShown) {
     Pause();
@@ -59,8 +68,11 @@ void PauseController::LeaveTo(const char* scene) {
 }
 
 // Without a panel the back key still toggles, following the controller's own state.
+// A panel that a screen opened from it (the settings) has taken over from no longer takes
+// presses: the back key is then that screen's.
 bool PauseController::PanelActive() const {
-  if (SceneObject* panel = pausePanelObject.get()) return panel->activeSelf();
+  if (SceneObject* panel = pausePanelObject.get())
+    return panel->activeSelf() && CanvasGroup::InteractableAt(*panel);
   return _paused;
 }
 

@@ -44,8 +44,10 @@ class PauseController : public PausePublisher {
  private:
   bool PanelActive() const;
   void SetPanelActive(bool active);
+  void HandleCancel(bool panelWasShown);
   void LeaveTo(const char* scene);
 
   bool _paused = false;
+  bool _panelShownBefore = false;
   engine::Ref<MusicController> _musicController;
 };

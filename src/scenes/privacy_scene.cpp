@@ -152,6 +152,7 @@ Toggle& BuildPrivacyScreen(Scene& scene, Transform& root, PrivacyPolicy& policy)
   ToggleParts optOut =
       MakeToggle(scene, names::kOptOutToggle, c, "Don't track me (ads are not chosen from my data)",
                  At({0, 0}, {0, 84}, {840, 52}), true);
+  optOut.toggle.focusPriority = 1;  // the screen's one choice comes first for keys
   optOut.toggle.onValueChanged.AddListener([ref = Ref<PrivacyPolicy>(&policy)](bool) {
     if (ref) ref->OnToggleTrackingOptOut();
   });

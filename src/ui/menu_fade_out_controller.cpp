@@ -2,6 +2,7 @@
 
 #include "flight_events/ui_events_publisher.h"
 #include "ui/fader.h"
+#include "ui/menu_fade_in_controller.h"
 
 void MenuFadeOutController::OnFirstActivated() {
   UIEventsPublisher::OnPlayEvent.Add(this, &MenuFadeOutController::FadeOut);
@@ -20,6 +21,9 @@ void MenuFadeOutController::OnDeactivate() {
 }
 
 void MenuFadeOutController::FadeOut() {
+  // A Play pressed while the menu still comes in ends its coming in, which would otherwise make
+  // the buttons still to come visible and pressable again after they went.
+  if (auto* fadeIn = GetComponent<MenuFadeInController>()) fadeIn->StopAllSequences();
   if (engine::CanvasGroup* play = playButton.get()) play->interactable = false;
   if (engine::CanvasGroup* controls = controlsButton.get()) controls->interactable = false;
   if (engine::Image* logo = gameLogoImage.get()) logo->CrossFadeAlpha(0.0f, 3.0f);

@@ -210,12 +210,11 @@ void FocusNavigator::Move(Direction direction) {
     const float distance = (p[along] - c[along]) * sign;
     if (distance <= 1.0f) continue;
     // Controls in line with this one (their extents overlap across the move) are the natural
-    // next stop; others count their sideways offset twice.
-    const float sideways =
-        Overlap(from->min[across], from->max[across], other.min[across], other.max[across])
-            ? 0.0f
-            : std::abs(p[across] - c[across]);
-    const float score = distance + 2.0f * sideways;
+    // next stop, the most nearly in line first; others count their sideways offset four times
+    // as much.
+    const bool inLine =
+        Overlap(from->min[across], from->max[across], other.min[across], other.max[across]);
+    const float score = distance + (inLine ? 0.5f : 2.0f) * std::abs(p[across] - c[across]);
     if (score < bestScore) {
       bestScore = score;
       best = &other;
