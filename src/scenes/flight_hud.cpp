@@ -33,6 +33,7 @@
 #include "level/level_fail_controller.h"
 #include "level/pause_button.h"
 #include "level/pause_controller.h"
+#include "level/flight_hud_presenter.h"
 #include "level/pickup_quota_counter.h"
 #include "level/restart_level_button.h"
 #include "map/start_screen.h"
@@ -171,88 +172,6 @@ std::shared_ptr<Texture> TiltHintTexture() {
 }
 
 // ---------------------------------------------------------------------------------------------
-
-// Keeps the flight screen's interface in step with the level, for what no game component does:
-// the in-flight controls come in when play begins; what belongs to a fading picture (the start
-// card, its title and level line with the logo; the instructions' caption with the
-// instructions) follows that picture's drawn alpha, so the card comes and goes as one; the modal
-// part of the notification window shows only while it has a message; the joystick's reach
-// follows the screen's scale; and the level-complete banner comes up once every quota is met.
-class FlightHudPresenter : public Component {
- public:
-  Ref<CanvasGroup> flightInfo;
-  Ref<GameProgressTracker> tracker;
-  Ref<CanvasGroup> banner;
-  Ref<Text> bannerText;
-  Ref<SceneObject> notificationWindow;
-  Ref<SceneObject> notificationMessage;
-  Ref<Text> notificationText;
-  Ref<AirplaneTouchControl> joystick;
-  Ref<Canvas> canvas;
-  // The joystick's reach in canvas units; its pixels follow the canvas scale.
-  float joystickReach = 90.0f;
-  std::vector<std::pair<Ref<Image>, Ref<Graphic>>> followers;
-
-  void HandlePlay() {
-    CanvasGroup* group = flightInfo.get();
-    if (group == nullptr) return;
-    group->interactable = true;
-    Fader::FadeAlpha(*this, group, true, 1.5f);
-  }
-
-  // The notification's OK: the message is read, so its part of the window goes with it.
-  void HandleMessageDismissed() {
-    if (Text* text = notificationText.get()) text->text.clear();
-  }
-
-  bool bannerShown() const { return _bannerShown; }
-
- protected:
-  void OnEnabled() override {
-    UIEventsPublisher::OnPlayEvent.Add(this, &FlightHudPresenter::HandlePlay);
-  }
-  void OnDisabled() override {
-    UIEventsPublisher::OnPlayEvent.Remove(this, &FlightHudPresenter::HandlePlay);
-  }
-
-  void OnFrame() override {
-    for (const auto& [picture, graphic] : followers) {
-      const Image* image = picture.get();
-      Graphic* follower = graphic.get();
-      if (image == nullptr || follower == nullptr) continue;
-      follower->SetDrawnAlpha(image->enabled() ? image->drawnAlpha() : 0.0f);
-    }
-    if (SceneObject* message = notificationMessage.get()) {
-      const SceneObject* window = notificationWindow.get();
-      const Text* text = notificationText.get();
-      const bool show =
-          window != nullptr && window->activeSelf() && text != nullptr && !text->text.empty();
-      if (message->activeSelf() != show) message->SetActive(show);
-    }
-    if (AirplaneTouchControl* stick = joystick.get()) {
-      if (const Canvas* c = canvas.get()) stick->maxHandleDistance = joystickReach * c->scale();
-    }
-    const GameProgressTracker* progress = tracker.get();
-    if (!_bannerShown && progress != nullptr && progress->levelCompleted()) ShowBanner();
-  }
-
- private:
-  void ShowBanner() {
-    _bannerShown = true;
-    if (CanvasGroup* group = flightInfo.get()) group->interactable = false;
-    CanvasGroup* group = banner.get();
-    if (group == nullptr) return;
-    if (Text* text = bannerText.get()) {
-      const std::string place = GameModel::LocationName();
-      text->text = place.empty() ? "On to the next town" : "You reached " + place + "!";
-    }
-    group->SetAlpha(0.0f);
-    group->sceneObject().SetActive(true);
-    Fader::FadeAlpha(*this, group, true, 1.2f);
-  }
-
-  bool _bannerShown = false;
-};
 
 template <class T>
 T* Pick(const Ref<T>& given, const Scene& scene) {
