@@ -8,16 +8,13 @@
 #include <vector>
 
 #include "ads/interstitial_integration.h"
-#include "engine/audio/audio_system.h"
 #include "engine/core/time.h"
-#include "engine/input/input_system.h"
 #include "engine/input/virtual_input.h"
-#include "engine/physics/physics_world.h"
+#include "engine/platform/game_systems.h"
 #include "engine/services/app_shell.h"
 #include "engine/services/configuration.h"
 #include "engine/services/offline_services.h"
 #include "engine/services/settings_store.h"
-#include "engine/ui/ui_system.h"
 #include "privacy/privacy_policy.h"
 #include "scenes/scene_catalog.h"
 #include "support/engine_fixture.h"
@@ -44,13 +41,6 @@ class ConsentTest : public test::EngineTest, public ::testing::WithParamInterfac
     Configuration::SetCurrent(&configuration);
     InterstitialIntegration::ResetForNewRun();
     VirtualInput::Reset();
-    engine.AddSystem(std::make_unique<InputSystem>(
-        InputSystem::Options{.openDevices = false, .desktopBindings = false}));
-    engine.AddSystem(std::make_unique<UiSystem>());
-    engine.AddSystem(std::make_unique<PhysicsWorld>());
-    AudioSystem::Options audio;
-    audio.openDevice = false;
-    engine.AddSystem(std::make_unique<AudioSystem>(audio));
     RegisterScenes(engine);
   }
   ~ConsentTest() override {
@@ -77,6 +67,7 @@ class ConsentTest : public test::EngineTest, public ::testing::WithParamInterfac
   RecordingShell shell;
   Configuration configuration;
   OfflineServices& services;
+  GameSystems systems{engine, {.desktopBindings = false}};
 };
 
 TEST_P(ConsentTest, NothingReachesTheAdNetworksOrAnalyticsBeforeConsent) {

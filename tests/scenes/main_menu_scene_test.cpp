@@ -82,6 +82,12 @@ class MainMenuSceneTest : public test::EngineTest {
     ASSERT_TRUE(button.IsInteractable()) << name;
     button.Press();
   }
+  // The back key: down for one frame, then up.
+  void PressEscape() {
+    input->InjectKeyDown(engine::KeyCode::Escape);
+    Frame();
+    input->InjectKeyUp(engine::KeyCode::Escape);
+  }
   static void Tick(const char* name) {
     auto& toggle = Get<engine::Toggle>(name);
     ASSERT_TRUE(toggle.IsInteractable()) << name;
@@ -127,9 +133,7 @@ TEST_F(MainMenuSceneTest, PlayGoesToTheMapAndExitQuits) {
 // controls screen the back key only closes that screen.
 TEST_F(MainMenuSceneTest, TheBackKeyAsksBeforeQuitting) {
   auto escape = [&] {
-    input->InjectKeyDown(engine::KeyCode::Escape);
-    Frame();
-    input->InjectKeyUp(engine::KeyCode::Escape);
+    PressEscape();
     Frame();
   };
   EXPECT_FALSE(Shown(names::kQuitDialog));
@@ -200,9 +204,7 @@ TEST_F(MainMenuSceneTest, ControlsScreenStoresTheChosenSchemeAndGoesBack) {
   EXPECT_TRUE(ControlsPrefs::IsInversePitch());
 
   // Escape (the phone's back key) steps back as the Back button does.
-  input->InjectKeyDown(engine::KeyCode::Escape);
-  Frame();
-  input->InjectKeyUp(engine::KeyCode::Escape);
+  PressEscape();
   Frames(30);
   EXPECT_TRUE(Shown(names::kMenuPanel));
   EXPECT_FALSE(Shown(names::kSettingsPanel));
@@ -266,9 +268,7 @@ TEST_F(MainMenuSceneTest, SettingsScreenStoresVolumesAndDisplayAndAppliesThemAtO
 TEST_F(MainMenuSceneTest, QuickSwapsBetweenTheMenuAndTheControlsScreenEndOnTheLastAskedFor) {
   Press(names::kSettingsButton);
   Frames(5);
-  input->InjectKeyDown(engine::KeyCode::Escape);
-  Frame();
-  input->InjectKeyUp(engine::KeyCode::Escape);
+  PressEscape();
   Frames(30);
   EXPECT_TRUE(Shown(names::kMenuPanel));
   EXPECT_FALSE(Shown(names::kSettingsPanel));
