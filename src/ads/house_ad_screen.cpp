@@ -78,27 +78,48 @@ void HouseAdScreen::OnEnabled() {
 }
 
 void HouseAdScreen::OnDisabled() {
-  if (_presenting) Finish(Outcome::ClosedEarly);
+  if (presenting()) Finish(Outcome::ClosedEarly);
   if (engine::AdPresenter::Current() == this) engine::AdPresenter::SetCurrent(nullptr);
 }
 
 void HouseAdScreen::Present(const Request& request, OnDoneAction onDone) {
-  if (_presenting) {
+  if (presenting()) {
     // One ad at a time: the one on screen stays, the newcomer is turned away at once.
     engine::Log::Warning("House ad screen busy; the " + request.network + " ad is dropped");
     if (onDone) onDone(Outcome::ClosedEarly);
     return;
   }
-  _presenting = true;
   _request = request;
   _onDone = std::move(onDone);
+  if (PointerHeld()) {
+    _waiting = true;
+    _askedAt = engine::Time::realTime();
+    return;
+  }
+  Show();
+}
+
+bool HouseAdScreen::PointerHeld() {
+  if (engine::Input::GetMouseButton(0)) return true;
+  for (const engine::Touch& touch : engine::Input::touches()) {
+    if (touch.phase != engine::TouchPhase::Ended && touch.phase != engine::TouchPhase::Canceled) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void HouseAdScreen::Show() {
+  _waiting = false;
+  _presenting = true;
   _shownAt = engine::Time::realTime();
   if (freezeGame) {
     _savedTimeScale = engine::Time::timeScale();
     engine::Time::SetTimeScale(0.0f);
+    _frozen = true;
   }
   if (titleText) {
-    titleText->text = request.kind == Kind::Rewarded ? "Rewarded video" : request.network + " ad";
+    titleText->text = _request.kind == Kind::Rewarded ? "Rewarded video" : _request.network + " ad";
   }
   if (panel) panel->SetActive(true);
   ShowCountdown();
@@ -107,6 +128,7 @@ void HouseAdScreen::Present(const Request& request, OnDoneAction onDone) {
 void HouseAdScreen::Close() {
   if (!_presenting) return;
   const float shown = engine::Time::realTime() - _shownAt;
+  if (shown < tapGuardSeconds) return;
   if (_request.kind == Kind::Interstitial) {
     if (shown < closableAfterSeconds) return;
     Finish(Outcome::Completed);
@@ -116,6 +138,10 @@ void HouseAdScreen::Close() {
 }
 
 void HouseAdScreen::OnFrame() {
+  if (_waiting && (!PointerHeld() || engine::Time::realTime() - _askedAt >= holdWaitSeconds)) {
+    Show();
+    return;
+  }
   if (!_presenting) return;
   const float shown = engine::Time::realTime() - _shownAt;
   const float length = _request.kind == Kind::Rewarded ? rewardedSeconds : interstitialSeconds;
@@ -144,9 +170,11 @@ void HouseAdScreen::ShowCountdown() {
 
 void HouseAdScreen::Finish(Outcome outcome) {
   _presenting = false;
+  _waiting = false;
   if (panel) panel->SetActive(false);
   // Something else may have set the time scale while the ad was up; only our freeze is undone.
-  if (freezeGame && engine::Time::timeScale() == 0.0f) engine::Time::SetTimeScale(_savedTimeScale);
+  if (_frozen && engine::Time::timeScale() == 0.0f) engine::Time::SetTimeScale(_savedTimeScale);
+  _frozen = false;
   OnDoneAction done = std::move(_onDone);
   _onDone = nullptr;
   if (done) done(outcome);
