@@ -20,8 +20,9 @@
 #include "ui/back_button.h"
 #include "ui/cross_fade_canvas_groups.h"
 #include "ui/exit_button.h"
-#include "ui/quit_confirmation.h"
 #include "ui/load_scene_button.h"
+#include "ui/menu_flyby.h"
+#include "ui/quit_confirmation.h"
 #include "ui/rotate_transform_local.h"
 
 namespace {
@@ -35,33 +36,6 @@ namespace names = main_menu_ui;
 constexpr vec3 kCameraPosition{-150.0f, 26.0f, -190.0f};  // y: above the ground there
 constexpr vec3 kCameraAim{20.0f, 8.0f, -40.0f};
 constexpr float kFlybyDistance = 60.0f;
-
-// Flies the menu's plane round a long, gently climbing and sinking loop in front of the camera,
-// banked into the turn. Game time, so the view stands still while the game is frozen.
-class MenuFlyby : public Component {
- public:
-  vec3 centre{0.0f, 30.0f, 0.0f};
-  vec2 radii{40.0f, 16.0f};  // across and along the view
-  float heading = 0.0f;      // the loop's turn about the vertical, radians
-  float speed = 0.35f;       // radians of the loop per second
-  float phase = 0.0f;
-
- protected:
-  void OnCreated() override { Place(); }
-  void OnFrame() override { Place(); }
-
- private:
-  void Place() {
-    const float a = phase + Time::gameTime() * speed;
-    const quat turn = glm::angleAxis(heading, kUp);
-    const vec3 p = centre + turn * vec3(std::cos(a) * radii.x, std::sin(a * 2.0f) * 3.0f,
-                                        std::sin(a) * radii.y);
-    const vec3 ahead = SafeNormalize(
-        turn * vec3(-std::sin(a) * radii.x, std::cos(a * 2.0f) * 6.0f, std::cos(a) * radii.y));
-    // Counter-clockwise seen from above: the left wing dips into the turn.
-    transform().SetPositionAndRotation(p, LookRotation(ahead) * EulerDegrees({0, 0, 22.0f}));
-  }
-};
 
 // A bright, unhurried tune for the menu: C, Am, F, G under a whistled melody, looping.
 AudioClipPtr MenuMusicClip() {
