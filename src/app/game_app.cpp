@@ -46,6 +46,16 @@ engine::RenderQuality ChooseQuality(const CommandLine& options) {
   return quality.value_or(engine::RenderQuality::Medium);
 }
 
+// Frames a second the game needs: 60 in a running flight, 30 for menus, the map and the pause
+// card (their fades and buttons stay smooth), 10 for a window in the background. Every frame
+// not drawn is battery a phone keeps.
+int FrameCap(engine::Engine& engine, bool focused) {
+  if (!focused) return 10;
+  if (engine.activeSceneName() != "Gameplay1") return 30;
+  const PauseController* pause = engine::FindFirst<PauseController>();
+  return pause != nullptr && pause->paused() ? 30 : 60;
+}
+
 // With a window (or, when there is no display, SDL's offscreen one): the renderer draws every
 // frame. A screenshot run uses the fixed 60 Hz clock, so that frame N shows the same moment on
 // every machine, and ends after that frame unless --frames asks for more.
@@ -70,6 +80,14 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
       if (lastFrame && frame > 10)
         frameTimes.Add(std::chrono::duration<double, std::milli>(now - *lastFrame).count());
       lastFrame = now;
+    }
+    if (!screenshot) {
+      if (!renderer.frameChanged()) platform.SkipNextSwap();
+      const int cap = FrameCap(engine, window.focused());
+      platform.SetFrameCap(cap);
+      // Below the flight's rate the 3D backdrop (a menu's country, the paused flight) is redrawn
+      // ten times a second and the frame only when something changed.
+      renderer.cameraInterval = cap < 60 ? 0.1 : 0.0;
     }
     if (screenshot && frame == options.atFrame) {
       written = renderer.SaveScreenshot(options.screenshot);

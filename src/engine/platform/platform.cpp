@@ -28,7 +28,8 @@ double WindowPlatform::BeginFrame() {
 }
 
 void WindowPlatform::EndFrame() {
-  _window.SwapBuffers();
+  if (!_skipSwap) _window.SwapBuffers();
+  _skipSwap = false;
 }
 
 bool WindowPlatform::quitRequested() const {

@@ -47,12 +47,17 @@ class WindowPlatform : public Platform {
   double BeginFrame() override;
   void EndFrame() override;
   bool quitRequested() const override;
+  // Changes the cap from the next frame on (a menu needs fewer frames than a flight).
+  void SetFrameCap(int frameCap) { _minFrameSeconds = frameCap > 0 ? 1.0 / frameCap : 0.0; }
+  // The frame just run drew nothing new: the window keeps showing the last one.
+  void SkipNextSwap() { _skipSwap = true; }
 
  private:
   using Clock = std::chrono::steady_clock;
   Window& _window;
   double _minFrameSeconds;
   double _fixedStep;
+  bool _skipSwap = false;
   std::optional<Clock::time_point> _lastStart;
 };
 

@@ -22,6 +22,16 @@ namespace {
 
 RenderSystem* g_current = nullptr;
 
+bool SameBatches(const std::vector<UiPainter::Batch>& a, const std::vector<UiPainter::Batch>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].texture != b[i].texture || a[i].clip != b[i].clip ||
+        a[i].firstVertex != b[i].firstVertex || a[i].vertexCount != b[i].vertexCount)
+      return false;
+  }
+  return true;
+}
+
 std::map<std::string, std::shared_ptr<Texture>, std::less<>>& GlobalTextures() {
   static std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures;
   return textures;
@@ -393,23 +403,65 @@ void RenderSystem::DrawScreenQuad(Material& material, const std::array<vec3, 4>&
 void RenderSystem::Render() {
   g_current = this;  // the Graphics helpers draw with the renderer that is drawing
   _drawCalls = 0;
+  _frameChanged = false;
   const glm::ivec2 size = _drawableSize ? _drawableSize() : glm::ivec2(1280, 720);
   // A minimised window has no pixels: nothing to draw, and the last frame stays as it was.
   if (size.x <= 0 || size.y <= 0) return;
+  bool resized = false;
   if (!_frame || _frame->width() != size.x || _frame->height() != size.y) {
     _frame = std::make_unique<RenderTexture>(size.x, size.y, true);
+    _backdrop.reset();
     _temporaries.clear();
+    resized = true;
   }
+  const std::vector<Camera*> cameras = Camera::allCameras();
+
+  // With a camera interval the UI is recorded first: when neither it nor the cameras are due,
+  // the frame stays as it is and nothing is drawn.
+  const auto now = std::chrono::steady_clock::now();
+  const bool throttled = cameraInterval > 0.0;
+  const bool camerasDue =
+      !throttled || resized || !_backdrop ||
+      std::chrono::duration<double>(now - _lastCameraDraw).count() >= cameraInterval;
+  if (throttled) {
+    for (Camera* camera : cameras) {
+      camera->SetTargetAspect(static_cast<float>(size.x) / static_cast<float>(size.y));
+    }
+    RecordUi();
+    const bool uiChanged = _painter.vertices() != _lastUiVertices || !SameBatches(_painter.batches(), _lastUiBatches);
+    if (!camerasDue && !uiChanged) {
+      _painter.Clear();
+      return;
+    }
+    _lastUiVertices = _painter.vertices();
+    _lastUiBatches = _painter.batches();
+  }
+  _frameChanged = true;
   glFrontFace(GL_CW);  // the view matrix mirrors z: counter-clockwise fronts arrive clockwise
   passTimer.BeginFrame();
 
   SetTarget(nullptr);
-  glDepthMask(GL_TRUE);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  passTimer.Mark("clear");
-  for (Camera* camera : Camera::allCameras()) RenderCamera(*camera);
+  if (camerasDue) {
+    // The first camera's picture covers the whole frame when it clears its colour: nothing to
+    // clear then.
+    if (cameras.empty() || cameras.front()->clearFlags == CameraClear::DepthOnly ||
+        cameras.front()->clearFlags == CameraClear::Nothing) {
+      glDepthMask(GL_TRUE);
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      passTimer.Mark("clear");
+    }
+    for (Camera* camera : cameras) RenderCamera(*camera);
+    if (throttled) {
+      if (!_backdrop) _backdrop = std::make_unique<RenderTexture>(size.x, size.y, false);
+      CopyColor(*_frame, *_backdrop);
+      _lastCameraDraw = now;
+    }
+  } else {
+    CopyColor(*_backdrop, *_frame);
+  }
+  passTimer.Mark("cameras");
+  if (!throttled) RecordUi();
   DrawUi();
   passTimer.Mark("ui");
   for (auto& t : _temporaries) t.inUse = false;
@@ -421,6 +473,14 @@ void RenderSystem::Render() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     passTimer.Mark("present");
   }
+}
+
+void RenderSystem::CopyColor(const RenderTexture& source, const RenderTexture& destination) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination.framebuffer());
+  glBlitFramebuffer(0, 0, source.width(), source.height(), 0, 0, destination.width(),
+                    destination.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  SetTarget(nullptr);
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
@@ -627,12 +687,15 @@ void RenderSystem::Composite(PendingComposite& pending, RenderTexture& source,
   pending = {};
 }
 
-void RenderSystem::DrawUi() {
+void RenderSystem::RecordUi() {
   _painter.Clear();
   _painter.SetScreenSize(
       {static_cast<float>(_frame->width()), static_cast<float>(_frame->height())});
   UiPainter::RunDrawers(_painter);
   if (showFps) DrawFps();
+}
+
+void RenderSystem::DrawUi() {
   if (_painter.vertices().empty()) return;
 
   Mesh& mesh = *_uiMesh;

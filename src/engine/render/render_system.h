@@ -104,6 +104,12 @@ class RenderSystem : public EngineSystem {
   PassTimer passTimer;
   // Draws the frame rate in the top-left corner.
   bool showFps = false;
+  // Seconds between redraws of the cameras (0: every frame). Between them the last 3D picture is
+  // kept under the UI, and a frame whose UI is as it was is not drawn at all (frameChanged()
+  // says so): menus and the map cost next to nothing while nothing moves.
+  double cameraInterval = 0.0;
+  // Whether the last Render() drew anything new.
+  bool frameChanged() const { return _frameChanged; }
 
   // For screen effects and the Graphics helpers: a scratch image of this size, returned with
   // ReleaseTemporary (or at the end of the frame).
@@ -128,8 +134,10 @@ class RenderSystem : public EngineSystem {
   void RunEffects(Camera& camera, RenderTexture& picture);
   void DrawItems(std::vector<DrawItem>& items, const FrameUniforms& frame);
   void DrawSky(Material& sky, const FrameUniforms& frame);
+  void RecordUi();
   void DrawUi();
   void DrawFps();
+  void CopyColor(const RenderTexture& source, const RenderTexture& destination);
   const Shader::Program* UseMaterial(Material& material, const FrameUniforms* frame,
                                      Texture* mainTexture = nullptr);
   void ApplyState(const ShaderDesc& desc);
@@ -147,6 +155,11 @@ class RenderSystem : public EngineSystem {
   std::function<glm::ivec2()> _drawableSize;
   bool _present;
   std::unique_ptr<RenderTexture> _frame;
+  std::unique_ptr<RenderTexture> _backdrop;  // the cameras' last picture, with a camera interval
+  std::chrono::steady_clock::time_point _lastCameraDraw;
+  std::vector<UiVertex> _lastUiVertices;
+  std::vector<UiPainter::Batch> _lastUiBatches;
+  bool _frameChanged = false;
   RenderTexture* _target = nullptr;
   std::vector<Temporary> _temporaries;
   std::shared_ptr<Mesh> _skyCube;

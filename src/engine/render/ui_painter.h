@@ -58,6 +58,7 @@ struct UiVertex {
   vec2 position;  // pixels
   vec2 uv;
   Color color;
+  friend bool operator==(const UiVertex&, const UiVertex&) = default;
 };
 
 class UiPainter {
