@@ -4,6 +4,10 @@
 #   P/share/applications/<id>.desktop             the launcher entry
 #   P/share/metainfo/<id>.metainfo.xml            the software centres' description
 #   P/share/icons/hicolor/<size>/apps/<id>.png    the icon, drawn at each size by make_icon
+# Desktop only: a browser or phone build has no launcher to install into.
+if(EMSCRIPTEN OR ANDROID)
+  return()
+endif()
 include(GNUInstallDirs)
 set(GAME_APP_ID org.stickmanflight.StickmanFlight)
 set(GAME_DATA_FOLDER stickman-flight)

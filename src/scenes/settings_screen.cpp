@@ -1,10 +1,15 @@
 #include "scenes/settings_screen.h"
 
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "airplane/controls_setting.h"
 #include "audio/sound_settings.h"
+#include "engine/core/engine.h"
 #include "engine/platform/window.h"
+#include "engine/render/render_system.h"
+#include "engine/services/settings_store.h"
 #include "engine/ui/toggle_group.h"
 #include "scenes/ui_kit.h"
 #include "ui/back_button.h"
@@ -99,7 +104,7 @@ void BuildControls(Scene& scene, Transform& c, RectTransform& panel, const std::
   };
   Toggle* toggles[3] = {};
   for (int i = 0; i < 3; ++i) {
-    const float y = -150.0f - 64.0f * static_cast<float>(i);
+    const float y = -150.0f - 58.0f * static_cast<float>(i);
     ToggleParts row = MakeToggle(scene, prefix + rows[i].name, c, rows[i].label,
                                  At({0, 1}, {kRightColumn, y}, {150, 48}), false);
     row.label.bold = true;
@@ -111,7 +116,7 @@ void BuildControls(Scene& scene, Transform& c, RectTransform& panel, const std::
   }
   ToggleParts inverse =
       MakeToggle(scene, prefix + names::kInversePitchToggle, c, "Inverse pitch (pull back to climb)",
-                 At({0, 1}, {kRightColumn, -350}, {kColumn, 48}), false);
+                 At({0, 1}, {kRightColumn, -328}, {kColumn, 48}), false);
 
   auto& setting = panel.sceneObject().AddComponent<ControlsSetting>();
   setting.classicControls = toggles[0];
@@ -135,6 +140,38 @@ void BuildControls(Scene& scene, Transform& c, RectTransform& panel, const std::
   });
 }
 
+// How much the renderer spends on a frame: stored by name, applied from the next frame on.
+void BuildQuality(Scene& scene, Transform& c, const std::string& prefix) {
+  MakeHeading(scene, prefix + "QualityHeading", c, "Picture",
+              At({0, 1}, {kRightColumn, -384}, {kColumn, 40}));
+  RectTransform& row =
+      MakeElement(scene, prefix + "Qualities", c, At({0, 1}, {kRightColumn, -426}, {kColumn, 48}));
+  auto& qualities = row.sceneObject().AddComponent<ToggleGroup>();
+  const RenderSystem* renderer =
+      Engine::Exists() ? Engine::Current().GetSystem<RenderSystem>() : nullptr;
+  const RenderQuality current =
+      renderer != nullptr
+          ? renderer->quality
+          : ParseRenderQuality(Settings::GetString(kRenderQualityKey)).value_or(RenderQuality::Medium);
+  const std::pair<RenderQuality, const char*> choices[] = {
+      {RenderQuality::Low, "Fast"}, {RenderQuality::Medium, "Balanced"}, {RenderQuality::High, "Best"}};
+  const float places[][2] = {{0, 130}, {140, 190}, {340, 130}};  // x and width of each choice
+  for (size_t i = 0; i < std::size(choices); ++i) {
+    const auto [quality, label] = choices[i];
+    ToggleParts choice = MakeToggle(scene, prefix + names::kQualityToggle + std::to_string(i),
+                                    row.transform(), label,
+                                    At({0, 0.5f}, {places[i][0], 0}, {places[i][1], 48}),
+                                    quality == current);
+    choice.toggle.SetGroup(&qualities);
+    choice.toggle.onValueChanged.AddListener([quality](bool on) {
+      if (!on) return;
+      Settings::SetString(kRenderQualityKey, RenderQualityName(quality));
+      if (!Engine::Exists()) return;
+      if (RenderSystem* r = Engine::Current().GetSystem<RenderSystem>()) r->quality = quality;
+    });
+  }
+}
+
 }  // namespace
 
 SettingsScreen BuildSettingsScreen(Scene& scene, Transform& root, const std::string& prefix) {
@@ -150,6 +187,7 @@ SettingsScreen BuildSettingsScreen(Scene& scene, Transform& root, const std::str
   BuildSound(scene, c, prefix);
   if (DisplaySettings::Available()) BuildDisplay(scene, c, prefix);
   BuildControls(scene, c, panel, prefix);
+  BuildQuality(scene, c, prefix);
 
   ButtonParts back = MakeButton(scene, prefix + names::kBackButton, c, "Back",
                                 At({1, 0}, {0, 0}, {220, 64}), ButtonKind::Quiet);

@@ -251,6 +251,10 @@ TEST_F(MainMenuSceneTest, SettingsScreenStoresVolumesAndDisplayAndAppliesThemAtO
                    .isOn());
   Tick(settings_ui::kFullscreenToggle);
   EXPECT_EQ(store.GetInt(DisplaySettings::FULLSCREEN, -1), 1);
+  EXPECT_TRUE(Get<engine::Toggle>((std::string(settings_ui::kQualityToggle) + "1").c_str()).isOn())
+      << "medium when nothing is stored";
+  Tick((std::string(settings_ui::kQualityToggle) + "0").c_str());
+  EXPECT_EQ(store.GetString("RENDER_QUALITY"), "low");
 
   engine.LoadSceneNow(kMainMenuSceneName);
   Frames(1);
