@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/ui_painter.h"
 #include "engine/ui/rect_transform.h"
@@ -282,10 +281,9 @@ void FocusNavigator::DrawRing(UiPainter& painter) {
     texture = RingTexture(w, h, std::min(22.0f * scale, static_cast<float>(std::min(w, h)) * 0.5f),
                           stroke, rim);
   }
-  // A slow pulse, so that the ring catches the eye without flashing.
-  const float pulse = 0.85f + 0.15f * std::sin(Time::realTime() * 5.0f);
+  // Steady, not pulsing: a still menu then draws the same picture and costs no redraws.
   painter.DrawImage({min.x - pad, screen.y - max.y - pad, static_cast<float>(w), static_cast<float>(h)},
-                    texture, {0, 0, 1, 1}, {1, 1, 1, pulse});
+                    texture);
 }
 
 }  // namespace engine

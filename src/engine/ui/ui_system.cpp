@@ -111,7 +111,9 @@ void UiSystem::ReadInput() {
   const std::vector<PointerEvent> events = Input::pointerEvents();
   for (const PointerEvent& e : events) RoutePointer(e);
   UpdateHover();
-  _focus.Update(Reachable(), Time::realDeltaTime());
+  _focus.Update(_sceneStarting ? std::vector<FocusNavigator::Candidate>{} : Reachable(),
+                Time::realDeltaTime());
+  _sceneStarting = false;
 }
 
 void UiSystem::UpdateHover() {

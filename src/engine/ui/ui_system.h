@@ -36,6 +36,9 @@ class UiSystem : public EngineSystem {
   UiSystem& operator=(const UiSystem&) = delete;
 
   void ReadInput() override;
+  // A new scene's first frame reaches nothing with keys: its components have not started yet, so
+  // what looks reachable then (buttons about to be hidden for their fade-in) is not.
+  void SceneLoaded() override { _sceneStarting = true; }
 
   // Delivers one pointer event now (the frame's routing calls this for each of Input's events;
   // tests may call it directly).
@@ -66,6 +69,7 @@ class UiSystem : public EngineSystem {
   void UpdateHover();
 
   FocusNavigator _focus;
+  bool _sceneStarting = false;
   int _drawer = 0;
   Ref<SceneObject> _hover;
   std::map<int, Press> _presses;
