@@ -70,7 +70,8 @@ Rgba Paint(float x, float y, float pixel) {
   const float fin = Box(x, y, 0.0f, 0.27f, 0.045f, 0.17f, 0.04f);
   const float struts = std::min(Box(x, y, -0.17f, -0.26f, 0.025f, 0.1f, 0.02f),
                                 Box(x, y, 0.17f, -0.26f, 0.025f, 0.1f, 0.02f));
-  const float wheels = std::min(Circle(x, y, -0.19f, -0.38f, 0.075f), Circle(x, y, 0.19f, -0.38f, 0.075f));
+  const float wheels =
+      std::min(Circle(x, y, -0.19f, -0.38f, 0.075f), Circle(x, y, 0.19f, -0.38f, 0.075f));
   const float plane = std::min({wing, body, fin, struts});
   c = Mix(c, Rgba{0.11f, 0.17f, 0.30f, 1}, Cover(wheels, pixel));
   // A thin dark outline keeps the plane clear of the sun at small sizes.
@@ -103,8 +104,9 @@ int main(int argc, char** argv) {
       const float x = (static_cast<float>(px) + 0.5f) * pixel - 1.0f;
       const float y = 1.0f - (static_cast<float>(py) + 0.5f) * pixel;
       const Rgba c = Paint(x, y, pixel);
-      uint8_t* out = &pixels[(static_cast<size_t>(py) * static_cast<size_t>(size) +
-                              static_cast<size_t>(px)) * 4];
+      uint8_t* out =
+          &pixels[(static_cast<size_t>(py) * static_cast<size_t>(size) + static_cast<size_t>(px)) *
+                  4];
       const float channels[] = {c.r, c.g, c.b, c.a};
       for (int i = 0; i < 4; ++i)
         out[i] = static_cast<uint8_t>(std::lround(std::clamp(channels[i], 0.0f, 1.0f) * 255.0f));

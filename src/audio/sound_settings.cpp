@@ -12,8 +12,8 @@ int Stored(const char* key, int fallback) {
 }
 
 void Mix(engine::AudioGroup group, int volume) {
-  engine::AudioMixer::SetVolume(group, static_cast<float>(volume) /
-                                           static_cast<float>(SoundSettings::MAX_VOLUME));
+  engine::AudioMixer::SetVolume(
+      group, static_cast<float>(volume) / static_cast<float>(SoundSettings::MAX_VOLUME));
 }
 
 }  // namespace

@@ -36,9 +36,9 @@ void VolumeRow(Scene& scene, Transform& c, const std::string& name, const std::s
   SliderParts slider = MakeSlider(scene, name, c, At({0, 1}, {136, y}, {270, 44}));
   slider.slider.SetRange(0, static_cast<float>(SoundSettings::MAX_VOLUME), true);
   slider.slider.SetValueWithoutNotify(static_cast<float>(value));
-  Text& number = MakeBody(scene, name + "Value", c, std::to_string(value),
-                          At({0, 1}, {416, y}, {64, 44}), colors::kInkSoft,
-                          Text::Anchor::MiddleRight);
+  Text& number =
+      MakeBody(scene, name + "Value", c, std::to_string(value), At({0, 1}, {416, y}, {64, 44}),
+               colors::kInkSoft, Text::Anchor::MiddleRight);
   slider.slider.onValueChanged.AddListener([store, ref = Ref<Text>(&number)](float v) {
     const int volume = static_cast<int>(v);
     store(volume);
@@ -62,8 +62,8 @@ void BuildDisplay(Scene& scene, Transform& c, const std::string& prefix) {
                                 At({0, 1}, {0, -288}, {kColumn, 48}), fullscreen);
   full.toggle.onValueChanged.AddListener([](bool on) { DisplaySettings::SetFullscreen(on); });
 
-  MakeBody(scene, prefix + "WindowSizeLabel", c, "Window size", At({0, 1}, {0, -344}, {kColumn, 36}),
-           colors::kInk, Text::Anchor::MiddleLeft)
+  MakeBody(scene, prefix + "WindowSizeLabel", c, "Window size",
+           At({0, 1}, {0, -344}, {kColumn, 36}), colors::kInk, Text::Anchor::MiddleLeft)
       .bold = true;
   RectTransform& row =
       MakeElement(scene, prefix + "WindowSizes", c, At({0, 1}, {0, -384}, {kColumn, 104}));
@@ -72,12 +72,11 @@ void BuildDisplay(Scene& scene, Transform& c, const std::string& prefix) {
   for (size_t i = 0; i < DisplaySettings::SIZES.size(); ++i) {
     const DisplaySettings::Size size = DisplaySettings::SIZES[i];
     const std::string label = std::to_string(size.width) + "\u00d7" + std::to_string(size.height);
-    ToggleParts choice =
-        MakeToggle(scene, prefix + names::kWindowSizeToggle + std::to_string(i), row.transform(),
-                   label,
-                   At({0, 1}, {240.0f * static_cast<float>(i % 2), -56.0f * static_cast<float>(i / 2)},
-                      {232, 48}),
-                   size == stored);
+    ToggleParts choice = MakeToggle(
+        scene, prefix + names::kWindowSizeToggle + std::to_string(i), row.transform(), label,
+        At({0, 1}, {240.0f * static_cast<float>(i % 2), -56.0f * static_cast<float>(i / 2)},
+           {232, 48}),
+        size == stored);
     choice.toggle.SetGroup(&sizes);
     choice.toggle.onValueChanged.AddListener([size](bool on) {
       if (on) DisplaySettings::SetWindowSize(size);
@@ -89,8 +88,8 @@ void BuildDisplay(Scene& scene, Transform& c, const std::string& prefix) {
 void BuildControls(Scene& scene, Transform& c, RectTransform& panel, const std::string& prefix) {
   MakeHeading(scene, prefix + "ControlsHeading", c, "Controls",
               At({0, 1}, {kRightColumn, -70}, {kColumn, 40}));
-  MakeBody(scene, prefix + "ControlsHint", c, "How the keyboard and mouse steer:",
-           At({0, 1}, {kRightColumn, -112}, {kColumn, 30}));
+  MakeBody(scene, prefix + "ControlsHint", c,
+           "How the keyboard and mouse steer:", At({0, 1}, {kRightColumn, -112}, {kColumn, 30}));
   auto& schemes = c.sceneObject().AddComponent<ToggleGroup>();
   struct Scheme {
     const char* name;
@@ -114,9 +113,9 @@ void BuildControls(Scene& scene, Transform& c, RectTransform& panel, const std::
              Text::Anchor::MiddleLeft);
     toggles[i] = &row.toggle;
   }
-  ToggleParts inverse =
-      MakeToggle(scene, prefix + names::kInversePitchToggle, c, "Inverse pitch (pull back to climb)",
-                 At({0, 1}, {kRightColumn, -328}, {kColumn, 48}), false);
+  ToggleParts inverse = MakeToggle(scene, prefix + names::kInversePitchToggle, c,
+                                   "Inverse pitch (pull back to climb)",
+                                   At({0, 1}, {kRightColumn, -328}, {kColumn, 48}), false);
 
   auto& setting = panel.sceneObject().AddComponent<ControlsSetting>();
   setting.classicControls = toggles[0];
@@ -149,19 +148,21 @@ void BuildQuality(Scene& scene, Transform& c, const std::string& prefix) {
   auto& qualities = row.sceneObject().AddComponent<ToggleGroup>();
   const RenderSystem* renderer =
       Engine::Exists() ? Engine::Current().GetSystem<RenderSystem>() : nullptr;
-  const RenderQuality current =
-      renderer != nullptr
-          ? renderer->quality
-          : ParseRenderQuality(Settings::GetString(kRenderQualityKey)).value_or(RenderQuality::Medium);
-  const std::pair<RenderQuality, const char*> choices[] = {
-      {RenderQuality::Low, "Fast"}, {RenderQuality::Medium, "Balanced"}, {RenderQuality::High, "Best"}};
+  const RenderQuality current = renderer != nullptr
+                                    ? renderer->quality
+                                    : ParseRenderQuality(Settings::GetString(kRenderQualityKey))
+                                          .value_or(RenderQuality::Medium);
+  const std::pair<RenderQuality, const char*> choices[] = {{RenderQuality::Low, "Fast"},
+                                                           {RenderQuality::Medium, "Balanced"},
+                                                           {RenderQuality::High, "Best"}};
   const float places[][2] = {{0, 130}, {140, 190}, {340, 130}};  // x and width of each choice
   for (size_t i = 0; i < std::size(choices); ++i) {
-    const auto [quality, label] = choices[i];
-    ToggleParts choice = MakeToggle(scene, prefix + names::kQualityToggle + std::to_string(i),
-                                    row.transform(), label,
-                                    At({0, 0.5f}, {places[i][0], 0}, {places[i][1], 48}),
-                                    quality == current);
+    // Named copies: clang 14 (the browser build's) can't capture structured bindings.
+    const RenderQuality quality = choices[i].first;
+    const char* label = choices[i].second;
+    ToggleParts choice =
+        MakeToggle(scene, prefix + names::kQualityToggle + std::to_string(i), row.transform(),
+                   label, At({0, 0.5f}, {places[i][0], 0}, {places[i][1], 48}), quality == current);
     choice.toggle.SetGroup(&qualities);
     choice.toggle.onValueChanged.AddListener([quality](bool on) {
       if (!on) return;

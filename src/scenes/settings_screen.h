@@ -16,7 +16,7 @@ inline constexpr const char* kMusicSlider = "MusicVolumeSlider";
 inline constexpr const char* kEffectsSlider = "EffectsVolumeSlider";
 inline constexpr const char* kFullscreenToggle = "FullscreenToggle";
 inline constexpr const char* kWindowSizeToggle = "WindowSizeToggle";  // + the size's index
-inline constexpr const char* kQualityToggle = "QualityToggle";  // + 0 low, 1 medium, 2 high
+inline constexpr const char* kQualityToggle = "QualityToggle";        // + 0 low, 1 medium, 2 high
 inline constexpr const char* kClassicToggle = "ClassicControlsToggle";
 inline constexpr const char* kMouseToggle = "MouseControlsToggle";
 inline constexpr const char* kCasualToggle = "CasualControlsToggle";
@@ -25,11 +25,11 @@ inline constexpr const char* kBackButton = "ControlsBackButton";
 }  // namespace settings_ui
 
 // The settings screen, over a menu: music and effects volumes, fullscreen and the window size
-// (desktop only), the steering scheme with inverse pitch, and the picture quality. Every change is stored and takes
-// effect at once. Its Back (and Escape, the phone's back key, the pad's B) fades it out and
-// fades in the menu it was opened from, which the caller sets on `back` (mainMenu, pauseMenu).
-// Built hidden; a CrossFadeCanvasGroups from the menu to `group` opens it. A scene with a
-// second screen of the same names (the flight's own controls panel) gives a `prefix` for every
+// (desktop only), the steering scheme with inverse pitch, and the picture quality. Every change is
+// stored and takes effect at once. Its Back (and Escape, the phone's back key, the pad's B) fades
+// it out and fades in the menu it was opened from, which the caller sets on `back` (mainMenu,
+// pauseMenu). Built hidden; a CrossFadeCanvasGroups from the menu to `group` opens it. A scene with
+// a second screen of the same names (the flight's own controls panel) gives a `prefix` for every
 // object name of this one.
 struct SettingsScreen {
   engine::CanvasGroup& group;

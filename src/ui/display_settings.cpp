@@ -28,9 +28,10 @@ bool DisplaySettings::Fullscreen(const engine::SettingsStore& store) {
 }
 
 DisplaySettings::Size DisplaySettings::WindowSize(const engine::SettingsStore& store) {
-  return {std::clamp(store.GetInt(WINDOW_WIDTH, DEFAULT_SIZE.width), MIN_SIZE.width, MAX_SIZE.width),
-          std::clamp(store.GetInt(WINDOW_HEIGHT, DEFAULT_SIZE.height), MIN_SIZE.height,
-                     MAX_SIZE.height)};
+  return {
+      std::clamp(store.GetInt(WINDOW_WIDTH, DEFAULT_SIZE.width), MIN_SIZE.width, MAX_SIZE.width),
+      std::clamp(store.GetInt(WINDOW_HEIGHT, DEFAULT_SIZE.height), MIN_SIZE.height,
+                 MAX_SIZE.height)};
 }
 
 void DisplaySettings::SetFullscreen(bool fullscreen) {

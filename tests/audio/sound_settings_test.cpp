@@ -29,8 +29,8 @@ TEST_F(SoundSettingsTest, StoredVolumesAreLimitedAndApplied) {
     int stored;
     int read;
   };
-  for (const Case c : {Case{-5, 0}, Case{0, 0}, Case{57, 57}, Case{101, 100},
-                       Case{2147483647, 100}, Case{-2147483647 - 1, 0}}) {
+  for (const Case c : {Case{-5, 0}, Case{0, 0}, Case{57, 57}, Case{101, 100}, Case{2147483647, 100},
+                       Case{-2147483647 - 1, 0}}) {
     store.SetInt(SoundSettings::MUSIC_VOLUME, c.stored);
     store.SetInt(SoundSettings::EFFECTS_VOLUME, c.stored);
     EXPECT_EQ(SoundSettings::MusicVolume(), c.read) << c.stored;

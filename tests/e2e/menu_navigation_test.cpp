@@ -15,8 +15,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
 #include "fuel/fuel_controller.h"
-#include "level/pause_controller.h"
 #include "game_state/game_model.h"
+#include "level/pause_controller.h"
 #include "scenes/flight_hud.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/privacy_scene.h"
@@ -55,8 +55,8 @@ class MenuNavigationTest : public test::EngineTest, public ::testing::WithParamI
 
   void Do(Act act) {
     if (GetParam() == Device::Keys) {
-      static constexpr KeyCode kKeys[] = {KeyCode::Up,     KeyCode::Down,   KeyCode::Left,
-                                          KeyCode::Right,  KeyCode::Return, KeyCode::Escape,
+      static constexpr KeyCode kKeys[] = {KeyCode::Up,    KeyCode::Down,   KeyCode::Left,
+                                          KeyCode::Right, KeyCode::Return, KeyCode::Escape,
                                           KeyCode::Escape};
       const KeyCode key = kKeys[static_cast<int>(act)];
       input->InjectKeyDown(key);
@@ -258,7 +258,7 @@ TEST_P(MenuNavigationTest, TheFailureMenuAndTheAdScreen) {
 INSTANTIATE_TEST_SUITE_P(ByDevice, MenuNavigationTest, ::testing::Values(Device::Keys, Device::Pad),
                          [](const ::testing::TestParamInfo<Device>& param) {
                            return param.param == Device::Keys ? std::string("KeysOnly")
-                                                             : std::string("GamepadOnly");
+                                                              : std::string("GamepadOnly");
                          });
 
 }  // namespace

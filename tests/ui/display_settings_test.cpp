@@ -18,9 +18,9 @@ TEST(DisplaySettingsTest, StoredSizesAreLimited) {
     int width, height;
     DisplaySettings::Size read;
   };
-  for (const Case& c : {Case{1600, 900, {1600, 900}}, Case{0, -1, DisplaySettings::MIN_SIZE},
-                        Case{100000, 2147483647, DisplaySettings::MAX_SIZE},
-                        Case{800, 20000, {800, 4320}}}) {
+  for (const Case& c :
+       {Case{1600, 900, {1600, 900}}, Case{0, -1, DisplaySettings::MIN_SIZE},
+        Case{100000, 2147483647, DisplaySettings::MAX_SIZE}, Case{800, 20000, {800, 4320}}}) {
     store.SetInt(DisplaySettings::WINDOW_WIDTH, c.width);
     store.SetInt(DisplaySettings::WINDOW_HEIGHT, c.height);
     EXPECT_EQ(DisplaySettings::WindowSize(), c.read) << c.width << "x" << c.height;

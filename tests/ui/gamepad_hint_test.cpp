@@ -15,10 +15,12 @@ using engine::GamepadLayout;
 // and goes back to its own text when the pad is unplugged.
 TEST(GamepadHintText, NamesEachPadsButtons) {
   const char* pattern = "{A} takes off, {B} brakes, {Start} pauses";
-  EXPECT_EQ(GamepadHint::Format(pattern, GamepadLayout::Xbox), "A takes off, B brakes, Start pauses");
+  EXPECT_EQ(GamepadHint::Format(pattern, GamepadLayout::Xbox),
+            "A takes off, B brakes, Start pauses");
   EXPECT_EQ(GamepadHint::Format(pattern, GamepadLayout::PlayStation),
             "Cross takes off, Circle brakes, Options pauses");
-  EXPECT_EQ(GamepadHint::Format(pattern, GamepadLayout::Nintendo), "A takes off, B brakes, + pauses");
+  EXPECT_EQ(GamepadHint::Format(pattern, GamepadLayout::Nintendo),
+            "A takes off, B brakes, + pauses");
   EXPECT_EQ(GamepadHint::Format("{X} {A", GamepadLayout::Xbox), "{X} {A");
 }
 

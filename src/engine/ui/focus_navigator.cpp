@@ -41,8 +41,8 @@ std::shared_ptr<Texture> RingTexture(int w, int h, float radius, float stroke, f
       const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
       const float d = -(outside + std::min(std::max(qx, qy), 0.0f) - radius);
       // 0..rim: the white rim; rim..rim+stroke: the navy stroke; further in: clear.
-      const float cover = std::clamp(d + 0.5f, 0.0f, 1.0f) *
-                          std::clamp(rim + stroke - d + 0.5f, 0.0f, 1.0f);
+      const float cover =
+          std::clamp(d + 0.5f, 0.0f, 1.0f) * std::clamp(rim + stroke - d + 0.5f, 0.0f, 1.0f);
       const float navyShare = std::clamp(d - rim + 0.5f, 0.0f, 1.0f);
       const vec3 colour = glm::mix(vec3(1.0f), navy, navyShare);
       uint8_t* p =
@@ -282,8 +282,8 @@ void FocusNavigator::DrawRing(UiPainter& painter) {
                           stroke, rim);
   }
   // Steady, not pulsing: a still menu then draws the same picture and costs no redraws.
-  painter.DrawImage({min.x - pad, screen.y - max.y - pad, static_cast<float>(w), static_cast<float>(h)},
-                    texture);
+  painter.DrawImage(
+      {min.x - pad, screen.y - max.y - pad, static_cast<float>(w), static_cast<float>(h)}, texture);
 }
 
 }  // namespace engine
