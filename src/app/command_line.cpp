@@ -44,6 +44,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.windowGiven = true;
     } else if (arg == "--show-fps") {
       o.showFps = true;
+    } else if (arg == "--verbose") {
+      o.verbose = true;
     } else if (arg == "--log-frame-times") {
       o.logFrameTimes = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -121,6 +123,7 @@ std::string UsageText() {
          "  --window WxH         window size (default: the one chosen in the settings, 1280x720)\n"
          "  --fullscreen         fill the screen\n"
          "  --log FILE           write the log to FILE instead of game.log in the data folder\n"
+         "  --verbose            print the log on the console too (else only its errors)\n"
          "  --quality LEVEL      low, medium or high drawing for this run (default: the stored\n"
          "                       setting, medium when none)\n"
          "  --show-fps           show the frame rate in the window's corner\n"

@@ -21,6 +21,7 @@ struct CommandLine {
   bool fullscreen = false;
   bool windowGiven = false;    // --window or --fullscreen: the stored display settings give way
   bool showFps = false;        // the frame rate in the corner of the window
+  bool verbose = false;        // the game's log lines on the console too, not only in the file
   bool logFrameTimes = false;  // frame-time percentiles and per-pass times in the log at exit
   std::string quality;         // "low", "medium" or "high"; empty: the stored setting
   bool showHelp = false;

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "app/self_playing_pilot.h"
+#include "app/story_log.h"
 #include "engine/platform/game_systems.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/window.h"
@@ -121,6 +122,8 @@ int RunGame(const CommandLine& options) {
   std::error_code ec;
   fs::create_directories(dataDir, ec);
   const fs::path logFile = options.logFile.empty() ? dataDir / "game.log" : fs::path(options.logFile);
+  // The console tells the story (StoryLog); the detail is in the file unless asked for.
+  if (!options.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   if (!engine::Log::SetFile(logFile)) {
     engine::Log::Warning("Cannot write the log file \"" + logFile.string() + "\"");
   }
@@ -167,6 +170,9 @@ int RunGame(const CommandLine& options) {
                                   &store);
     SoundSettings::Apply();
     RegisterScenes(engine);
+    engine::SceneObject& storyObject = engine.scene().CreateObject("StoryLog");
+    storyObject.SetSurvivesLoads();
+    StoryLog& story = storyObject.AddComponent<StoryLog>();
     if (options.autopilot) {
       engine::SceneObject& pilot = engine.scene().CreateObject("Autopilot");
       pilot.SetSurvivesLoads();
@@ -175,6 +181,7 @@ int RunGame(const CommandLine& options) {
     const std::string first = options.scene.empty() ? kFirstScene : options.scene;
     if (!engine.LoadSceneNow(first)) return 2;
     exitCode = window ? RunWindowed(engine, *window, options) : RunHeadless(engine, options);
+    story.PrintSummary();
   }
   engine::Log::SetFile({});
   return exitCode;

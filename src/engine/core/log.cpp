@@ -12,6 +12,7 @@ struct LogState {
   std::mutex mutex;  // the audio thread of a sound back end may log too
   std::ofstream file;
   bool quiet = false;
+  LogLevel console = LogLevel::Info;
   std::vector<LogCapture*> captures;
 };
 LogState& State() {
@@ -35,7 +36,7 @@ void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 void Log::Write(LogLevel level, std::string_view message) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  if (!s.quiet) {
+  if (!s.quiet && level >= s.console) {
     std::cerr << Prefix(level) << message << '\n';
   }
   if (s.file.is_open()) {
@@ -58,6 +59,12 @@ void Log::SetQuiet(bool quiet) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.quiet = quiet;
+}
+
+void Log::SetConsoleLevel(LogLevel lowest) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.console = lowest;
 }
 
 LogCapture::LogCapture() {

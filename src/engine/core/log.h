@@ -22,6 +22,8 @@ class Log {
   static bool SetFile(const std::filesystem::path& path);
   // Silences standard error (the file and captures still get everything).
   static void SetQuiet(bool quiet);
+  // Writes only messages at `lowest` or above to standard error (Info, the default: all).
+  static void SetConsoleLevel(LogLevel lowest);
 };
 
 // Records every message logged while it exists, for tests. Captures nest.
