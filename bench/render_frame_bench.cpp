@@ -90,6 +90,7 @@ void BM_EngineFrame(benchmark::State& state) {
   auto& renderer = engine.AddSystem(
       std::make_unique<RenderSystem>([] { return glm::ivec2(kWidth, kHeight); }, false));
   // Argument: samples per pixel. 1 draws what the bare loop draws; 4 is the game's default.
+  renderer.quality = RenderQuality::High;  // the samples asked for, on any GL
   renderer.msaaSamples = static_cast<int>(state.range(0));
   {
     engine::Scene::ConstructionScope scope(engine.scene());
