@@ -74,6 +74,7 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
   renderer.passTimer.enabled = options.logFrameTimes;
   engine::FrameTimes frameTimes;
   std::optional<std::chrono::steady_clock::time_point> lastFrame;
+  bool fullscreenSeen = window.fullscreen();
   loop.afterFrame = [&](int frame) {
     if (options.logFrameTimes) {
       // The first frames compile shaders and fill caches: they say nothing about the steady rate.
@@ -89,6 +90,12 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
       // Below the flight's rate the 3D backdrop (a menu's country, the paused flight) is redrawn
       // ten times a second and the frame only when something changed.
       renderer.cameraInterval = cap < 60 ? 0.1 : 0.0;
+      // F11 and Alt+Enter switch fullscreen in the window itself: the choice is kept as the
+      // settings screen's would be.
+      if (window.fullscreen() != fullscreenSeen) {
+        fullscreenSeen = window.fullscreen();
+        DisplaySettings::SetFullscreen(fullscreenSeen);
+      }
     }
     if (screenshot && frame == options.atFrame) {
       written = renderer.SaveScreenshot(options.screenshot);
