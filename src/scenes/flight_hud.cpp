@@ -17,6 +17,7 @@
 #include "airplane/tilt_input_calibration.h"
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "engine/core/time.h"
 #include "engine/input/tilt_input.h"
 #include "engine/ui/canvas.h"
@@ -488,9 +489,17 @@ void BuildStartMenu(Scene& scene, Transform& root, const FlightHudRefs& refs,
       ui_kit::MakeElement(scene, "Instructions", c, At({0, 0}, {0, 0}, {88, 88}));
   Image& hint = ui_kit::AddImage(hintRect, colors::kSky, SteerHintTexture());
   hint.raycastTarget = false;
-  Text& hintText = ui_kit::MakeBody(scene, "InstructionsText", hintRect.transform(),
-                                    "Press and drag anywhere to steer. Collect the glowing spheres "
-                                    "before the tank runs dry.",
+  // The hint for the device in hand: touch on a phone; keys and the mouse on a desktop (the
+  // gamepad hint takes over while a pad is connected).
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+  const char* steerText =
+      "Press and drag anywhere to steer. Collect the glowing pickups before the tank runs dry.";
+#else
+  const char* steerText =
+      "Arrow keys or W A S D steer (or drag with the mouse), Space brakes, Esc pauses. Collect "
+      "the pickups before the tank runs dry.";
+#endif
+  Text& hintText = ui_kit::MakeBody(scene, "InstructionsText", hintRect.transform(), steerText,
                                     At({0, 0.5f}, {104, 0}, {368, 88}), colors::kInkSoft,
                                     Text::Anchor::MiddleLeft);
   presenter.followers.push_back({&hint, &hintText});
@@ -508,26 +517,27 @@ void BuildStartMenu(Scene& scene, Transform& root, const FlightHudRefs& refs,
   fadeOut.gameLogoImage = &logo;
   fadeOut.instructionsImage = &hint;
 
-  // The controls panel the Controls button opens: tilt steering and inverted pitch.
-  Dialog panel = MakeDialog(scene, "ControlsPanel", root, {560, 340});
+  // The controls panel the Controls button opens: the same steering choices with the same words
+  // as the settings screen of the main menu, and tilt steering where the device can tilt.
+  const bool canTilt = Input::accelerometerAvailable();
+  Dialog panel = MakeDialog(scene, "ControlsPanel", root, {560, canTilt ? 560.0f : 496.0f});
   Transform& p = panel.card.content.transform();
   ui_kit::MakeTitle(scene, "ControlsTitle", p, "Controls", At({0, 1}, {0, 0}, {512, 56}),
                     colors::kInk, Text::Anchor::MiddleLeft);
-  ui_kit::ToggleParts tilt =
-      ui_kit::MakeToggle(scene, "TiltToggle", p, "Tilt your device to steer",
-                         At({0, 1}, {0, -72}, {512, 56}), ControlsPrefs::IsTiltEnabled());
-  ui_kit::ToggleParts invert =
-      ui_kit::MakeToggle(scene, "InversePitchToggle", p, "Invert pitch (push up to dive)",
-                         At({0, 1}, {0, -136}, {512, 56}), ControlsPrefs::IsInversePitch());
+  if (canTilt) {
+    ui_kit::ToggleParts tilt =
+        ui_kit::MakeToggle(scene, "TiltToggle", p, "Tilt your device to steer",
+                           At({0, 1}, {0, -64}, {512, 56}), ControlsPrefs::IsTiltEnabled());
+    auto& setting = panel.root.AddComponent<ControlsSetting>();
+    setting.tiltControls = &tilt.toggle;
+    tilt.toggle.onValueChanged.AddListener(&setting, &ControlsSetting::OnTiltEnabledChanged);
+  }
+  BuildSteeringSettings(scene, p, *panel.root.GetComponent<RectTransform>(), "Flight",
+                        {0, canTilt ? -128.0f : -64.0f});
   ui_kit::ButtonParts close =
       MenuButton(scene, "ControlsCloseButton", p, "Done", At({1, 0}, {0, 0}, {200, 60}),
                  ui_kit::ButtonKind::Secondary, {KeyCode::Escape});
   close.button.isBackControl = true;
-  auto& setting = panel.root.AddComponent<ControlsSetting>();
-  setting.tiltControls = &tilt.toggle;
-  setting.inversePitchMobile = &invert.toggle;
-  tilt.toggle.onValueChanged.AddListener(&setting, &ControlsSetting::OnTiltEnabledChanged);
-  invert.toggle.onValueChanged.AddListener(&setting, &ControlsSetting::OnInversePitchChanged);
   SceneObject* panelObject = &panel.root;
   controls.button.onClick.AddListener([ref = Ref<SceneObject>(panelObject)] {
     if (SceneObject* o = ref.get()) o->SetActive(true);

@@ -84,12 +84,13 @@ void BuildDisplay(Scene& scene, Transform& c, const std::string& prefix) {
   }
 }
 
-// The steering scheme (one of three) and inverse pitch.
-void BuildControls(Scene& scene, Transform& c, RectTransform& panel, const std::string& prefix) {
-  MakeHeading(scene, prefix + "ControlsHeading", c, "Controls",
-              At({0, 1}, {kRightColumn, -70}, {kColumn, 40}));
-  MakeBody(scene, prefix + "ControlsHint", c,
-           "How the keyboard and mouse steer:", At({0, 1}, {kRightColumn, -112}, {kColumn, 30}));
+}  // namespace
+
+void BuildSteeringSettings(Scene& scene, Transform& c, RectTransform& panel,
+                           const std::string& prefix, vec2 at) {
+  MakeHeading(scene, prefix + "ControlsHeading", c, "Controls", At({0, 1}, at, {kColumn, 40}));
+  MakeBody(scene, prefix + "ControlsHint", c, "How the keyboard and mouse steer:",
+           At({0, 1}, at + vec2(0, -42), {kColumn, 30}));
   auto& schemes = c.sceneObject().AddComponent<ToggleGroup>();
   struct Scheme {
     const char* name;
@@ -99,23 +100,25 @@ void BuildControls(Scene& scene, Transform& c, RectTransform& panel, const std::
   const Scheme rows[] = {
       {names::kClassicToggle, "Classic", "Keyboard flying, with roll."},
       {names::kMouseToggle, "Mouse", "The mouse moves the nose."},
-      {names::kCasualToggle, "Casual", "Keyboard flying, without roll."},
+      // The roll choice is kept with the settings but does not change how the plane flies, so
+      // Casual says so rather than promise a plane without roll.
+      {names::kCasualToggle, "Casual", "Steers as Classic does."},
   };
   Toggle* toggles[3] = {};
   for (int i = 0; i < 3; ++i) {
-    const float y = -150.0f - 58.0f * static_cast<float>(i);
+    const float y = at.y - 80.0f - 58.0f * static_cast<float>(i);
     ToggleParts row = MakeToggle(scene, prefix + rows[i].name, c, rows[i].label,
-                                 At({0, 1}, {kRightColumn, y}, {150, 48}), false);
+                                 At({0, 1}, {at.x, y}, {150, 48}), false);
     row.label.bold = true;
     row.toggle.SetGroup(&schemes);
     MakeBody(scene, prefix + rows[i].name + "Detail", c, rows[i].detail,
-             At({0, 1}, {kRightColumn + 156, y}, {kColumn - 156, 48}), colors::kInkSoft,
+             At({0, 1}, {at.x + 156, y}, {kColumn - 156, 48}), colors::kInkSoft,
              Text::Anchor::MiddleLeft);
     toggles[i] = &row.toggle;
   }
   ToggleParts inverse = MakeToggle(scene, prefix + names::kInversePitchToggle, c,
                                    "Inverse pitch (pull back to climb)",
-                                   At({0, 1}, {kRightColumn, -328}, {kColumn, 48}), false);
+                                   At({0, 1}, at + vec2(0, -258), {kColumn, 48}), false);
 
   auto& setting = panel.sceneObject().AddComponent<ControlsSetting>();
   setting.classicControls = toggles[0];
@@ -138,6 +141,8 @@ void BuildControls(Scene& scene, Transform& c, RectTransform& panel, const std::
     if (ref) ref->OnInversePitchChanged(on);
   });
 }
+
+namespace {
 
 // How much the renderer spends on a frame: stored by name, applied from the next frame on.
 void BuildQuality(Scene& scene, Transform& c, const std::string& prefix) {
@@ -187,7 +192,7 @@ SettingsScreen BuildSettingsScreen(Scene& scene, Transform& root, const std::str
 
   BuildSound(scene, c, prefix);
   if (DisplaySettings::Available()) BuildDisplay(scene, c, prefix);
-  BuildControls(scene, c, panel, prefix);
+  BuildSteeringSettings(scene, c, panel, prefix, {kRightColumn, -70});
   BuildQuality(scene, c, prefix);
 
   ButtonParts back = MakeButton(scene, prefix + names::kBackButton, c, "Back",

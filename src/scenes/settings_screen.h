@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/math.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -35,5 +36,11 @@ struct SettingsScreen {
   engine::CanvasGroup& group;
   BackButton& back;
 };
+// The steering part of the screen on its own, for the flight's controls panel: the scheme (one of
+// three) and inverse pitch, in a column 480 wide whose top-left is `at` on `content`, with the
+// component that stores them on `panel`. The same choices with the same words in both places.
+void BuildSteeringSettings(engine::Scene& scene, engine::Transform& content,
+                           engine::RectTransform& panel, const std::string& prefix, engine::vec2 at);
+
 SettingsScreen BuildSettingsScreen(engine::Scene& scene, engine::Transform& root,
                                    const std::string& prefix = "");

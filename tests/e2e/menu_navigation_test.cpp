@@ -173,7 +173,8 @@ TEST_P(MenuNavigationTest, FromTheFirstStartToAFlightAndBackToTheMenu) {
   Do(Act::Down);
   ASSERT_TRUE(FocusOn(flight_hud::kControlsButton)) << Focused();
   Do(Act::Submit);
-  ASSERT_TRUE(FocusOn("TiltToggle")) << Focused();
+  // The first steering choice (a desktop has no tilt choice).
+  ASSERT_TRUE(FocusOn("FlightClassicControlsToggle")) << Focused();
   Do(Act::Back);
   ASSERT_TRUE(FocusOn(flight_hud::kControlsButton)) << Focused();
   EXPECT_FALSE(Shown("ControlsPanel"));

@@ -292,8 +292,19 @@ TEST_F(FlightHudTest, PressAndDragOnTheScreenSteers) {
   EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Roll"), 0.0f);
 }
 
-// Choosing tilt steering on the controls panel swaps the joystick for the tilt interface.
+// The controls panel offers the settings screen's steering choices; tilt only on a device that
+// can tilt. Choosing tilt steering swaps the joystick for the tilt interface.
 TEST_F(FlightHudTest, ControlsPanelSwitchesToTiltAndBack) {
+  Seconds(6);
+  ASSERT_TRUE(Press(flight_hud::kControlsButton));
+  EXPECT_EQ(Find<Toggle>("TiltToggle"), nullptr) << "no accelerometer, no tilt choice";
+  EXPECT_NE(Find<Toggle>("FlightClassicControlsToggle"), nullptr);
+  EXPECT_NE(Find<Toggle>("FlightInversePitchToggle"), nullptr);
+  ASSERT_TRUE(Press("ControlsCloseButton"));
+
+  input->InjectAcceleration({0.0f, 0.0f, -1.0f});  // a phone
+  Frame();
+  ASSERT_TRUE(engine.LoadSceneNow(kScene));
   Seconds(6);
   ASSERT_TRUE(Press(flight_hud::kControlsButton));
   ASSERT_TRUE(Shown("ControlsPanel"));
