@@ -15,9 +15,7 @@ class GamepadHint : public engine::Component {
  public:
   engine::Ref<engine::Text> text;
   // "{A}", "{B}" and "{Start}" stand for the pad's names of those buttons.
-  std::string padText =
-      "Left stick steers, right stick works the rudder, {B} brakes and {Start} "
-      "pauses. {A} takes off.";
+  std::string padText = "Left stick steers, {B} brakes, {Start} pauses. {A} takes off.";
 
   // The name a pad of `layout` prints on `button` (A, B, Start; Cross, Circle, Options; ...).
   static std::string_view ButtonName(engine::GamepadButton button, engine::GamepadLayout layout);
