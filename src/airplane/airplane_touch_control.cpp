@@ -76,8 +76,13 @@ void AirplaneTouchControl::OnPointerUp(const engine::PointerEventData& /*event*/
   m_Dragging = false;
   m_Id = -1;
   SetAxes(0.0f, 0.0f);
-  if (baseImage) {
-    if (engine::Image* handle = handleImage.get()) handle->transform().SetLocalPosition({0, 0, 0});
+  if (engine::Image* base = baseImage.get()) {
+    if (engine::Image* handle = handleImage.get()) {
+      handle->transform().SetLocalPosition({0, 0, 0});
+      handle->SetEnabled(false);
+    }
+    // The stick goes with the finger: a ring left on screen reads as a control still held.
+    base->SetEnabled(false);
   }
 }
 

@@ -17,7 +17,7 @@
 // "Pitch" reading. For the plane to follow it, the scene names its axes "Roll" and "Pitch".
 //
 // The axes are registered while the component is enabled. Releasing the finger centres the axes
-// and the handle; both images stay where the stick was last placed.
+// and the handle and hides both images until the next press.
 class AirplaneTouchControl : public engine::Component, public engine::PointerHandler {
  public:
   enum class AxisOption { Both = 0, OnlyHorizontal = 1, OnlyVertical = 2 };

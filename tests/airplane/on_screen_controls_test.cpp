@@ -96,7 +96,8 @@ TEST_F(OnScreenControlsTest, JoystickPublishesTheFingersOffset) {
   EXPECT_EQ(stick.pointerId(), -1);
   EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Roll"), 0.0f);
   EXPECT_EQ(stick.handleImage->transform().localPosition(), vec3(0.0f));
-  EXPECT_TRUE(stick.baseImage->enabled());  // stays where it was last placed
+  EXPECT_FALSE(stick.baseImage->enabled()) << "the ring goes when the finger lifts";
+  EXPECT_FALSE(stick.handleImage->enabled());
 }
 
 TEST_F(OnScreenControlsTest, KnobStaysUnderTheFingerOnAScaledCanvas) {
