@@ -5,6 +5,7 @@
 #include "audio/music_controller.h"
 #include "engine/core/time.h"
 #include "engine/input/input_fixture.h"
+#include "engine/ui/canvas_group.h"
 #include "level/pause_button.h"
 #include "level/restart_level_button.h"
 
@@ -110,6 +111,29 @@ TEST_F(PauseControllerTest, TheBackKeyFollowsThePanel) {
   PressBack();
   EXPECT_TRUE(controller->paused());
   EXPECT_EQ(listener->resumes, 0);
+
+  // A screen opened over the panel (the settings) leaves it up but not taking presses; the back
+  // key that closes that screen brings the panel back in the same frame, and must not also
+  // resume the flight behind it.
+  auto& group = panel->AddComponent<CanvasGroup>();
+  panel->SetActive(true);
+  group.interactable = false;
+  Frame();
+  class CloseOnBack : public Component {
+   public:
+    Ref<CanvasGroup> panelGroup;
+
+   protected:
+    void OnFrame() override {
+      if (Input::GetKeyDown(KeyCode::Escape) && panelGroup) panelGroup->interactable = true;
+    }
+  };
+  Create("SettingsBack").AddComponent<CloseOnBack>().panelGroup = &group;
+  PressBack();
+  EXPECT_TRUE(Paused());
+  EXPECT_TRUE(group.interactable);
+  PressBack();  // now the panel's own: resume
+  EXPECT_TRUE(Running());
 }
 
 TEST_F(PauseControllerTest, PausingNeverStacksAndNeverOverridesAStoppedGame) {
