@@ -3,16 +3,16 @@
 #include "engine/core/transform.h"
 
 void MobileInputDependentContent::OnEnabled() {
-  const bool show = _inputMode == RUNNING_MODE;
+  const bool show = inputMode == RUNNING_MODE;
   for (const engine::Ref<engine::SceneObject>& object : _content) {
     if (engine::SceneObject* content = object.get()) content->SetActive(show);
   }
-  if (_childrenOfThisObject) {
+  if (childrenOfThisObject) {
     // A copy: switching a child may run code that changes the hierarchy.
     const std::vector<engine::Transform*> children = transform().children();
     for (engine::Transform* child : children) child->sceneObject().SetActive(show);
   }
-  for (const engine::Ref<engine::Component>& behaviour : _behaviours) {
+  for (const engine::Ref<engine::Component>& behaviour : behaviours) {
     if (engine::Component* component = behaviour.get()) component->SetEnabled(show);
   }
 }

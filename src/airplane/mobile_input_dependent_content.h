@@ -13,12 +13,12 @@ class MobileInputDependentContent : public engine::Component {
  public:
   enum class InputMode { StandaloneInput = 0, MobileInput = 1 };
 
-  InputMode _inputMode = InputMode::StandaloneInput;
+  InputMode inputMode = InputMode::StandaloneInput;
   std::vector<engine::Ref<engine::SceneObject>> _content;
   // Components switched on or off with the content. Must not hold empty entries.
-  std::vector<engine::Ref<engine::Component>> _behaviours;
+  std::vector<engine::Ref<engine::Component>> behaviours;
   // Also switch every direct child of this object.
-  bool _childrenOfThisObject = false;
+  bool childrenOfThisObject = false;
 
   // The game runs on a touch screen, also on the desktop (the mouse acts as a touch).
   static constexpr InputMode RUNNING_MODE = InputMode::MobileInput;

@@ -12,8 +12,8 @@ void Propeller::OnDisabled() {
 }
 
 void Propeller::OnFirstActivated() {
-  if (engine::Renderer* renderer = _propRenderer.get()) renderer->SetEnabled(true);
-  if (engine::SceneObject* finalProp = _finalProp.get()) finalProp->SetActive(false);
+  if (engine::Renderer* renderer = propRenderer.get()) renderer->SetEnabled(true);
+  if (engine::SceneObject* prop = finalProp.get()) prop->SetActive(false);
   // Play may already have been pressed (a level that plays on start) before the first frame.
   if (_action == nullptr) _action = &Propeller::Idle;
 }
@@ -33,7 +33,7 @@ Propeller::State Propeller::state() const {
 }
 
 void Propeller::Spin() {
-  transform().Rotate({0.0f, 0.0f, -_speedCurrent * engine::Time::deltaTime()});
+  transform().Rotate({0.0f, 0.0f, -speedCurrent * engine::Time::deltaTime()});
 }
 
 void Propeller::Idle() {
@@ -42,12 +42,12 @@ void Propeller::Idle() {
 
 void Propeller::Starting() {
   Spin();
-  if (_speedCurrent < _speedFull) {
-    _speedCurrent += SPIN_UP_RATE * engine::Time::deltaTime();
+  if (speedCurrent < speedFull) {
+    speedCurrent += SPIN_UP_RATE * engine::Time::deltaTime();
     return;
   }
-  if (engine::Renderer* renderer = _propRenderer.get()) renderer->SetEnabled(false);
-  if (engine::SceneObject* finalProp = _finalProp.get()) finalProp->SetActive(true);
+  if (engine::Renderer* renderer = propRenderer.get()) renderer->SetEnabled(false);
+  if (engine::SceneObject* prop = finalProp.get()) prop->SetActive(true);
   _action = &Propeller::FinalFlight;
 }
 

@@ -10,10 +10,10 @@
 // the level. A three-state machine whose current state's behaviour runs every frame.
 class Propeller : public engine::Component {
  public:
-  float _speedCurrent = 100.0f;  // degrees per second, about the local z axis
-  float _speedFull = 1000.0f;    // spin at which _finalProp takes over
-  engine::Ref<engine::Renderer> _propRenderer;
-  engine::Ref<engine::SceneObject> _finalProp;
+  float speedCurrent = 100.0f;  // degrees per second, about the local z axis
+  float speedFull = 1000.0f;    // spin at which finalProp takes over
+  engine::Ref<engine::Renderer> propRenderer;
+  engine::Ref<engine::SceneObject> finalProp;
 
   // Spin-up rate after play, degrees per second per second: (1000 - 100) / 70 is about 12.9 s.
   static constexpr float SPIN_UP_RATE = 70.0f;

@@ -16,11 +16,11 @@ void GameMusic::OnDisabled() {
 }
 
 void GameMusic::HandlePlayerWin() {
-  _targetVolume = WIN_VOLUME;
+  targetVolume = WIN_VOLUME;
 }
 
 void GameMusic::HandleStart() {
-  _targetVolume = _maxTargetVolume;
+  targetVolume = maxTargetVolume;
 }
 
 void GameMusic::OnFrame() {
@@ -28,5 +28,5 @@ void GameMusic::OnFrame() {
   if (source == nullptr) return;
   const float step = VOLUME_CHANGE_RATE * engine::Time::deltaTime();
   const float volume = source->volume();
-  source->SetVolume(volume + std::clamp(_targetVolume - volume, -step, step));
+  source->SetVolume(volume + std::clamp(targetVolume - volume, -step, step));
 }

@@ -35,11 +35,11 @@ void FuelControllerV2::HandleTakeOff() {
 
 void FuelControllerV2::Fly() {
   GameModel::Fuel += Time::deltaTime() * -BURN_PER_SECOND;
-  if (Slider* slider = _fuelSlider.get()) slider->SetValue(GameModel::Fuel);
+  if (Slider* slider = fuelSlider.get()) slider->SetValue(GameModel::Fuel);
   // There is no dry state: while the tank stays dry the menu is shown again every frame, which
   // keeps it opaque and leaves time running.
   if (GameModel::Fuel < DRY_LEVEL) {
-    if (LevelFailScreen* fail = _failController.get()) {
+    if (LevelFailScreen* fail = failController.get()) {
       fail->SetEnabled(true);
       fail->ShowLevelFailed();
     }

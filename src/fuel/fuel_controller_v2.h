@@ -20,9 +20,9 @@ class FuelControllerV2 : public engine::Component {
   static constexpr float DRY_LEVEL = 0.01f;
 
   // Shows GameModel::Fuel; its range is set by the scene. Optional.
-  engine::Ref<engine::Slider> _fuelSlider;
+  engine::Ref<engine::Slider> fuelSlider;
   // The failure screen shown while the tank is dry. Optional.
-  engine::Ref<LevelFailScreen> _failController;
+  engine::Ref<LevelFailScreen> failController;
 
   bool flying() const { return _action == &FuelControllerV2::Fly; }
 

@@ -9,7 +9,7 @@ class FuelProgressBarCircle : public FuelProgressBar {
  public:
   // Show the amount by scaling both layers instead of filling them.
   bool decreaseByScaling = false;
-  bool _blinking = false;
+  bool blinking = false;
 
  protected:
   void DrawAmount(float fuel) override;

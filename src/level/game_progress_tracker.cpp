@@ -90,7 +90,7 @@ void GameProgressTracker::RegisterPickup(int index) {
 void GameProgressTracker::ShowPickupCounter(int index) {
   Log::Info("ShowPickupCounter =" + std::to_string(index));
   if (Image* icon = pickupIconWIndex.get()) {
-    icon->sprite = _spritesCollectIcons[static_cast<size_t>(index)];
+    icon->sprite = spritesCollectIcons[static_cast<size_t>(index)];
     FadeIn(icon);
   }
   FadeIn(pickupIconImage.get());

@@ -28,10 +28,10 @@ class GameProgressTracker : public engine::Component {
   engine::Ref<engine::Text> pickupsTotalText;
   // A fixed icon beside the counter.
   engine::Ref<engine::Image> pickupIconImage;
-  // The icon of the kind just collected, taken from _spritesCollectIcons.
+  // The icon of the kind just collected, taken from spritesCollectIcons.
   engine::Ref<engine::Image> pickupIconWIndex;
   // One icon per pickup kind 0, 1, 2.
-  std::array<std::shared_ptr<engine::Texture>, 3> _spritesCollectIcons{};
+  std::array<std::shared_ptr<engine::Texture>, 3> spritesCollectIcons{};
 
   // The handler of PickupSphere::OnCollectEvent: `index` is the kind collected.
   void RegisterPickup(int index);

@@ -21,7 +21,7 @@ void StartLevelController::OnFirstActivated() {
   GameModel::InitGame();
 
   if (FindObject(MUSIC) == nullptr) {
-    if (SceneObject* music = Spawn(_musicPrefab, vec3(0.0f), quat(1.0f, 0.0f, 0.0f, 0.0f))) {
+    if (SceneObject* music = Spawn(musicPrefab, vec3(0.0f), quat(1.0f, 0.0f, 0.0f, 0.0f))) {
       music->SetName(MUSIC);
     }
   }

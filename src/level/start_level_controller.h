@@ -30,7 +30,7 @@ class StartLevelController : public LevelStartState {
   // Local position of the camera pivot in flight.
   engine::vec3 cameraPivotFinalPosition{0.0f, 10.0f, -15.0f};
   // Template of the music object, spawned when the scene has none.
-  engine::Template _musicPrefab;
+  engine::Template musicPrefab;
 
   bool isTweeningIn() const { return _isTweeningIn; }
   float tweenInProgress() const { return _tweenInProgress; }

@@ -8,9 +8,9 @@ void MapCameraRandomRotate::OnFirstActivated() {
   const float a = engine::Random::Value();
   const float b = engine::Random::Value();
   const float c = engine::Random::Value();
-  _speed = {10.0f * a, 5.0f * b, 15.0f * c};
+  speed = {10.0f * a, 5.0f * b, 15.0f * c};
 }
 
 void MapCameraRandomRotate::OnFrame() {
-  transform().Rotate(_speed * engine::Time::deltaTime());
+  transform().Rotate(speed * engine::Time::deltaTime());
 }

@@ -8,7 +8,7 @@
 class MapCameraRandomRotate : public engine::Component {
  public:
   // Degrees per second about the object's own axes; drawn when first activated.
-  engine::vec3 _speed{0.0f};
+  engine::vec3 speed{0.0f};
 
  protected:
   void OnFirstActivated() override;

@@ -20,7 +20,7 @@ void HideAtRandom(const engine::Ref<engine::SceneObject>& object) {
 void MapIntroUI::OnFirstActivated() {
   Instance = this;
   MapRegistry::Init();
-  MapVisuals* map = _mapVisuals.get();
+  MapVisuals* map = mapVisuals.get();
   if (map == nullptr || map->pointCount() == 0) {
     engine::Log::Error("MapIntroUI: the map view or its points are missing");
     return;
@@ -41,14 +41,14 @@ void MapIntroUI::OnFirstActivated() {
   const std::string date =
       ComposeDateText(GameModel::Level(), engine::ApplicationShell::Current().Today().year);
   const bool dateOnTop = engine::Random::Value() > 0.5f;
-  if (_textTop) _textTop->text = dateOnTop ? date : story;
-  if (_textDown) _textDown->text = dateOnTop ? story : date;
+  if (textTop) textTop->text = dateOnTop ? date : story;
+  if (textDown) textDown->text = dateOnTop ? story : date;
   GameModel::DateText = date;
   GameModel::StoryText = story;
 
-  HideAtRandom(_panelTop);
-  HideAtRandom(_panelDown);
-  HideAtRandom(_camera);
+  HideAtRandom(panelTop);
+  HideAtRandom(panelDown);
+  HideAtRandom(camera);
 
   ScheduleCall(&MapIntroUI::LateEnableBGPoints, 0.1f);
 }
@@ -91,7 +91,7 @@ std::string MapIntroUI::ComposeDateText(int level, int currentYear) {
 }
 
 void MapIntroUI::LateEnableBGPoints() {
-  if (MapVisuals* map = _mapVisuals.get()) {
+  if (MapVisuals* map = mapVisuals.get()) {
     map->EnablePointBG(GameModel::CurrentPoint());
     map->EnablePointBG(GameModel::DestinationPoint());
   }

@@ -20,13 +20,13 @@ class MapIntroUI : public engine::Component {
  public:
   static inline engine::Ref<MapIntroUI> Instance;
 
-  engine::Ref<engine::Text> _textTop;
-  engine::Ref<engine::Text> _textDown;
-  engine::Ref<MapVisuals> _mapVisuals;
+  engine::Ref<engine::Text> textTop;
+  engine::Ref<engine::Text> textDown;
+  engine::Ref<MapVisuals> mapVisuals;
   // Each shown or hidden at random when the scene starts.
-  engine::Ref<engine::SceneObject> _panelTop;
-  engine::Ref<engine::SceneObject> _panelDown;
-  engine::Ref<engine::SceneObject> _camera;
+  engine::Ref<engine::SceneObject> panelTop;
+  engine::Ref<engine::SceneObject> panelDown;
+  engine::Ref<engine::SceneObject> camera;
 
   // The date of the far future for `level` completed levels in `currentYear`, as
   // "<month name> <day>, <year>": four days per level from January 1 of the year 9000 years on.

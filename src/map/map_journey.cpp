@@ -85,10 +85,10 @@ void MapJourney::OnFirstActivated() {
   const int destination = GameModel::DestinationPoint();
   const int points = map->pointCount();
   const auto isPoint = [&](int index) {
-    return index >= 0 && index < points && map->_points[static_cast<size_t>(index)];
+    return index >= 0 && index < points && map->points[static_cast<size_t>(index)];
   };
   const auto position = [&](int index) {
-    return map->_points[static_cast<size_t>(index)]->position();
+    return map->points[static_cast<size_t>(index)]->position();
   };
 
   bool readable = true;
@@ -134,8 +134,8 @@ void MapJourney::OnFirstActivated() {
 
 void MapJourney::FitLabels() {
   for (const Ref<Marker>& marker : mapVisuals->Markers) {
-    if (!marker || !marker->_text) continue;
-    TextMesh& text = *marker->_text;
+    if (!marker || !marker->label) continue;
+    TextMesh& text = *marker->label;
     // Long names are set smaller, so that neighbouring labels do not run into each other.
     const float letters = static_cast<float>(std::max<size_t>(CodePoints(text.text), 1));
     text.characterSize =
@@ -145,6 +145,6 @@ void MapJourney::FitLabels() {
       if (auto* sprite = plate->sceneObject().GetComponent<SpriteRenderer>())
         sprite->size = {width, 0.5f};
     }
-    if (marker->_bgSquare) marker->_bgSquare->size = {width + 0.2f, 0.7f};
+    if (marker->bgSquare) marker->bgSquare->size = {width + 0.2f, 0.7f};
   }
 }

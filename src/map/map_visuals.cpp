@@ -33,18 +33,18 @@ vec3 MoveTowards(const vec3& from, const vec3& to, float maxStep) {
 }  // namespace
 
 bool MapVisuals::IsPoint(int index) const {
-  return index >= 0 && index < pointCount() && _points[static_cast<size_t>(index)];
+  return index >= 0 && index < pointCount() && points[static_cast<size_t>(index)];
 }
 
 vec3 MapVisuals::PointPosition(int index) const {
-  return _points[static_cast<size_t>(index)]->position();
+  return points[static_cast<size_t>(index)]->position();
 }
 
 void MapVisuals::OnFirstActivated() {
   Instance = this;
   ShowingMap = false;
-  if (_circleArrow) _circleArrow->sceneObject().SetActive(false);
-  (void)engine::Random::Range(0, static_cast<int>(_mapCameras.size()));
+  if (circleArrow) circleArrow->sceneObject().SetActive(false);
+  (void)engine::Random::Range(0, static_cast<int>(mapCameras.size()));
   if (GameModel::NeedShowMap) {
     ShowingMap = true;
   } else {
@@ -57,7 +57,7 @@ void MapVisuals::OnFirstActivated() {
 
 void MapVisuals::OnFrame() {
   if (_action != nullptr) (this->*_action)();
-  if (_cameraPivot) _cameraPivot->Rotate(_cameraRotateVector * engine::Time::deltaTime());
+  if (cameraPivot) cameraPivot->Rotate(cameraRotateVector * engine::Time::deltaTime());
 }
 
 void MapVisuals::Init() {
@@ -74,11 +74,11 @@ void MapVisuals::Init() {
                        " town names; the extra points stay unnamed");
   }
   for (int i = 0; i < pointCount(); ++i) {
-    const engine::Ref<engine::Transform>& point = _points[static_cast<size_t>(i)];
+    const engine::Ref<engine::Transform>& point = points[static_cast<size_t>(i)];
     Marker* marker = nullptr;
     if (point) {
       engine::SceneObject* copy =
-          engine::Spawn(_markerPrefab, point->position(), engine::quat(1.0f, 0.0f, 0.0f, 0.0f));
+          engine::Spawn(markerPrefab, point->position(), engine::quat(1.0f, 0.0f, 0.0f, 0.0f));
       if (copy != nullptr) {
         marker = copy->GetComponent<Marker>();
         const size_t name = static_cast<size_t>(i);
@@ -160,32 +160,32 @@ int MapVisuals::GetNewDestinationPoint() {
 
 void MapVisuals::SetBikePositionVisuals() {
   const int cur = GameModel::CurrentPoint();
-  if (_mapPositionVisuals && IsPoint(cur)) {
-    _mapPositionVisuals->transform().SetPosition(PointPosition(cur));
+  if (mapPositionVisuals && IsPoint(cur)) {
+    mapPositionVisuals->transform().SetPosition(PointPosition(cur));
   }
 }
 
 void MapVisuals::StartActionMoveToCurrent() {
   const int cur = GameModel::CurrentPoint();
   if (!IsPoint(cur)) return;  // the map intro starts it again once a point is chosen
-  _target = _points[static_cast<size_t>(cur)];
+  _target = points[static_cast<size_t>(cur)];
   _action = &MapVisuals::ActionMoveToCurrent;
 }
 
 void MapVisuals::MoveTowardsTarget(const engine::Ref<engine::Transform>& zoomGoal) {
-  if (!_target || !_cameraPivot) return;
+  if (!_target || !cameraPivot) return;
   const float step = MOVE_SPEED * engine::Time::deltaTime();
-  _cameraPivot->SetPosition(MoveTowards(_cameraPivot->position(), _target->position(), step));
-  if (_mapCameraTransform && zoomGoal) {
-    _mapCameraTransform->SetLocalPosition(
-        MoveTowards(_mapCameraTransform->localPosition(), zoomGoal->localPosition(), step));
+  cameraPivot->SetPosition(MoveTowards(cameraPivot->position(), _target->position(), step));
+  if (mapCameraTransform && zoomGoal) {
+    mapCameraTransform->SetLocalPosition(
+        MoveTowards(mapCameraTransform->localPosition(), zoomGoal->localPosition(), step));
   }
 }
 
 void MapVisuals::ActionMoveToCurrent() {
-  MoveTowardsTarget(_cameraZoomInPos);
-  if (!_target || !_cameraPivot) return;
-  if (glm::distance(_cameraPivot->position(), _target->position()) < ARRIVAL_DISTANCE) {
+  MoveTowardsTarget(cameraZoomInPos);
+  if (!_target || !cameraPivot) return;
+  if (glm::distance(cameraPivot->position(), _target->position()) < ARRIVAL_DISTANCE) {
     _timer += engine::Time::deltaTime();
     if (_timer > ARRIVAL_WAIT) StartActionMoveToDestination();
   }
@@ -201,15 +201,15 @@ void MapVisuals::StartActionMoveToDestination() {
     StartGame();
     return;
   }
-  _target = _points[static_cast<size_t>(destination)];
+  _target = points[static_cast<size_t>(destination)];
   _action = &MapVisuals::ActionMoveToDestination;
   _timer = 0.0f;
-  if (_circleArrow) {
-    _circleArrow->SetPosition(PointPosition(destination));
+  if (circleArrow) {
+    circleArrow->SetPosition(PointPosition(destination));
     const int cur = GameModel::CurrentPoint();
-    if (IsPoint(cur)) _circleArrow->LookAt(PointPosition(cur));
-    _circleArrow->SetEulerAngles({90.0f, _circleArrow->eulerAngles().y, 90.0f});
-    _circleArrow->sceneObject().SetActive(true);
+    if (IsPoint(cur)) circleArrow->LookAt(PointPosition(cur));
+    circleArrow->SetEulerAngles({90.0f, circleArrow->eulerAngles().y, 90.0f});
+    circleArrow->sceneObject().SetActive(true);
   }
   if (destination < static_cast<int>(Markers.size()) && Markers[static_cast<size_t>(destination)]) {
     Markers[static_cast<size_t>(destination)]->SetSquareGreen();
@@ -218,9 +218,9 @@ void MapVisuals::StartActionMoveToDestination() {
 }
 
 void MapVisuals::ActionMoveToDestination() {
-  MoveTowardsTarget(_cameraZoomInPos2);
-  if (!_target || !_cameraPivot) return;
-  if (glm::distance(_cameraPivot->position(), _target->position()) < ARRIVAL_DISTANCE) {
+  MoveTowardsTarget(cameraZoomInPos2);
+  if (!_target || !cameraPivot) return;
+  if (glm::distance(cameraPivot->position(), _target->position()) < ARRIVAL_DISTANCE) {
     _timer += engine::Time::deltaTime();
     if (_timer > ARRIVAL_WAIT) {
       _action = nullptr;
@@ -232,7 +232,7 @@ void MapVisuals::ActionMoveToDestination() {
 void MapVisuals::NewCameraXRotation() {
   const int x = engine::Random::Range(0, 0);
   const int y = engine::Random::Range(0, 0);
-  _cameraRotateVector = {static_cast<float>(x), static_cast<float>(y), 0.0f};
+  cameraRotateVector = {static_cast<float>(x), static_cast<float>(y), 0.0f};
 }
 
 void MapVisuals::EnablePointBG(int index) {

@@ -37,24 +37,24 @@ class MapVisuals : public engine::Component {
 
   // The map points in index order: point i is town DestinationNames[i]. At most 138. Their own
   // objects are placeholders, hidden once the labels exist.
-  std::vector<engine::Ref<engine::Transform>> _points;
+  std::vector<engine::Ref<engine::Transform>> points;
   // The label of every point, entry i for point i; built by Init.
   std::vector<engine::Ref<Marker>> Markers;
-  engine::Template _markerPrefab;
-  engine::Ref<engine::SceneObject> _mapPositionVisuals;
-  engine::Ref<engine::Transform> _cameraPivot;
-  engine::Ref<engine::Transform> _mapCameraTransform;
-  engine::Ref<engine::Transform> _cameraZoomInPos;
-  engine::Ref<engine::Transform> _cameraZoomInPos2;
-  engine::Ref<engine::Transform> _circleArrow;
+  engine::Template markerPrefab;
+  engine::Ref<engine::SceneObject> mapPositionVisuals;
+  engine::Ref<engine::Transform> cameraPivot;
+  engine::Ref<engine::Transform> mapCameraTransform;
+  engine::Ref<engine::Transform> cameraZoomInPos;
+  engine::Ref<engine::Transform> cameraZoomInPos2;
+  engine::Ref<engine::Transform> circleArrow;
   // Spin of the pivot in degrees per second about its own axes; kept at zero.
-  engine::vec3 _cameraRotateVector{0.0f};
-  // Placed by the scene but unused (the start draws once over the number of _mapCameras).
-  engine::Ref<engine::Transform> _cameraZoomOutPos;
-  engine::Ref<engine::SceneObject> _allMapCameras;
-  engine::Ref<engine::SceneObject> _cameraGame;
-  std::vector<engine::Ref<engine::SceneObject>> _mapCameras;
-  engine::Ref<engine::SceneObject> _bgHills;
+  engine::vec3 cameraRotateVector{0.0f};
+  // Placed by the scene but unused (the start draws once over the number of mapCameras).
+  engine::Ref<engine::Transform> cameraZoomOutPos;
+  engine::Ref<engine::SceneObject> allMapCameras;
+  engine::Ref<engine::SceneObject> cameraGame;
+  std::vector<engine::Ref<engine::SceneObject>> mapCameras;
+  engine::Ref<engine::SceneObject> bgHills;
 
   // Labels every point (replacing the labels of an earlier call) and hides the placeholders.
   void Init();
@@ -68,7 +68,7 @@ class MapVisuals : public engine::Component {
   void EnablePointBG(int index);
   void StartGame();
 
-  int pointCount() const { return static_cast<int>(_points.size()); }
+  int pointCount() const { return static_cast<int>(points.size()); }
   float timer() const { return _timer; }
   bool movingToCurrent() const { return _action == &MapVisuals::ActionMoveToCurrent; }
   bool movingToDestination() const { return _action == &MapVisuals::ActionMoveToDestination; }

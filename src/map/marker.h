@@ -11,8 +11,8 @@
 // for the pilot's point and the destination.
 class Marker : public engine::Component {
  public:
-  engine::Ref<engine::TextMesh> _text;
-  engine::Ref<engine::SpriteRenderer> _bgSquare;
+  engine::Ref<engine::TextMesh> label;
+  engine::Ref<engine::SpriteRenderer> bgSquare;
 
   // Hides the square and shows `text`, drawn over the map (sorting order 2).
   void Init(const std::string& text);

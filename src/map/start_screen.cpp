@@ -5,7 +5,7 @@
 #include "game_state/game_model.h"
 
 void StartScreen::OnFirstActivated() {
-  if (!_locationNameText) return;
-  _locationNameText->text = "Level " + std::to_string(GameModel::Level() + 1) + ": " +
+  if (!locationNameText) return;
+  locationNameText->text = "Level " + std::to_string(GameModel::Level() + 1) + ": " +
                             GameModel::LocationName() + ", " + GameModel::DateText;
 }

@@ -8,7 +8,7 @@
 // starts, from the journey the map scene stored.
 class StartScreen : public engine::Component {
  public:
-  engine::Ref<engine::Text> _locationNameText;
+  engine::Ref<engine::Text> locationNameText;
 
  protected:
   void OnFirstActivated() override;

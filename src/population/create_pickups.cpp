@@ -20,14 +20,14 @@ void CreatePickups::LateStart() {
   Log::Info("LEVEL = " + std::to_string(level));
 
   // Kind 0 comes at every level; the others from their start level on, whatever their quota.
-  CreateObjects(_pickups[0], 2 * GameModel::NeededPickups[0]);
+  CreateObjects(pickups[0], 2 * GameModel::NeededPickups[0]);
   Log::Info("_pickups[1]");
   if (level >= GameModel::PickupsStartLevels[1]) {
-    CreateObjects(_pickups[1], 2 * GameModel::NeededPickups[1]);
+    CreateObjects(pickups[1], 2 * GameModel::NeededPickups[1]);
   }
   Log::Info("_pickups[2]");
   if (level >= GameModel::PickupsStartLevels[2]) {
-    CreateObjects(_pickups[2], 2 * GameModel::NeededPickups[2]);
+    CreateObjects(pickups[2], 2 * GameModel::NeededPickups[2]);
   }
 
   Log::Info(" GameModel.PickupPositions.Count = " +
@@ -36,7 +36,7 @@ void CreatePickups::LateStart() {
     Log::Info(" GameModel.NeededPickups[" + std::to_string(k) +
               "] = " + std::to_string(GameModel::NeededPickups[static_cast<size_t>(k)]));
   }
-  CreateObjects(_fuel, fuelCount);
+  CreateObjects(fuel, fuelCount);
 }
 
 void CreatePickups::CreateObjects(const engine::Template& prefab, int count) {
@@ -48,9 +48,9 @@ void CreatePickups::CreateObjects(const engine::Template& prefab, int count) {
   const engine::vec3 origin = transform().position();
   auto& markers = GameModel::PickupPositions;
   for (int i = 0; i < n; ++i) {
-    const float dx = engine::Random::Range(-_radius, _radius);
-    const float dy = engine::Random::Range(-_radius, _radius);
-    const float dz = engine::Random::Range(-_radius, _radius);
+    const float dx = engine::Random::Range(-radius, radius);
+    const float dy = engine::Random::Range(-radius, radius);
+    const float dz = engine::Random::Range(-radius, radius);
     engine::SceneObject* copy = engine::Spawn(prefab, origin + engine::vec3(dx, dy, dz),
                                               engine::quat(1, 0, 0, 0), &transform());
     if (copy == nullptr || i < FIRST_MARKER_COPY) continue;

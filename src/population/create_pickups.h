@@ -13,10 +13,10 @@
 class CreatePickups : public engine::Component {
  public:
   // Entry k carries a PickupSphere whose PickupIndex is k.
-  std::array<engine::Template, 3> _pickups{};
-  engine::Template _fuel;
+  std::array<engine::Template, 3> pickups{};
+  engine::Template fuel;
   // Half the edge of the scatter cube, world units.
-  float _radius = 400.0f;
+  float radius = 400.0f;
 
   // Fewest copies spawned of any template that is spawned at all.
   static constexpr int MIN_COPIES = 8;

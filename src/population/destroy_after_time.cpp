@@ -4,6 +4,6 @@
 #include "engine/core/time.h"
 
 void DestroyAfterTime::OnFrame() {
-  _timer += engine::Time::deltaTime();
-  if (_timer > TimerMax) engine::Destroy(sceneObject());
+  timer += engine::Time::deltaTime();
+  if (timer > TimerMax) engine::Destroy(sceneObject());
 }

@@ -6,7 +6,7 @@
 class DestroyAfterTime : public engine::Component {
  public:
   float TimerMax = 5.0f;
-  float _timer = 0.0f;  // game time lived so far
+  float timer = 0.0f;  // game time lived so far
 
  protected:
   void OnFrame() override;

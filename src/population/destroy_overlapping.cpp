@@ -6,8 +6,8 @@
 
 void DestroyOverlapping::Process(engine::Collider& other) {
   engine::SceneObject& target = other.sceneObject();
-  if (IsRoadItemOrForwardWall(sceneObject(), target, _tagName, _destroyForwardRoadItems,
-                              _destroysWalls)) {
+  if (IsRoadItemOrForwardWall(sceneObject(), target, tagName, destroyForwardRoadItems,
+                              destroysWalls)) {
     engine::Destroy(target);
   }
 }

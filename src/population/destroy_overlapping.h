@@ -4,14 +4,14 @@
 
 #include "engine/core/component.h"
 
-// An overlap cleaner on a trigger: destroys the objects tagged `_tagName` that overlap it, and
+// An overlap cleaner on a trigger: destroys the objects tagged `tagName` that overlap it, and
 // the "Wall" objects ahead of it along x while both wall switches are on. Checks on entering and
 // on every physics step of the overlap.
 class DestroyOverlapping : public engine::Component {
  public:
-  std::string _tagName = "RoadItem";
-  bool _destroyForwardRoadItems = true;
-  bool _destroysWalls = true;
+  std::string tagName = "RoadItem";
+  bool destroyForwardRoadItems = true;
+  bool destroysWalls = true;
 
   void Process(engine::Collider& other);
 

@@ -5,9 +5,9 @@
 
 void DestroyOverlappingForward::Process(engine::Collider& other) {
   engine::SceneObject& target = other.sceneObject();
-  if (!target.CompareTag(_tagName)) return;
+  if (!target.CompareTag(tagName)) return;
   const engine::vec3 own = transform().position();
   const engine::vec3 theirs = target.transform().position();
   if (!(theirs.z > own.z)) return;
-  if (glm::distance(own, theirs) < _minDistToDestroy || !_useMinDist) engine::Destroy(target);
+  if (glm::distance(own, theirs) < minDistToDestroy || !useMinDist) engine::Destroy(target);
 }

@@ -5,10 +5,10 @@
 
 void DestroyOverlappingForwardWExclusion::Process(engine::Collider& other) {
   engine::SceneObject& target = other.sceneObject();
-  for (const engine::Ref<engine::SceneObject>& excluded : _exclusions) {
+  for (const engine::Ref<engine::SceneObject>& excluded : exclusions) {
     if (excluded.get() == &target) return;
   }
-  if (!target.CompareTag(_tagName)) return;
+  if (!target.CompareTag(tagName)) return;
   const engine::vec3 own = transform().position();
   const engine::vec3 theirs = target.transform().position();
   if (theirs.z > own.z && glm::distance(own, theirs) < 1.0f) engine::Destroy(target);

@@ -7,12 +7,12 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 
-// An overlap cleaner that destroys the objects tagged `_tagName` overlapping it ahead of it
-// (greater z) with their pivot within 1 of its own, except the objects listed in `_exclusions`.
+// An overlap cleaner that destroys the objects tagged `tagName` overlapping it ahead of it
+// (greater z) with their pivot within 1 of its own, except the objects listed in `exclusions`.
 class DestroyOverlappingForwardWExclusion : public engine::Component {
  public:
-  std::string _tagName = "RoadItem";
-  std::vector<engine::Ref<engine::SceneObject>> _exclusions;  // never destroyed
+  std::string tagName = "RoadItem";
+  std::vector<engine::Ref<engine::SceneObject>> exclusions;  // never destroyed
 
   void Process(engine::Collider& other);
 

@@ -17,8 +17,8 @@ bool FadeToSkybox::CheckSkybox() {
 
 void FadeToSkybox::Setup() {
   if (_fogMaterial) return;
-  if (!_fogShader) _fogShader = engine::Shader::Find("Hidden/FadeToSkybox");
-  if (_fogShader) _fogMaterial = std::make_shared<engine::Material>(_fogShader);
+  if (!fogShader) fogShader = engine::Shader::Find("Hidden/FadeToSkybox");
+  if (fogShader) _fogMaterial = std::make_shared<engine::Material>(fogShader);
 }
 
 std::array<vec3, 4> FadeToSkybox::FrustumCornerRays(const engine::Camera& camera) {

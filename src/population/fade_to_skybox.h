@@ -15,7 +15,7 @@
 class FadeToSkybox : public engine::Component, public engine::PostProcess {
  public:
   // The fog shader; the engine's "Hidden/FadeToSkybox" when none is given.
-  std::shared_ptr<engine::Shader> _fogShader;
+  std::shared_ptr<engine::Shader> fogShader;
 
   // Measure the fog distance along the view ray instead of by depth.
   bool useRadialDistance() const { return _useRadialDistance; }

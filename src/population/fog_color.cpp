@@ -26,20 +26,20 @@ void FogColor::Init() {
 
   if (level != _lastLevel) {
     const int k = LevelIndexFor(level);
-    if (k >= static_cast<int>(_colors.size())) {
+    if (k >= static_cast<int>(colors.size())) {
       engine::Log::Error("FogColor: no colour for level index " + std::to_string(k));
       return;
     }
     _lastLevel = level;
     levelIndex = k;
     engine::Log::Info("levelIndex = " + std::to_string(k));
-    currentColor = FinalColor = _colors[static_cast<size_t>(k)];
-    _inited = true;
+    currentColor = FinalColor = colors[static_cast<size_t>(k)];
+    inited = true;
 
     if (engine::Random::Value() > 0.7f) {
       FinalColor = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
     } else if (engine::Random::Value() > 0.6f) {
-      FinalColor = _colors[0];
+      FinalColor = colors[0];
     } else {
       // Three draws, red first; the components may go below 0.
       FinalColor.r -= engine::Random::Value() * 0.35f;

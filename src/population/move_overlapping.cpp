@@ -4,7 +4,7 @@
 #include "engine/physics/collider.h"
 
 void MoveOverlapping::Process(engine::Collider& other) {
-  if (!other.sceneObject().CompareTag(_tagName)) return;
+  if (!other.sceneObject().CompareTag(tagName)) return;
   const float x = transform().position().y < 300.0f ? 300.0f : -300.0f;
   transform().Translate({x, 200.0f, 0.0f}, engine::Space::Self);
 }

@@ -4,47 +4,47 @@
 #include "engine/core/time.h"
 
 bool NotificationUI::IsUIActive() const {
-  const engine::SceneObject* window = _window.get();
-  return window != nullptr && window->activeSelf();
+  const engine::SceneObject* shown = window.get();
+  return shown != nullptr && shown->activeSelf();
 }
 
 void NotificationUI::OnFirstActivated() {
   Instance = this;
-  if (engine::SceneObject* window = _window.get()) window->SetActive(false);
+  if (engine::SceneObject* shown = window.get()) shown->SetActive(false);
 }
 
 void NotificationUI::OnFrame() {
   // Counts on below zero; the group clamps, so above 1 shows opaque and below 0 invisible.
   _alphaV -= engine::Time::deltaTime();
-  if (engine::CanvasGroup* group = _canvasGroup.get()) group->SetAlpha(_alphaV);
+  if (engine::CanvasGroup* group = canvasGroup.get()) group->SetAlpha(_alphaV);
 }
 
 void NotificationUI::ShowNotificationCollected(int imageIndex) {
-  if (imageIndex < 0 || imageIndex >= static_cast<int>(_sprites.size())) {
+  if (imageIndex < 0 || imageIndex >= static_cast<int>(sprites.size())) {
     engine::Log::Error("NotificationUI: no picture for pickup kind " + std::to_string(imageIndex));
     return;
   }
-  ShowPicture(_sprites[static_cast<size_t>(imageIndex)]);
+  ShowPicture(sprites[static_cast<size_t>(imageIndex)]);
 }
 
 void NotificationUI::ShowNotificationFuel() {
-  ShowPicture(_imageLowFuel);
+  ShowPicture(imageLowFuel);
 }
 
 void NotificationUI::ShowPicture(const std::shared_ptr<engine::Texture>& picture) {
-  if (engine::Image* image = _image.get()) image->sprite = picture;
+  if (engine::Image* shown = image.get()) shown->sprite = picture;
   _alphaV = NOTIFICATION_SECONDS;
-  if (engine::SceneObject* window = _window.get()) window->SetActive(true);
+  if (engine::SceneObject* shown = window.get()) shown->SetActive(true);
 }
 
 void NotificationUI::ShowNotification(const std::string& text) {
-  if (engine::Text* label = _text.get()) label->text = text;
+  if (engine::Text* message = label.get()) message->text = text;
   engine::Time::SetTimeScale(0.0f);
-  if (engine::SceneObject* window = _window.get()) window->SetActive(true);
+  if (engine::SceneObject* shown = window.get()) shown->SetActive(true);
 }
 
 void NotificationUI::OnButtonOk() {
   engine::Time::SetTimeScale(1.0f);
-  if (engine::SceneObject* window = _window.get()) window->SetActive(false);
+  if (engine::SceneObject* shown = window.get()) shown->SetActive(false);
   LastNotificationTime = engine::Time::timeSinceSceneLoad();
 }

@@ -26,12 +26,12 @@ class NotificationUI : public engine::Component {
   static inline float LastNotificationTime = 0.0f;
 
   // Placed in the scene.
-  engine::Ref<engine::SceneObject> _window;  // the panel, hidden and shown as a whole
-  engine::Ref<engine::Text> _text;           // text of the modal message
-  engine::Ref<engine::Image> _image;         // picture of the notification
-  std::array<std::shared_ptr<engine::Texture>, 3> _sprites{};  // one picture per pickup kind
-  std::shared_ptr<engine::Texture> _imageLowFuel;              // picture of a collected fuel item
-  engine::Ref<engine::CanvasGroup> _canvasGroup;               // fades the notification
+  engine::Ref<engine::SceneObject> window;  // the panel, hidden and shown as a whole
+  engine::Ref<engine::Text> label;           // text of the modal message
+  engine::Ref<engine::Image> image;         // picture of the notification
+  std::array<std::shared_ptr<engine::Texture>, 3> sprites{};  // one picture per pickup kind
+  std::shared_ptr<engine::Texture> imageLowFuel;              // picture of a collected fuel item
+  engine::Ref<engine::CanvasGroup> canvasGroup;               // fades the notification
 
   // Whether the window itself is shown.
   bool IsUIActive() const;

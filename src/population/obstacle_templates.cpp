@@ -32,8 +32,8 @@ SceneObject& Drawn(Scene& scene, const std::string& name, const std::shared_ptr<
 
 void RandomScale(SceneObject& object, float low, float high) {
   auto& scale = object.AddComponent<SetRandomScale>();
-  scale._minScale = low;
-  scale._maxScale = high;
+  scale.minScale = low;
+  scale.maxScale = high;
 }
 
 // A lumpy boulder: a coarse sphere pushed in and out by a fixed pattern, with a grassy top.
@@ -69,8 +69,8 @@ Template FloatingRockTemplate() {
         body.transform().SetLocalScale({3.0f, 2.2f, 3.0f});
         rock.AddComponent<SphereCollider>().SetRadius(2.6f);
         auto& colour = rock.AddComponent<SetRandomMaterial>();
-        colour._meshRenderers = {body.GetComponent<MeshRenderer>()};
-        colour._materialsToSet = stones;
+        colour.meshRenderers = {body.GetComponent<MeshRenderer>()};
+        colour.materialsToSet = stones;
         RandomScale(rock, 0.7f, 1.6f);
         return rock;
       }};
@@ -108,9 +108,9 @@ Template BalloonTemplate() {
         body.SetCenter({0, 1.4f, 0});
         balloon.AddComponent<BoxCollider>().SetSize({0.8f, 0.6f, 0.8f});
         auto& colour = balloon.AddComponent<SetRandomMaterial>();
-        colour._meshRenderers = {top.GetComponent<MeshRenderer>(),
+        colour.meshRenderers = {top.GetComponent<MeshRenderer>(),
                                  neck.GetComponent<MeshRenderer>()};
-        colour._materialsToSet = cloths;
+        colour.materialsToSet = cloths;
         RandomScale(balloon, 1.2f, 2.2f);
         return balloon;
       }};
@@ -141,9 +141,9 @@ Template AirshipTemplate() {
         collider.SetHeight(6.0f);
         collider.SetDirection(2);
         auto& colour = ship.AddComponent<SetRandomMaterial>();
-        colour._meshRenderers = {body.GetComponent<MeshRenderer>(),
+        colour.meshRenderers = {body.GetComponent<MeshRenderer>(),
                                  upper.GetComponent<MeshRenderer>()};
-        colour._materialsToSet = {grey, silver};
+        colour.materialsToSet = {grey, silver};
         RandomScale(ship, 1.5f, 2.5f);
         return ship;
       }};
@@ -154,7 +154,7 @@ std::vector<Template> ObstacleTemplates() {
 }
 
 void SetUpObstaclesGenerator(ObstaclesGenerator& generator) {
-  generator._obstaclesPrefabs = ObstacleTemplates();
+  generator.obstaclesPrefabs = ObstacleTemplates();
 }
 
 }  // namespace obstacle_art

@@ -12,7 +12,7 @@ void ObstaclesGenerator::OnFirstActivated() {
 void ObstaclesGenerator::Init() {
   const int level = GameModel::Level();
   if (level == _currentLevel) return;
-  ScheduleCall(&ObstaclesGenerator::CreateNewObstacles, _delayTime);
+  ScheduleCall(&ObstaclesGenerator::CreateNewObstacles, delayTime);
   _currentLevel = level;
 }
 
@@ -21,19 +21,19 @@ void ObstaclesGenerator::CreateNewObstacles() {
   const std::vector<engine::Transform*> previous = transform().children();
   for (engine::Transform* child : previous) engine::Destroy(child->sceneObject());
 
-  if (_obstaclesPrefabs.empty()) {
+  if (obstaclesPrefabs.empty()) {
     if (Count > 0)
       engine::Log::Error("ObstaclesGenerator on \"" + name() + "\" has no obstacle templates");
     return;
   }
-  const int templates = static_cast<int>(_obstaclesPrefabs.size());
+  const int templates = static_cast<int>(obstaclesPrefabs.size());
   for (int i = 0; i < Count; ++i) {
     const int index = engine::Random::Range(0, templates);
     const int x = engine::Random::Range(-Radius, Radius);
     const int y = engine::Random::Range(-Radius, Radius);
     const int z = engine::Random::Range(-Radius, Radius);
     engine::SceneObject* obstacle =
-        engine::Spawn(_obstaclesPrefabs[static_cast<size_t>(index)],
+        engine::Spawn(obstaclesPrefabs[static_cast<size_t>(index)],
                       engine::vec3(float(x), float(y), float(z)), engine::quat(1, 0, 0, 0));
     if (obstacle != nullptr) obstacle->transform().SetParent(&transform(), true);
   }

@@ -5,8 +5,8 @@
 #include "engine/core/component.h"
 #include "engine/core/template.h"
 
-// Fills the air with obstacles: `_delayTime` after a request it spawns `Count` copies, each of a
-// random template of `_obstaclesPrefabs`, at random whole-number world coordinates in the cube
+// Fills the air with obstacles: `delayTime` after a request it spawns `Count` copies, each of a
+// random template of `obstaclesPrefabs`, at random whole-number world coordinates in the cube
 // of half-size `Radius` centred on the world origin (not on the generator), as its children. A
 // request generates only when the stored level differs from the one last generated for, so the
 // first request in a freshly loaded scene always does.
@@ -14,11 +14,11 @@ class ObstaclesGenerator : public engine::Component {
  public:
   int Count = 60;
   int Radius = 60;
-  std::vector<engine::Template> _obstaclesPrefabs;
-  float _delayTime = 0.01f;  // seconds of game time between the request and the generation
+  std::vector<engine::Template> obstaclesPrefabs;
+  float delayTime = 0.01f;  // seconds of game time between the request and the generation
   // For the designer; the generation does not read them.
-  bool _translateRandomY = false;
-  bool _random90Degree = false;
+  bool translateRandomY = false;
+  bool random90Degree = false;
 
   // Requests a generation for the stored level; runs when first activated and from
   // ObstacleGeneratorRoot::Init.

@@ -152,8 +152,8 @@ Template FuelPickupTemplate() {
 }
 
 void SetUpCreatePickups(CreatePickups& spawner) {
-  for (int k = 0; k < 3; ++k) spawner._pickups[static_cast<size_t>(k)] = PickupSphereTemplate(k);
-  spawner._fuel = FuelPickupTemplate();
+  for (int k = 0; k < 3; ++k) spawner.pickups[static_cast<size_t>(k)] = PickupSphereTemplate(k);
+  spawner.fuel = FuelPickupTemplate();
 }
 
 std::shared_ptr<Texture> KindPicture(int kind) {
@@ -201,8 +201,8 @@ std::shared_ptr<Texture> MarkerPicture() {
 }
 
 void SetUpNotificationPictures(NotificationUI& ui) {
-  for (int k = 0; k < 3; ++k) ui._sprites[static_cast<size_t>(k)] = KindPicture(k);
-  ui._imageLowFuel = FuelPicture();
+  for (int k = 0; k < 3; ++k) ui.sprites[static_cast<size_t>(k)] = KindPicture(k);
+  ui.imageLowFuel = FuelPicture();
 }
 
 AudioClipPtr PickupChime() {

@@ -8,14 +8,14 @@
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
 
-// When first activated, spawns a copy of `_prefab` on each marker of `_positions` (its world
+// When first activated, spawns a copy of `prefab` on each marker of `positions` (its world
 // position and rotation), as children of this object.
 class PlaceContainerProps : public engine::Component {
  public:
-  std::vector<engine::Ref<engine::Transform>> _positions;
-  engine::Template _prefab;
+  std::vector<engine::Ref<engine::Transform>> positions;
+  engine::Template prefab;
   // One slot per marker, made when the props are placed; the slots are left empty.
-  std::vector<engine::Ref<engine::SceneObject>> _createdItems;
+  std::vector<engine::Ref<engine::SceneObject>> createdItems;
 
  protected:
   void OnFirstActivated() override;

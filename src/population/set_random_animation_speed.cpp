@@ -4,12 +4,12 @@
 #include "engine/core/random.h"
 
 void SetRandomAnimationSpeed::OnFirstActivated() {
-  engine::AnimationPlayer* player = _animation.get();
-  engine::AnimationState* state = player != nullptr ? player->GetState(_animName) : nullptr;
+  engine::AnimationPlayer* player = animation.get();
+  engine::AnimationState* state = player != nullptr ? player->GetState(animName) : nullptr;
   if (state == nullptr) {
-    engine::Log::Error("SetRandomAnimationSpeed: no clip \"" + _animName +
+    engine::Log::Error("SetRandomAnimationSpeed: no clip \"" + animName +
                        "\" to set the speed of");
     return;
   }
-  state->speed = engine::Random::Range(_min, _max);
+  state->speed = engine::Random::Range(min, max);
 }

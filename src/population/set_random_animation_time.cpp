@@ -4,10 +4,10 @@
 #include "engine/core/random.h"
 
 void SetRandomAnimationTime::OnFirstActivated() {
-  engine::AnimationPlayer* player = _animation.get();
-  engine::AnimationState* state = player != nullptr ? player->GetState(_animName) : nullptr;
+  engine::AnimationPlayer* player = animation.get();
+  engine::AnimationState* state = player != nullptr ? player->GetState(animName) : nullptr;
   if (state == nullptr) {
-    engine::Log::Error("SetRandomAnimationTime: no clip \"" + _animName + "\" to set the time of");
+    engine::Log::Error("SetRandomAnimationTime: no clip \"" + animName + "\" to set the time of");
     return;
   }
   state->SetNormalizedTime(engine::Random::Value());

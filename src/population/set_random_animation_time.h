@@ -6,12 +6,12 @@
 #include "engine/core/ref.h"
 #include "engine/render/animation_player.h"
 
-// Moves the clip `_animName` of `_animation` to a random point of its length when first
+// Moves the clip `animName` of `animation` to a random point of its length when first
 // activated, so that copies of one animated prop run out of phase.
 class SetRandomAnimationTime : public engine::Component {
  public:
-  std::string _animName;
-  engine::Ref<engine::AnimationPlayer> _animation;
+  std::string animName;
+  engine::Ref<engine::AnimationPlayer> animation;
 
  protected:
   void OnFirstActivated() override;

@@ -5,8 +5,8 @@
 #include "engine/core/scene_object.h"
 
 void SetRandomMaterial::OnFirstActivated() {
-  if (!_setRandomOnStart) return;
-  Index = engine::Random::Range(0, static_cast<int>(_materialsToSet.size()));
+  if (!setRandomOnStart) return;
+  Index = engine::Random::Range(0, static_cast<int>(materialsToSet.size()));
   Apply();
 }
 
@@ -16,14 +16,14 @@ void SetRandomMaterial::SetMaterial(int index) {
 }
 
 void SetRandomMaterial::Apply() {
-  if (Index < 0 || Index >= static_cast<int>(_materialsToSet.size())) {
+  if (Index < 0 || Index >= static_cast<int>(materialsToSet.size())) {
     engine::Log::Error("SetRandomMaterial on \"" + name() + "\" has no material " +
                        std::to_string(Index));
     return;
   }
-  const std::shared_ptr<engine::Material>& material = _materialsToSet[static_cast<size_t>(Index)];
+  const std::shared_ptr<engine::Material>& material = materialsToSet[static_cast<size_t>(Index)];
   if (!material) return;
-  for (const engine::Ref<engine::Renderer>& ref : _meshRenderers) {
+  for (const engine::Ref<engine::Renderer>& ref : meshRenderers) {
     if (engine::Renderer* renderer = ref.get()) renderer->SetSharedMaterial(material);
   }
 }

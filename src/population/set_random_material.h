@@ -8,16 +8,16 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 
-// Gives every renderer of `_meshRenderers` one of `_materialsToSet` as its shared material: a
-// random one when first activated (while `_setRandomOnStart`), or the one chosen by SetMaterial.
+// Gives every renderer of `meshRenderers` one of `materialsToSet` as its shared material: a
+// random one when first activated (while `setRandomOnStart`), or the one chosen by SetMaterial.
 class SetRandomMaterial : public engine::Component {
  public:
-  std::vector<engine::Ref<engine::Renderer>> _meshRenderers;
-  std::vector<std::shared_ptr<engine::Material>> _materialsToSet;
+  std::vector<engine::Ref<engine::Renderer>> meshRenderers;
+  std::vector<std::shared_ptr<engine::Material>> materialsToSet;
   int Index = 0;  // the material in use
-  bool _setRandomOnStart = true;
+  bool setRandomOnStart = true;
 
-  // Makes `_materialsToSet[index]` the renderers' material.
+  // Makes `materialsToSet[index]` the renderers' material.
   void SetMaterial(int index);
 
  protected:

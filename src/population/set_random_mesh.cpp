@@ -10,6 +10,6 @@ void SetRandomMesh::OnFirstActivated() {
     return;
   }
   const int i = engine::Random::Range(0, static_cast<int>(_meshes.size()));
-  if (engine::MeshFilter* filter = _meshFilter.get())
+  if (engine::MeshFilter* filter = meshFilter.get())
     filter->mesh = _meshes[static_cast<size_t>(i)];
 }

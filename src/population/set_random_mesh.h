@@ -8,11 +8,11 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 
-// Gives `_meshFilter` one of `_meshes` at random when first activated. The mesh is shared with
+// Gives `meshFilter` one of `_meshes` at random when first activated. The mesh is shared with
 // every other object given it.
 class SetRandomMesh : public engine::Component {
  public:
-  engine::Ref<engine::MeshFilter> _meshFilter;
+  engine::Ref<engine::MeshFilter> meshFilter;
   std::vector<std::shared_ptr<engine::Mesh>> _meshes;
 
  protected:

@@ -3,6 +3,6 @@
 #include "engine/core/random.h"
 
 void SetRandomScale::OnFirstActivated() {
-  const float s = engine::Random::Range(_minScale, _maxScale);
+  const float s = engine::Random::Range(minScale, maxScale);
   transform().SetLocalScale({s, s, s});
 }

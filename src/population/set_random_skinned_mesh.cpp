@@ -5,7 +5,7 @@
 #include "engine/core/scene_object.h"
 
 void SetRandomSkinnedMesh::OnFirstActivated() {
-  if (!_setRandomOnStart) return;
+  if (!setRandomOnStart) return;
   Index = engine::Random::Range(0, static_cast<int>(_meshes.size()));
   Apply();
 }
@@ -16,7 +16,7 @@ void SetRandomSkinnedMesh::SetSkinnedMesh(int index) {
 }
 
 void SetRandomSkinnedMesh::Apply() {
-  engine::SkinnedMeshRenderer* renderer = _meshFilter.get();
+  engine::SkinnedMeshRenderer* renderer = meshFilter.get();
   if (renderer == nullptr) return;
   if (Index < 0 || Index >= static_cast<int>(_meshes.size())) {
     engine::Log::Error("SetRandomSkinnedMesh on \"" + name() + "\" has no mesh " +

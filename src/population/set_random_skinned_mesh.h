@@ -9,13 +9,13 @@
 #include "engine/render/skinned_mesh_renderer.h"
 
 // Gives a skinned-mesh renderer one of `_meshes`: a random one when first activated (while
-// `_setRandomOnStart`), or the one chosen by SetSkinnedMesh.
+// `setRandomOnStart`), or the one chosen by SetSkinnedMesh.
 class SetRandomSkinnedMesh : public engine::Component {
  public:
-  engine::Ref<engine::SkinnedMeshRenderer> _meshFilter;  // a renderer, despite the name
+  engine::Ref<engine::SkinnedMeshRenderer> meshFilter;  // a renderer, despite the name
   std::vector<std::shared_ptr<engine::Mesh>> _meshes;
   int Index = 0;  // the mesh in use
-  bool _setRandomOnStart = true;
+  bool setRandomOnStart = true;
 
   // Makes `_meshes[index]` the renderer's mesh.
   void SetSkinnedMesh(int index);

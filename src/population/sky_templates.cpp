@@ -62,12 +62,12 @@ std::vector<std::shared_ptr<engine::Material>> AlternativeSkies() {
 }
 
 void SetUpSkyboxManager(SkyboxManager& manager) {
-  manager._skyboxMainMaterial = DaySky();
-  manager._skyboxes = AlternativeSkies();
+  manager.skyboxMainMaterial = DaySky();
+  manager.skyboxes = AlternativeSkies();
 }
 
 void SetUpFogColor(FogColor& fog) {
-  fog._colors = FogColorTable();
+  fog.colors = FogColorTable();
 }
 
 }  // namespace sky_art

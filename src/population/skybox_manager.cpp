@@ -5,12 +5,12 @@
 #include "engine/render/render_settings.h"
 
 void SkyboxManager::OnFirstActivated() {
-  engine::RenderSettings::skybox = _skyboxMainMaterial;
+  engine::RenderSettings::skybox = skyboxMainMaterial;
   if (engine::Random::Value() <= 0.5f) return;
-  if (_skyboxes.empty()) {
+  if (skyboxes.empty()) {
     engine::Log::Error("SkyboxManager has no alternative skies; the main sky stays");
     return;
   }
-  const int i = engine::Random::Range(0, static_cast<int>(_skyboxes.size()));
-  engine::RenderSettings::skybox = _skyboxes[static_cast<size_t>(i)];
+  const int i = engine::Random::Range(0, static_cast<int>(skyboxes.size()));
+  engine::RenderSettings::skybox = skyboxes[static_cast<size_t>(i)];
 }

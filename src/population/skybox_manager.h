@@ -10,8 +10,8 @@
 // the alternatives at random.
 class SkyboxManager : public engine::Component {
  public:
-  std::shared_ptr<engine::Material> _skyboxMainMaterial;
-  std::vector<std::shared_ptr<engine::Material>> _skyboxes;  // at least one
+  std::shared_ptr<engine::Material> skyboxMainMaterial;
+  std::vector<std::shared_ptr<engine::Material>> skyboxes;  // at least one
 
  protected:
   void OnFirstActivated() override;

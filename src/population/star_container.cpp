@@ -8,5 +8,5 @@ void StarContainer::OnFirstActivated() {
 }
 
 void StarContainer::Register() {
-  GameModel::PickupPositions.push_back(_starPos);
+  GameModel::PickupPositions.push_back(starPos);
 }

@@ -5,7 +5,7 @@
 #include "engine/core/transform.h"
 
 // A pickup position marker placed by the level designer. When first activated it adds
-// `_starPos` to GameModel::PickupPositions, where the pickup spawner takes places for its later
+// `starPos` to GameModel::PickupPositions, where the pickup spawner takes places for its later
 // copies.
 //
 // The level start controller empties that list (GameModel::InitGame) when it is first activated,
@@ -16,7 +16,7 @@
 class StarContainer : public engine::Component {
  public:
   // The marker's place; set in the scene.
-  engine::Ref<engine::Transform> _starPos;
+  engine::Ref<engine::Transform> starPos;
 
  protected:
   void OnFirstActivated() override;

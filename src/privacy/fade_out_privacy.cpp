@@ -3,9 +3,9 @@
 #include "engine/core/time.h"
 
 void FadeOutPrivacy::OnEnabled() {
-  if (_canvasGroup) _canvasGroup->SetAlpha(0.0f);
+  if (canvasGroup) canvasGroup->SetAlpha(0.0f);
 }
 
 void FadeOutPrivacy::OnFrame() {
-  if (_canvasGroup) _canvasGroup->SetAlpha(_canvasGroup->alpha() + engine::Time::deltaTime());
+  if (canvasGroup) canvasGroup->SetAlpha(canvasGroup->alpha() + engine::Time::deltaTime());
 }

@@ -8,7 +8,7 @@
 // after one second of game time.
 class FadeOutPrivacy : public engine::Component {
  public:
-  engine::Ref<engine::CanvasGroup> _canvasGroup;
+  engine::Ref<engine::CanvasGroup> canvasGroup;
 
  protected:
   void OnEnabled() override;

@@ -59,7 +59,7 @@ void PrivacyPolicy::OnCreated() {
 
 void PrivacyPolicy::OnFirstActivated() {
   Instance = this;
-  SetActive(_startPolicy, false);
+  SetActive(startPolicy, false);
 
   if (AgreedStartPolicy() != 0) {
     if (engine::ActiveSceneName() == PRIVACY_SCENE) {
@@ -72,11 +72,11 @@ void PrivacyPolicy::OnFirstActivated() {
   }
 
   SetActive(_UI, false);
-  SetActive(_mainText, true);
-  SetActive(_policyLinks, false);
-  SetActive(_optOutDialog2021, false);
-  SetActive(_fadeOptOut2021, false);
-  SetActive(_textGoodbye2021, false);
+  SetActive(mainText, true);
+  SetActive(policyLinks, false);
+  SetActive(optOutDialog2021, false);
+  SetActive(fadeOptOut2021, false);
+  SetActive(textGoodbye2021, false);
 
   // Tracking starts opted out in every scene, whatever the player chose before; the toggle can
   // lift it until the next privacy component starts.
@@ -86,15 +86,15 @@ void PrivacyPolicy::OnFirstActivated() {
 }
 
 bool PrivacyPolicy::AdObjectsActive() const {
-  return _interstitialIntegrationGO && _interstitialIntegrationGO->activeSelf() && _chartboostGO &&
-         _chartboostGO->activeSelf();
+  return interstitialIntegrationGO && interstitialIntegrationGO->activeSelf() && chartboostGO &&
+         chartboostGO->activeSelf();
 }
 
 void PrivacyPolicy::EnableGOs() {
-  SetActive(_interstitialIntegrationGO, true);
-  if (_chartboostGO) {
-    _chartboostGO->SetActive(true);
-    _chartboostGO->transform().SetParent(nullptr, true);
+  SetActive(interstitialIntegrationGO, true);
+  if (chartboostGO) {
+    chartboostGO->SetActive(true);
+    chartboostGO->transform().SetParent(nullptr, true);
   }
 }
 
@@ -151,11 +151,11 @@ void PrivacyPolicy::RefreshToggleTracking() {
   // The toggle shows the stored choice; setting it is not a choice of the player's, so its
   // change notification (bound to OnToggleTrackingOptOut) is not raised.
   if (OptOut() == 0) {
-    if (_optOutToggle) _optOutToggle->SetIsOnWithoutNotify(false);
+    if (optOutToggle) optOutToggle->SetIsOnWithoutNotify(false);
     SetTracking(true);
   } else {
     SetTracking(false);
-    if (_optOutToggle) _optOutToggle->SetIsOnWithoutNotify(true);
+    if (optOutToggle) optOutToggle->SetIsOnWithoutNotify(true);
   }
 }
 
@@ -167,17 +167,17 @@ void PrivacyPolicy::ResumeReporting() {
 void PrivacyPolicy::ActivateStartPolicy() {
   engine::Time::SetTimeScale(0.0f);
   DisableAllReporting();
-  SetActive(_startPolicy, true);
+  SetActive(startPolicy, true);
   UpdateStartPolicyUI();
 }
 
 void PrivacyPolicy::UpdateStartPolicyUI() {
-  const bool on = _startPolicyToggle && _startPolicyToggle->isOn();
-  SetActive(_startPolicyArrowA, !on);
-  SetActive(_startPolicyArrowB, on);
-  if (_acceptStartPolicyButton) _acceptStartPolicyButton->interactable = on;
-  if (_acceptStartPolicyButtonCanvasGroup) {
-    _acceptStartPolicyButtonCanvasGroup->SetAlpha(on ? 1.0f : 0.3f);
+  const bool on = startPolicyToggle && startPolicyToggle->isOn();
+  SetActive(startPolicyArrowA, !on);
+  SetActive(startPolicyArrowB, on);
+  if (acceptStartPolicyButton) acceptStartPolicyButton->interactable = on;
+  if (acceptStartPolicyButtonCanvasGroup) {
+    acceptStartPolicyButtonCanvasGroup->SetAlpha(on ? 1.0f : 0.3f);
   }
 }
 
@@ -188,24 +188,24 @@ void PrivacyPolicy::OnClickAcceptStartPolicy() {
   Guarded("Analytics could not be switched on", [this] { EnableAnalytics(); });
   RefreshToggleTracking();
   if (engine::ActiveSceneName() == PRIVACY_SCENE) engine::LoadScene(MAIN_MENU_SCENE);
-  SetActive(_startPolicy, false);
+  SetActive(startPolicy, false);
 }
 
 void PrivacyPolicy::OnToggleTrackingOptOut() {
-  if (!_optOutToggle) return;
-  SetOptOut(_optOutToggle->isOn() ? 1 : 0);
+  if (!optOutToggle) return;
+  SetOptOut(optOutToggle->isOn() ? 1 : 0);
   RefreshToggleTracking();
 }
 
 void PrivacyPolicy::ActivatePolicyGUI() {
-  SetActive(_fadeOptOut2021, false);
+  SetActive(fadeOptOut2021, false);
   const int agreed = AgreedStartPolicy();
   engine::Log::Info("AgreedStartPolicy = " + std::to_string(agreed));
-  SetActive(_buttonOpenOptOutDialog2021, agreed == 1);
+  SetActive(buttonOpenOptOutDialog2021, agreed == 1);
   sceneObject().SetActive(true);
   SetActive(_UI, true);
-  SetActive(_mainText, true);
-  SetActive(_policyLinks, false);
+  SetActive(mainText, true);
+  SetActive(policyLinks, false);
   SetActive(_UIBanner, false);
 }
 
@@ -223,7 +223,7 @@ bool PrivacyPolicy::IsUIActive() const {
 }
 
 bool PrivacyPolicy::IsPolicyActive() const {
-  return IsUIActive() || (_startPolicy && _startPolicy->activeSelf());
+  return IsUIActive() || (startPolicy && startPolicy->activeSelf());
 }
 
 void PrivacyPolicy::OpenPage(const char* configurationKey) {
@@ -259,16 +259,16 @@ void PrivacyPolicy::ButtonNimboAdsPrivacyPolicy() {
 }
 
 void PrivacyPolicy::OnButtonOptOut2021() {
-  SetActive(_optOutDialog2021, true);
+  SetActive(optOutDialog2021, true);
 }
 void PrivacyPolicy::CloseOptOut2021() {
-  SetActive(_optOutDialog2021, false);
+  SetActive(optOutDialog2021, false);
 }
 
 void PrivacyPolicy::OptOut2021Final() {
   SetAgreedStartPolicy(0);
   SetAgreedPolicy(0);
-  SetActive(_fadeOptOut2021, true);
+  SetActive(fadeOptOut2021, true);
   // The goodbye and the quit wait in game time, which must run even when the start policy had
   // frozen it.
   engine::Time::SetTimeScale(1.0f);
@@ -277,7 +277,7 @@ void PrivacyPolicy::OptOut2021Final() {
 }
 
 void PrivacyPolicy::ShowTextGoodbye() {
-  SetActive(_textGoodbye2021, true);
+  SetActive(textGoodbye2021, true);
 }
 
 void PrivacyPolicy::OnButtonOptOutQuit() {

@@ -39,23 +39,23 @@ class PrivacyPolicy : public engine::Component {
   static inline engine::Ref<PrivacyPolicy> Instance;
   static inline bool TempAgreedPolicy = false;
 
-  engine::Ref<engine::SceneObject> _mainText;
-  engine::Ref<engine::SceneObject> _policyLinks;
+  engine::Ref<engine::SceneObject> mainText;
+  engine::Ref<engine::SceneObject> policyLinks;
   engine::Ref<engine::SceneObject> _UI;
   engine::Ref<engine::SceneObject> _UIBanner;           // optional
-  engine::Ref<engine::SceneObject> _startPolicy;        // optional
-  engine::Ref<engine::SceneObject> _startPolicyArrowA;  // optional: shown while consent is off
-  engine::Ref<engine::SceneObject> _startPolicyArrowB;  // optional: shown while consent is on
-  engine::Ref<engine::Toggle> _startPolicyToggle;
-  engine::Ref<engine::Button> _acceptStartPolicyButton;  // optional
-  engine::Ref<engine::Toggle> _optOutToggle;             // optional; on = opted out
-  engine::Ref<engine::CanvasGroup> _acceptStartPolicyButtonCanvasGroup;
-  engine::Ref<engine::SceneObject> _interstitialIntegrationGO;
-  engine::Ref<engine::SceneObject> _chartboostGO;
-  engine::Ref<engine::SceneObject> _optOutDialog2021;
-  engine::Ref<engine::SceneObject> _buttonOpenOptOutDialog2021;
-  engine::Ref<engine::SceneObject> _fadeOptOut2021;
-  engine::Ref<engine::SceneObject> _textGoodbye2021;
+  engine::Ref<engine::SceneObject> startPolicy;        // optional
+  engine::Ref<engine::SceneObject> startPolicyArrowA;  // optional: shown while consent is off
+  engine::Ref<engine::SceneObject> startPolicyArrowB;  // optional: shown while consent is on
+  engine::Ref<engine::Toggle> startPolicyToggle;
+  engine::Ref<engine::Button> acceptStartPolicyButton;  // optional
+  engine::Ref<engine::Toggle> optOutToggle;             // optional; on = opted out
+  engine::Ref<engine::CanvasGroup> acceptStartPolicyButtonCanvasGroup;
+  engine::Ref<engine::SceneObject> interstitialIntegrationGO;
+  engine::Ref<engine::SceneObject> chartboostGO;
+  engine::Ref<engine::SceneObject> optOutDialog2021;
+  engine::Ref<engine::SceneObject> buttonOpenOptOutDialog2021;
+  engine::Ref<engine::SceneObject> fadeOptOut2021;
+  engine::Ref<engine::SceneObject> textGoodbye2021;
 
   // Bound to the controls of the screens.
   void OnClickAcceptStartPolicy();

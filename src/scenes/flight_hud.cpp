@@ -229,8 +229,8 @@ void BuildControls(Scene& scene, Transform& root, const Pictures& pictures,
                    FlightHudPresenter& presenter) {
   RectTransform& touch = ui_kit::MakeElement(scene, flight_hud::kTouchControls, root, Fill());
   auto& content = touch.sceneObject().AddComponent<MobileInputDependentContent>();
-  content._inputMode = MobileInputDependentContent::InputMode::MobileInput;
-  content._childrenOfThisObject = true;
+  content.inputMode = MobileInputDependentContent::InputMode::MobileInput;
+  content.childrenOfThisObject = true;
 
   RectTransform& area = ui_kit::MakeElement(scene, "JoystickArea", touch.transform(), Fill());
   // Invisible, but it takes the presses that nothing in front of it takes.
@@ -377,12 +377,12 @@ void BuildFlightInfo(Scene& scene, Transform& root, const Pictures& pictures,
   ok.button.onClick.AddListener(&presenter, &FlightHudPresenter::HandleMessageDismissed);
   message.rect.sceneObject().SetActive(false);
 
-  notification._window = &window.sceneObject();
-  notification._text = &messageText;
-  notification._image = &picture;
-  notification._sprites = pictures.pickups;
-  notification._imageLowFuel = pictures.fuel;
-  notification._canvasGroup = &badgeGroup;
+  notification.window = &window.sceneObject();
+  notification.label = &messageText;
+  notification.image = &picture;
+  notification.sprites = pictures.pickups;
+  notification.imageLowFuel = pictures.fuel;
+  notification.canvasGroup = &badgeGroup;
   presenter.notificationWindow = &window.sceneObject();
   presenter.notificationMessage = &message.rect.sceneObject();
   presenter.notificationText = &messageText;
@@ -463,7 +463,7 @@ void BuildStartMenu(Scene& scene, Transform& root, const FlightHudRefs& refs,
   Text& line = ui_kit::MakeHeading(scene, "LevelLine", c, "", At({0, 1}, {0, -128}, {472, 84}),
                                    colors::kInk, Text::Anchor::UpperLeft);
   line.wrap = true;
-  card.rect.sceneObject().AddComponent<StartScreen>()._locationNameText = &line;
+  card.rect.sceneObject().AddComponent<StartScreen>().locationNameText = &line;
   presenter.followers.push_back({&logo, &card.face});
   presenter.followers.push_back({&logo, &line});
   if (Transform* shadow = card.rect.transform().Find("Shadow")) {

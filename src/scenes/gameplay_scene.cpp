@@ -142,9 +142,9 @@ void SetUpPropeller(Scene& scene, SceneObject& plane) {
   disc.SetActive(false);
   auto& propeller = propellerObject.AddComponent<Propeller>();
   if (Transform* blades = propellerTransform->Find("Blades")) {
-    propeller._propRenderer = blades->sceneObject().GetComponent<MeshRenderer>();
+    propeller.propRenderer = blades->sceneObject().GetComponent<MeshRenderer>();
   }
-  propeller._finalProp = disc;
+  propeller.finalProp = disc;
 
   // The engine's voice, on a source of its own so that its pitch leaves the plane's other
   // sounds alone.
@@ -191,7 +191,7 @@ void BuildPopulation(Scene& scene) {
   spawnerObject.transform().SetPosition(OnPlain(kPickupCentre));
   auto& spawner = spawnerObject.AddComponent<CreatePickups>();
   pickup_art::SetUpCreatePickups(spawner);
-  spawner._radius = kPickupRadius;
+  spawner.radius = kPickupRadius;
 
   // Markers low over the towns and the woods, where late pickups are worth the detour.
   SceneObject& markers = scene.CreateObject("PickupMarkers");
@@ -201,7 +201,7 @@ void BuildPopulation(Scene& scene) {
   for (const vec3& s : spots) {
     SceneObject& marker = scene.CreateObject("StarContainer", &markers.transform());
     marker.transform().SetPosition({s.x, GameplayGroundHeight(s.x, s.z) + 22.0f, s.z});
-    marker.AddComponent<StarContainer>()._starPos = marker.transform();
+    marker.AddComponent<StarContainer>().starPos = marker.transform();
   }
 
   SceneObject& obstacles = scene.CreateObject("Obstacles");
@@ -287,7 +287,7 @@ void BuildGameplayScene(Scene& scene) {
   SceneObject& level = scene.CreateObject("Level");
   auto& start = level.AddComponent<StartLevelController>();
   start.cameraPivotFinalPosition = kFlightPivot;
-  start._musicPrefab = MusicTemplate();
+  start.musicPrefab = MusicTemplate();
 
   art::SetUpCountrySky(scene, {0.18f, 0.42f, 0.82f, 1}, {0.72f, 0.84f, 0.95f, 1});
   BuildSky(scene);

@@ -144,7 +144,7 @@ void BuildMenuCountry(Scene& scene, bool withPlane) {
   art::BuildAirplaneModel(scene, plane.transform());
   if (Transform* model = plane.transform().Find("Model")) {
     if (Transform* propeller = model->Find("Propeller")) {
-      propeller->sceneObject().AddComponent<RotateTransformLocal>()._rotation = {0, 0, 1400.0f};
+      propeller->sceneObject().AddComponent<RotateTransformLocal>().rotation = {0, 0, 1400.0f};
     }
   }
 }

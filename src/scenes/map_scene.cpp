@@ -69,8 +69,8 @@ SceneObject& BuildMapLabel(Scene& scene) {
             1);
   SpriteRenderer& square = AddSprite(scene, "Square", label.transform(),
                                      map_art::palette::kCurrentSquare, {3.2f, 0.7f}, 0.04f, 0);
-  marker._text = &text;
-  marker._bgSquare = &square;
+  marker.label = &text;
+  marker.bgSquare = &square;
   return root;
 }
 
@@ -206,18 +206,18 @@ void BuildMapScene(Scene& scene) {
 
   SceneObject& mapView = scene.CreateObject(kMapView);
   MapVisuals& visuals = mapView.AddComponent<MapVisuals>();
-  visuals._points = points;
-  visuals._markerPrefab = Template{"MapLabel", BuildMapLabel};
-  visuals._mapPositionVisuals = &pilotMark;
-  visuals._cameraPivot = &pivot.transform();
-  visuals._mapCameraTransform = &cameraObject.transform();
-  visuals._cameraZoomInPos = &zoomIn;
-  visuals._cameraZoomInPos2 = &zoomIn2;
-  visuals._cameraZoomOutPos = &zoomOut;
-  visuals._circleArrow = &circleArrow.transform();
-  visuals._allMapCameras = &pivot;
-  visuals._mapCameras = {Ref<SceneObject>(&cameraObject)};
-  visuals._bgHills = &forests;
+  visuals.points = points;
+  visuals.markerPrefab = Template{"MapLabel", BuildMapLabel};
+  visuals.mapPositionVisuals = &pilotMark;
+  visuals.cameraPivot = &pivot.transform();
+  visuals.mapCameraTransform = &cameraObject.transform();
+  visuals.cameraZoomInPos = &zoomIn;
+  visuals.cameraZoomInPos2 = &zoomIn2;
+  visuals.cameraZoomOutPos = &zoomOut;
+  visuals.circleArrow = &circleArrow.transform();
+  visuals.allMapCameras = &pivot;
+  visuals.mapCameras = {Ref<SceneObject>(&cameraObject)};
+  visuals.bgHills = &forests;
 
   // The screen: the diary line and the date on cards in bands at the top and the bottom, and the
   // viewfinder's corners. Which text goes where, and which bands show, is drawn at start.
@@ -232,12 +232,12 @@ void BuildMapScene(Scene& scene) {
   SceneObject& viewfinder = BuildViewfinder(scene, canvasTransform);
 
   MapIntroUI& intro = scene.CreateObject(kMapIntro).AddComponent<MapIntroUI>();
-  intro._textTop = &top.text;
-  intro._textDown = &down.text;
-  intro._mapVisuals = &visuals;
-  intro._panelTop = &top.band;
-  intro._panelDown = &down.band;
-  intro._camera = &viewfinder;
+  intro.textTop = &top.text;
+  intro.textDown = &down.text;
+  intro.mapVisuals = &visuals;
+  intro.panelTop = &top.band;
+  intro.panelDown = &down.band;
+  intro.camera = &viewfinder;
 
   // The map's own tune (the menu's stops when the menu is left, the flight's starts at take-off).
   auto& music = scene.CreateObject("MapMusic").AddComponent<AudioSource>();

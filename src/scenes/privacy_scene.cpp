@@ -93,12 +93,12 @@ void BuildStartPolicy(Scene& scene, Transform& root, PrivacyPolicy& policy, Togg
   accept.button.focusPriority = 2;
   auto& acceptGroup = accept.button.sceneObject().AddComponent<CanvasGroup>();
 
-  policy._startPolicy = start;
-  policy._startPolicyArrowA = hintOff.sceneObject();
-  policy._startPolicyArrowB = hintOn.sceneObject();
-  policy._startPolicyToggle = &consent.toggle;
-  policy._acceptStartPolicyButton = &accept.button;
-  policy._acceptStartPolicyButtonCanvasGroup = &acceptGroup;
+  policy.startPolicy = start;
+  policy.startPolicyArrowA = hintOff.sceneObject();
+  policy.startPolicyArrowB = hintOn.sceneObject();
+  policy.startPolicyToggle = &consent.toggle;
+  policy.acceptStartPolicyButton = &accept.button;
+  policy.acceptStartPolicyButtonCanvasGroup = &acceptGroup;
 }
 
 // The privacy screen: the policy text or the list of privacy pages, the tracking box, and the
@@ -165,10 +165,10 @@ Toggle& BuildPrivacyScreen(Scene& scene, Transform& root, PrivacyPolicy& policy)
   withdraw.button.onClick.AddListener(&policy, &PrivacyPolicy::OnButtonOptOut2021);
 
   policy._UI = screen;
-  policy._mainText = mainText.sceneObject();
-  policy._policyLinks = links;
-  policy._optOutToggle = &optOut.toggle;
-  policy._buttonOpenOptOutDialog2021 = withdraw.button.sceneObject();
+  policy.mainText = mainText.sceneObject();
+  policy.policyLinks = links;
+  policy.optOutToggle = &optOut.toggle;
+  policy.buttonOpenOptOutDialog2021 = withdraw.button.sceneObject();
   return optOut.toggle;
 }
 
@@ -195,13 +195,13 @@ void BuildWithdrawal(Scene& scene, Transform& root, PrivacyPolicy& policy) {
   RectTransform& fadeRect = MakeElement(scene, names::kFadeOverlay, root, Fill());
   AddImage(fadeRect, {0, 0, 0, 1});
   auto& fadeGroup = fadeRect.sceneObject().AddComponent<CanvasGroup>();
-  fadeRect.sceneObject().AddComponent<FadeOutPrivacy>()._canvasGroup = &fadeGroup;
+  fadeRect.sceneObject().AddComponent<FadeOutPrivacy>().canvasGroup = &fadeGroup;
   Text& goodbye = MakeTitle(scene, names::kGoodbyeText, fadeRect.transform(),
                             "Goodbye, and thank you for flying!", Fill(40.0f), colors::kLight);
 
-  policy._optOutDialog2021 = dialog;
-  policy._fadeOptOut2021 = fadeRect.sceneObject();
-  policy._textGoodbye2021 = goodbye.sceneObject();
+  policy.optOutDialog2021 = dialog;
+  policy.fadeOptOut2021 = fadeRect.sceneObject();
+  policy.textGoodbye2021 = goodbye.sceneObject();
 }
 
 }  // namespace
@@ -223,8 +223,8 @@ PrivacyPolicy& BuildPrivacyUi(Scene& scene) {
   Toggle& optOut = BuildPrivacyScreen(scene, root, policy);
   BuildStartPolicy(scene, root, policy, optOut);
   BuildWithdrawal(scene, root, policy);
-  policy._interstitialIntegrationGO = interstitial;
-  policy._chartboostGO = chartboost;
+  policy.interstitialIntegrationGO = interstitial;
+  policy.chartboostGO = chartboost;
   return policy;
 }
 

@@ -4,5 +4,5 @@
 #include "engine/core/transform.h"
 
 void RotateTransformLocal::OnFrame() {
-  transform().Rotate(_rotation * engine::Time::deltaTime(), engine::Space::Self);
+  transform().Rotate(rotation * engine::Time::deltaTime(), engine::Space::Self);
 }

@@ -7,7 +7,7 @@
 // game is paused).
 class RotateTransformLocal : public engine::Component {
  public:
-  engine::vec3 _rotation{0.0f};  // degrees per second about the object's own x, y and z
+  engine::vec3 rotation{0.0f};  // degrees per second about the object's own x, y and z
 
  protected:
   void OnFrame() override;

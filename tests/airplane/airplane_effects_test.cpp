@@ -47,15 +47,15 @@ TEST_F(AirplaneEffectsTest, PropellerIdlesThenSpinsUpAndHandsOver) {
   {
     Scene::ConstructionScope scope(engine.scene());
     propeller = &prop.AddComponent<Propeller>();
-    propeller->_propRenderer = &blades;
-    propeller->_finalProp = &disc;
+    propeller->propRenderer = &blades;
+    propeller->finalProp = &disc;
   }
   blades.SetEnabled(false);
   Frames(30);  // 0.5 s of idling at 100 degrees per second
   EXPECT_TRUE(blades.enabled());
   EXPECT_FALSE(disc.activeSelf());
   EXPECT_EQ(propeller->state(), Propeller::State::Idling);
-  EXPECT_FLOAT_EQ(propeller->_speedCurrent, 100.0f);
+  EXPECT_FLOAT_EQ(propeller->speedCurrent, 100.0f);
   const vec3 turn = glm::eulerAngles(prop.transform().localRotation()) * kRadToDeg;
   EXPECT_NEAR(turn.z, -50.0f, 2.0f);
 
@@ -78,7 +78,7 @@ TEST_F(AirplaneEffectsTest, PlayBeforeTheFirstFrameStillSpinsUp) {
   UIEventsPublisher::OnPlayEvent.Raise();
   Frame();
   EXPECT_EQ(propeller.state(), Propeller::State::Starting);
-  EXPECT_GT(propeller._speedCurrent, 100.0f);
+  EXPECT_GT(propeller.speedCurrent, 100.0f);
 }
 
 TEST_F(AirplaneEffectsTest, SimplePropellerTurnsWithTheThrottle) {

@@ -189,12 +189,12 @@ TEST_F(OnScreenControlsTest, MobileContentShownStandaloneContentHidden) {
     hintButton = &keyHints->AddComponent<Button>();
 
     auto& mobile = holder.AddComponent<MobileInputDependentContent>();
-    mobile._inputMode = MobileInputDependentContent::InputMode::MobileInput;
+    mobile.inputMode = MobileInputDependentContent::InputMode::MobileInput;
     mobile._content = {stick};
-    mobile._childrenOfThisObject = true;
+    mobile.childrenOfThisObject = true;
     auto& desktop = Create("DesktopOnly").AddComponent<MobileInputDependentContent>();
     desktop._content = {keyHints};
-    desktop._behaviours = {hintButton};
+    desktop.behaviours = {hintButton};
     stick->SetActive(false);
     child->SetActive(false);
   }

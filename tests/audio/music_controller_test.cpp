@@ -184,7 +184,7 @@ TEST_F(MusicControllerTest, GameMusicEasesTowardsItsTargetInGameTime) {
   EXPECT_FLOAT_EQ(source.volume(), GameMusic::WIN_VOLUME);
   GameModel::OnStart.Raise();
   Frames(120);
-  EXPECT_FLOAT_EQ(source.volume(), music._maxTargetVolume);
+  EXPECT_FLOAT_EQ(source.volume(), music.maxTargetVolume);
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ class FuelControllerV2Test : public test::EngineTest {
     slider = &Create("FuelSlider").AddComponent<Slider>();
     slider->SetRange(0.0f, 1.0f);
     fuel = &Create("Fuel").AddComponent<FuelControllerV2>();
-    fuel->_fuelSlider = slider;
-    fuel->_failController = fail;
+    fuel->fuelSlider = slider;
+    fuel->failController = fail;
     Frame();
   }
 
@@ -79,8 +79,8 @@ TEST_F(FuelControllerV2Test, AFuelItemBeforeTheTankRunsDryFillsItAndTheSliderFol
 }
 
 TEST_F(FuelControllerV2Test, WithoutSliderOrFailureScreenTheFuelStillBurns) {
-  fuel->_fuelSlider.Reset();
-  fuel->_failController.Reset();
+  fuel->fuelSlider.Reset();
+  fuel->failController.Reset();
   TakeOffPublisher::OnTakeOffEvent.Raise();
   GameModel::Fuel = 0.005f;
   Frames(60);

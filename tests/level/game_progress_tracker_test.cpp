@@ -60,7 +60,7 @@ class GameProgressTrackerTest : public test::EngineTest {
     tracker->pickupIconWIndex = kindIcon;
     for (size_t k = 0; k < 3; ++k) {
       const uint8_t pixel[4] = {static_cast<uint8_t>(k), 0, 0, 255};
-      tracker->_spritesCollectIcons[k] = Texture::FromRGBA(1, 1, pixel);
+      tracker->spritesCollectIcons[k] = Texture::FromRGBA(1, 1, pixel);
     }
   }
 
@@ -100,7 +100,7 @@ TEST_F(GameProgressTrackerTest, TheQuotaTextShowsHalfTheSpheresUntilTheFirstCoun
   EXPECT_EQ(total->text, "3");
   EXPECT_TRUE(log.Contains("ShowPickupCounter =0"));
   EXPECT_TRUE(log.Contains("GameModel.CurrentPickups[0] = 1, Needed = 3"));
-  EXPECT_EQ(kindIcon->sprite, tracker->_spritesCollectIcons[0]);
+  EXPECT_EQ(kindIcon->sprite, tracker->spritesCollectIcons[0]);
   // The counter fades in from transparent over 5 s of game time.
   for (Graphic* graphic : std::initializer_list<Graphic*>{kindIcon, icon, current, total}) {
     EXPECT_EQ(graphic->drawnAlpha(), 0.0f);

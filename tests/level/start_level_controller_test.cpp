@@ -70,7 +70,7 @@ class StartLevelControllerTest : public test::EngineTest {
     publisher = &scene.CreateObject("UIEvents").AddComponent<UIEventsPublisher>();
     controller = &scene.CreateObject("StartLevel").AddComponent<StartLevelController>();
     controller->playOnStart = playOnStart;
-    controller->_musicPrefab = {
+    controller->musicPrefab = {
         "MusicPrefab", [](Scene& s) -> SceneObject& { return s.CreateObject("MusicPrefab"); }};
     listener = &scene.CreateObject("Listener").AddComponent<PlayListener>();
     listener->controller = controller;

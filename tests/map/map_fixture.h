@@ -43,8 +43,8 @@ class MapTest : public EngineTest {
     return {"Marker", [](engine::Scene& scene) -> engine::SceneObject& {
               engine::SceneObject& root = scene.CreateObject("Marker");
               auto& marker = root.AddComponent<Marker>();
-              marker._text = root.AddComponent<engine::TextMesh>();
-              marker._bgSquare = scene.CreateObject("Square", &root.transform())
+              marker.label = root.AddComponent<engine::TextMesh>();
+              marker.bgSquare = scene.CreateObject("Square", &root.transform())
                                      .AddComponent<engine::SpriteRenderer>();
               return root;
             }};
@@ -61,23 +61,23 @@ class MapTest : public EngineTest {
     for (size_t i = 0; i < positions.size(); ++i) {
       engine::SceneObject& point = Create("Point" + std::to_string(i), &points.transform());
       point.transform().SetPosition(positions[i]);
-      map._points.emplace_back(point.transform());
+      map.points.emplace_back(point.transform());
     }
-    map._markerPrefab = MarkerTemplate();
-    map._mapPositionVisuals = Create("Bike");
+    map.markerPrefab = MarkerTemplate();
+    map.mapPositionVisuals = Create("Bike");
     engine::SceneObject& pivot = Create("Pivot");
-    map._cameraPivot = pivot.transform();
+    map.cameraPivot = pivot.transform();
     engine::SceneObject& camera = Create("MapCamera", &pivot.transform());
     camera.transform().SetLocalPosition({0, 20, -10});
-    map._mapCameraTransform = camera.transform();
+    map.mapCameraTransform = camera.transform();
     engine::SceneObject& zoom = Create("ZoomIn");
     zoom.transform().SetLocalPosition({0, 8, -4});
-    map._cameraZoomInPos = zoom.transform();
+    map.cameraZoomInPos = zoom.transform();
     engine::SceneObject& zoom2 = Create("ZoomIn2");
     zoom2.transform().SetLocalPosition({0, 10, -5});
-    map._cameraZoomInPos2 = zoom2.transform();
-    map._circleArrow = Create("CircleArrow").transform();
-    map._mapCameras = {Create("MapCameraA"), Create("MapCameraB")};
+    map.cameraZoomInPos2 = zoom2.transform();
+    map.circleArrow = Create("CircleArrow").transform();
+    map.mapCameras = {Create("MapCameraA"), Create("MapCameraB")};
     return map;
   }
 

@@ -22,12 +22,12 @@ class MapIntroTest : public test::MapTest {
     map = &BuildMap(positions);
     engine::Scene::ConstructionScope scope(engine.scene());
     intro = &Create("MapIntro").AddComponent<MapIntroUI>();
-    intro->_mapVisuals = *map;
-    intro->_textTop = Create("Top").AddComponent<engine::Text>();
-    intro->_textDown = Create("Down").AddComponent<engine::Text>();
-    intro->_panelTop = Create("PanelTop");
-    intro->_panelDown = Create("PanelDown");
-    intro->_camera = Create("Camera");
+    intro->mapVisuals = *map;
+    intro->textTop = Create("Top").AddComponent<engine::Text>();
+    intro->textDown = Create("Down").AddComponent<engine::Text>();
+    intro->panelTop = Create("PanelTop");
+    intro->panelDown = Create("PanelDown");
+    intro->camera = Create("Camera");
     return *intro;
   }
   // One visit of the map scene: a fresh scene, its start, and a few frames.
@@ -55,19 +55,19 @@ TEST_F(MapIntroTest, TheFirstVisitOfANewGameChoosesAStartAndADestination) {
             MapRegistry::DestinationNames[static_cast<size_t>(destination)]);
   EXPECT_EQ(GameModel::DateText, "January 1, 11025");
   // One text holds the date, the other the story, which names the destination.
-  const std::string top = intro->_textTop->text;
-  const std::string down = intro->_textDown->text;
+  const std::string top = intro->textTop->text;
+  const std::string down = intro->textDown->text;
   EXPECT_TRUE((top == GameModel::DateText) != (down == GameModel::DateText));
   const std::string& story = top == GameModel::DateText ? down : top;
   EXPECT_EQ(story, GameModel::StoryText);
   EXPECT_NE(story.find(GameModel::LocationName()), std::string::npos);
-  EXPECT_EQ(map->_mapPositionVisuals->transform().position(),
-            map->_points[static_cast<size_t>(current)]->position());
+  EXPECT_EQ(map->mapPositionVisuals->transform().position(),
+            map->points[static_cast<size_t>(current)]->position());
   EXPECT_TRUE(map->movingToCurrent());
 
   // The squares of the two points appear a tenth of a second after the start.
   auto square = [&](int i) {
-    return map->Markers[static_cast<size_t>(i)]->_bgSquare->sceneObject().activeSelf();
+    return map->Markers[static_cast<size_t>(i)]->bgSquare->sceneObject().activeSelf();
   };
   EXPECT_FALSE(square(current));
   Frames(7);
@@ -156,7 +156,7 @@ TEST_F(MapIntroTest, TheStartScreenShowsLevelDestinationAndDate) {
     engine::Scene::ConstructionScope scope(engine.scene());
     auto& screen = Create("StartScreen").AddComponent<StartScreen>();
     text = &Create("Label").AddComponent<engine::Text>();
-    screen._locationNameText = *text;
+    screen.locationNameText = *text;
   }
   Frame();
   EXPECT_EQ(text->text, "Level 1: Dalry, January 1, 11025");

@@ -57,17 +57,17 @@ TEST_F(MapVisualsTest, InitLabelsEveryPointOnceAndHidesThePlaceholders) {
   EXPECT_EQ(MarkerObjects(), 3);
   for (size_t i = 0; i < 3; ++i) {
     const Marker& marker = *map->Markers[i];
-    EXPECT_EQ(marker._text->text, MapRegistry::DestinationNames[i]);
-    EXPECT_EQ(marker._text->sortingOrder, 2);
-    EXPECT_FALSE(marker._bgSquare->sceneObject().activeSelf());
+    EXPECT_EQ(marker.label->text, MapRegistry::DestinationNames[i]);
+    EXPECT_EQ(marker.label->sortingOrder, 2);
+    EXPECT_FALSE(marker.bgSquare->sceneObject().activeSelf());
     EXPECT_EQ(marker.transform().parent(), &map->transform());
-    EXPECT_EQ(marker.transform().position(), map->_points[i]->position());
-    EXPECT_FALSE(map->_points[i]->sceneObject().activeSelf());
+    EXPECT_EQ(marker.transform().position(), map->points[i]->position());
+    EXPECT_FALSE(map->points[i]->sceneObject().activeSelf());
   }
   EXPECT_TRUE(MapVisuals::ShowingMap);
 
   map->EnablePointBG(1);
-  EXPECT_TRUE(map->Markers[1]->_bgSquare->sceneObject().activeSelf());
+  EXPECT_TRUE(map->Markers[1]->bgSquare->sceneObject().activeSelf());
   engine::LogCapture log;
   map->EnablePointBG(3);
   map->EnablePointBG(-1);
@@ -145,11 +145,11 @@ TEST_F(MapVisualsTest, TheCameraVisitsThePilotThenTheDestinationThenTheFlightSta
   map = &BuildMap({{4, 0, 0}, {4, 0, 6}});
   Frame();
   ASSERT_TRUE(map->movingToCurrent());
-  EXPECT_FALSE(map->_circleArrow->sceneObject().activeSelf());
+  EXPECT_FALSE(map->circleArrow->sceneObject().activeSelf());
 
   // 4 units at 2 per second: within 1 unit after 1.5 s, then more than 2 s of waiting.
   Frames(60);
-  EXPECT_NEAR(map->_cameraPivot->position().x, 2.0f, 0.05f);
+  EXPECT_NEAR(map->cameraPivot->position().x, 2.0f, 0.05f);
   // Within a unit from the 91st frame of the move on; 119 frames of waiting are not enough.
   Frames(148);
   EXPECT_TRUE(map->movingToCurrent());
@@ -158,15 +158,15 @@ TEST_F(MapVisualsTest, TheCameraVisitsThePilotThenTheDestinationThenTheFlightSta
   ASSERT_TRUE(map->movingToDestination());
   EXPECT_EQ(map->timer(), 0.0f);
   // The camera zoomed toward its goal at the same 2 units per second.
-  EXPECT_NEAR(glm::distance(map->_mapCameraTransform->localPosition(), vec3(0, 20, -10)),
+  EXPECT_NEAR(glm::distance(map->mapCameraTransform->localPosition(), vec3(0, 20, -10)),
               2.0f * 215.0f / 60.0f, 0.01f);
-  EXPECT_TRUE(map->_circleArrow->sceneObject().activeSelf());
-  EXPECT_NEAR(glm::distance(map->_circleArrow->position(), vec3(4, 0, 6)), 0.0f, 1e-4f);
+  EXPECT_TRUE(map->circleArrow->sceneObject().activeSelf());
+  EXPECT_NEAR(glm::distance(map->circleArrow->position(), vec3(4, 0, 6)), 0.0f, 1e-4f);
   // It looked from the destination back at the pilot's point (yaw 180), then lay flat.
   EXPECT_NEAR(
-      std::abs(glm::dot(map->_circleArrow->rotation(), engine::EulerDegrees({90, 180, 90}))), 1.0f,
+      std::abs(glm::dot(map->circleArrow->rotation(), engine::EulerDegrees({90, 180, 90}))), 1.0f,
       1e-4f);
-  EXPECT_EQ(map->Markers[1]->_bgSquare->color, engine::Color(0, 1, 0, 1));
+  EXPECT_EQ(map->Markers[1]->bgSquare->color, engine::Color(0, 1, 0, 1));
 
   Frames(60 * 5);
   EXPECT_EQ(engine.activeSceneName(), "Gameplay1");
@@ -189,18 +189,18 @@ TEST_F(MapVisualsTest, NoMoveStartsWithoutACurrentPoint) {
   map = &BuildMap({{4, 0, 0}});
   Frames(60);
   EXPECT_FALSE(map->movingToCurrent());
-  EXPECT_EQ(map->_cameraPivot->position(), vec3(0.0f));
+  EXPECT_EQ(map->cameraPivot->position(), vec3(0.0f));
   GameModel::SetCurrentPoint(0);
   map->StartActionMoveToCurrent();
   map->SetBikePositionVisuals();
   EXPECT_TRUE(map->movingToCurrent());
-  EXPECT_EQ(map->_mapPositionVisuals->transform().position(), vec3(4, 0, 0));
+  EXPECT_EQ(map->mapPositionVisuals->transform().position(), vec3(4, 0, 0));
 }
 
 TEST_F(MapVisualsTest, TheSpinnerTurnsAtItsDrawnRate) {
   auto& spinner = Create("Spinner").AddComponent<MapCameraRandomRotate>();
   Frame();
-  const vec3 speed = spinner._speed;
+  const vec3 speed = spinner.speed;
   EXPECT_GE(speed.x, 0.0f);
   EXPECT_LE(speed.x, 10.0f);
   EXPECT_LE(speed.y, 5.0f);

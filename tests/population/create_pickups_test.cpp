@@ -36,8 +36,8 @@ class CreatePickupsTest : public test::EngineTest {
     SceneObject& object = Create("Pickups");
     object.transform().SetPosition(position);
     CreatePickups& spawner = object.AddComponent<CreatePickups>();
-    spawner._pickups = {Named("Kind0"), Named("Kind1"), Named("Kind2")};
-    spawner._fuel = Named("Fuel");
+    spawner.pickups = {Named("Kind0"), Named("Kind1"), Named("Kind2")};
+    spawner.fuel = Named("Fuel");
     return spawner;
   }
 
@@ -45,7 +45,7 @@ class CreatePickupsTest : public test::EngineTest {
   SceneObject& Marker(vec3 position) {
     SceneObject& marker = Create("Marker");
     marker.transform().SetPosition(position);
-    marker.AddComponent<StarContainer>()._starPos = &marker.transform();
+    marker.AddComponent<StarContainer>().starPos = &marker.transform();
     return marker;
   }
 
@@ -95,7 +95,7 @@ TEST_F(CreatePickupsTest, KindWithNoQuotaIsStillSpawnedOnceItsLevelIsReached) {
 TEST_F(CreatePickupsTest, CopiesAreScatteredInTheCubeAroundTheSpawner) {
   StartLevel(4);
   CreatePickups& spawner = Spawner({1000.0f, 50.0f, -300.0f});
-  spawner._radius = 40.0f;
+  spawner.radius = 40.0f;
   Frames(7);
   ASSERT_EQ(spawner.transform().childCount(), 32u);
   vec3 lowest(1e9f), highest(-1e9f);
@@ -219,8 +219,8 @@ TEST_F(CreatePickupsTest, LogsTheLevelAndQuotas) {
 TEST_F(CreatePickupsTest, MissingTemplateIsReportedAndTheOthersStillCome) {
   StartLevel(0);
   CreatePickups& spawner = Spawner();
-  spawner._fuel = Template{};
-  spawner._fuel.name = "Fuel";
+  spawner.fuel = Template{};
+  spawner.fuel.name = "Fuel";
   LogCapture log;
   Frames(7);
   EXPECT_TRUE(log.Contains(LogLevel::Error,

@@ -32,7 +32,7 @@ class ObstaclesGeneratorTest : public test::EngineTest {
   ObstaclesGenerator& Generator(const std::string& name = "Obstacles",
                                 Transform* parent = nullptr) {
     ObstaclesGenerator& generator = Create(name, parent).AddComponent<ObstaclesGenerator>();
-    generator._obstaclesPrefabs = {Named("Rock"), Named("Balloon"), Named("Tower")};
+    generator.obstaclesPrefabs = {Named("Rock"), Named("Balloon"), Named("Tower")};
     return generator;
   }
 

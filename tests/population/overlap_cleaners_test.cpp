@@ -56,16 +56,16 @@ TEST_F(OverlapCleanersTest, RoadItemsAlwaysAndWallsAheadGo) {
     {
       SceneObject& cleaner = Cleaner();
       auto& destroyer = cleaner.AddComponent<DestroyOverlapping>();
-      destroyer._destroyForwardRoadItems = c.forwardItems;
-      destroyer._destroysWalls = c.walls;
+      destroyer.destroyForwardRoadItems = c.forwardItems;
+      destroyer.destroysWalls = c.walls;
       EXPECT_EQ(!Survives(cleaner, Thing(c.tag, {c.x, 0.0f, 0.0f})), c.destroyed);
     }
     {
       // The same test decides whether DestroyOnCollision removes itself instead.
       SceneObject& cleaner = Cleaner();
       auto& destroyed = cleaner.AddComponent<DestroyOnCollision>();
-      destroyed._destroyForwardRoadItems = c.forwardItems;
-      destroyed._destroysWalls = c.walls;
+      destroyed.destroyForwardRoadItems = c.forwardItems;
+      destroyed.destroysWalls = c.walls;
       Ref<SceneObject> self = &cleaner;
       Collider& thing = Thing(c.tag, {c.x, 0.0f, 0.0f});
       EXPECT_TRUE(Survives(cleaner, thing));
@@ -76,7 +76,7 @@ TEST_F(OverlapCleanersTest, RoadItemsAlwaysAndWallsAheadGo) {
 
 TEST_F(OverlapCleanersTest, ConfigurableTagAndFences) {
   SceneObject& cleaner = Cleaner();
-  cleaner.AddComponent<DestroyOverlapping>()._tagName = "Tree";
+  cleaner.AddComponent<DestroyOverlapping>().tagName = "Tree";
   EXPECT_FALSE(Survives(cleaner, Thing("Tree", vec3(0.0f))));
   EXPECT_TRUE(Survives(cleaner, Thing("RoadItem", vec3(0.0f))));
 
@@ -100,7 +100,7 @@ TEST_F(OverlapCleanersTest, ForwardCleanersTakeOnlyCloseItemsAhead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "z " << c.at.z << " useMinDist " << c.useMinDist);
     SceneObject& cleaner = Cleaner({3.0f, 3.0f, 3.0f});
-    cleaner.AddComponent<DestroyOverlappingForward>()._useMinDist = c.useMinDist;
+    cleaner.AddComponent<DestroyOverlappingForward>().useMinDist = c.useMinDist;
     EXPECT_EQ(!Survives(cleaner, Thing("RoadItem", vec3(3.0f) + c.at)), c.destroyed);
   }
 }
@@ -109,7 +109,7 @@ TEST_F(OverlapCleanersTest, ExcludedObjectsSurviveTheForwardCleaner) {
   SceneObject& cleaner = Cleaner();
   auto& destroyer = cleaner.AddComponent<DestroyOverlappingForwardWExclusion>();
   Collider& kept = Thing("RoadItem", {0.0f, 0.0f, 0.5f});
-  destroyer._exclusions = {&kept.sceneObject()};
+  destroyer.exclusions = {&kept.sceneObject()};
   EXPECT_TRUE(Survives(cleaner, kept));
   EXPECT_FALSE(Survives(cleaner, Thing("RoadItem", {0.0f, 0.0f, 0.5f})));
   EXPECT_TRUE(Survives(cleaner, Thing("RoadItem", {0.0f, 0.0f, 1.5f})));

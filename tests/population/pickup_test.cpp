@@ -50,12 +50,12 @@ class PickupTest : public test::PhysicsTest {
     window = &Create("Window", &canvas.transform());
     group = &window->AddComponent<CanvasGroup>();
     image = &Create("Picture", &window->transform()).AddComponent<Image>();
-    ui->_window = window;
-    ui->_image = image;
-    ui->_canvasGroup = group;
-    ui->_text = &Create("Message", &window->transform()).AddComponent<Text>();
-    ui->_sprites = {Picture(10), Picture(20), Picture(30)};
-    ui->_imageLowFuel = Picture(40);
+    ui->window = window;
+    ui->image = image;
+    ui->canvasGroup = group;
+    ui->label = &Create("Message", &window->transform()).AddComponent<Text>();
+    ui->sprites = {Picture(10), Picture(20), Picture(30)};
+    ui->imageLowFuel = Picture(40);
 
     airplane = &Create("Airplane");
     airplane->SetTag(std::string(Tags::Player));
@@ -109,7 +109,7 @@ TEST_F(PickupTest, CollectedSphereNotifiesRaisesItsKindAndShrinksAway) {
   Touch(pickup, *airplaneCollider);
   EXPECT_EQ(listener.kinds, std::vector<int>{2});
   EXPECT_TRUE(ui->IsUIActive());
-  EXPECT_EQ(image->sprite, ui->_sprites[2]);
+  EXPECT_EQ(image->sprite, ui->sprites[2]);
   EXPECT_FLOAT_EQ(ui->alphaV(), 2.0f);
   EXPECT_TRUE(sound->isPlaying());
   EXPECT_FLOAT_EQ(sound->volume(), 0.2f);
@@ -176,7 +176,7 @@ TEST_F(PickupTest, ItemsShowTheFuelPictureAndOnlyFuelFillsTheTank) {
     Frame();
     Touch(item, *airplaneCollider);
     EXPECT_FLOAT_EQ(GameModel::Fuel, type == PickupItemTypes::Fuel ? 1.0f : 0.3f);
-    EXPECT_EQ(image->sprite, ui->_imageLowFuel);
+    EXPECT_EQ(image->sprite, ui->imageLowFuel);
     EXPECT_TRUE(sound->isPlaying());
     EXPECT_FLOAT_EQ(sound->volume(), 0.7f);  // an item plays at its source's own volume
   }
@@ -191,7 +191,7 @@ TEST_F(PickupTest, SecondNotificationReplacesThePictureAndRestartsTheFade) {
   Frames(30);
   EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
   Touch(second, *airplaneCollider);
-  EXPECT_EQ(image->sprite, ui->_sprites[1]);
+  EXPECT_EQ(image->sprite, ui->sprites[1]);
   Frames(60);  // a second after the second pickup: still fully shown
   EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
   Frames(30);
@@ -269,7 +269,7 @@ TEST_F(PickupTest, AirplaneFlyingThroughTheTriggerCollects) {
 TEST_F(PickupTest, ModalMessageFreezesTimeUntilOk) {
   Frame();
   ui->ShowNotification("Fly safe");
-  EXPECT_EQ(ui->_text->text, "Fly safe");
+  EXPECT_EQ(ui->label->text, "Fly safe");
   EXPECT_TRUE(ui->IsUIActive());
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
   const float alpha = ui->alphaV();

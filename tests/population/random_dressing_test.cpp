@@ -48,8 +48,8 @@ TEST_F(RandomDressingTest, ScaleWithinItsRange) {
   for (int i = 0; i < 50; ++i) {
     SceneObject& tree = Create("Tree");
     auto& scale = tree.AddComponent<SetRandomScale>();
-    scale._minScale = 2.0f;
-    scale._maxScale = i % 2 == 0 ? 2.0f : 3.0f;
+    scale.minScale = 2.0f;
+    scale.maxScale = i % 2 == 0 ? 2.0f : 3.0f;
     Frame();
     const vec3 s = tree.transform().localScale();
     EXPECT_EQ(s.x, s.y);
@@ -74,11 +74,11 @@ TEST_F(RandomDressingTest, MeshesAndMaterialsAreSharedAssetsFromTheirLists) {
     auto& filter = house.AddComponent<MeshFilter>();
     auto& renderer = house.AddComponent<MeshRenderer>();
     auto& mesh = house.AddComponent<SetRandomMesh>();
-    mesh._meshFilter = &filter;
+    mesh.meshFilter = &filter;
     mesh._meshes = meshes;
     auto& material = house.AddComponent<SetRandomMaterial>();
-    material._meshRenderers = {&renderer, nullptr};  // an unset entry is skipped
-    material._materialsToSet = materials;
+    material.meshRenderers = {&renderer, nullptr};  // an unset entry is skipped
+    material.materialsToSet = materials;
     Frame();
     meshesUsed.insert(filter.mesh.get());
     materialsUsed.insert(renderer.sharedMaterial().get());
@@ -92,22 +92,22 @@ TEST_F(RandomDressingTest, ChosenVariantsApplyAndBadChoicesAreReported) {
   SceneObject& pilot = Create("Pilot");
   auto& skinned = pilot.AddComponent<SkinnedMeshRenderer>();
   auto& mesh = pilot.AddComponent<SetRandomSkinnedMesh>();
-  mesh._meshFilter = &skinned;
+  mesh.meshFilter = &skinned;
   mesh._meshes = {Mesh::Capsule(), Mesh::Box()};
-  mesh._setRandomOnStart = false;
+  mesh.setRandomOnStart = false;
   auto& material = pilot.AddComponent<SetRandomMaterial>();
-  material._meshRenderers = {&skinned};
-  material._materialsToSet = {Material::Lit(), nullptr};
-  material._setRandomOnStart = false;
+  material.meshRenderers = {&skinned};
+  material.materialsToSet = {Material::Lit(), nullptr};
+  material.setRandomOnStart = false;
   Frame();
   EXPECT_EQ(skinned.sharedMesh, nullptr);  // nothing drawn on start
 
   mesh.SetSkinnedMesh(1);
   EXPECT_EQ(skinned.sharedMesh, mesh._meshes[1]);
   material.SetMaterial(0);
-  EXPECT_EQ(skinned.sharedMaterial(), material._materialsToSet[0]);
+  EXPECT_EQ(skinned.sharedMaterial(), material.materialsToSet[0]);
   material.SetMaterial(1);  // an unset material changes nothing
-  EXPECT_EQ(skinned.sharedMaterial(), material._materialsToSet[0]);
+  EXPECT_EQ(skinned.sharedMaterial(), material.materialsToSet[0]);
 
   LogCapture log;
   mesh.SetSkinnedMesh(2);
@@ -117,7 +117,7 @@ TEST_F(RandomDressingTest, ChosenVariantsApplyAndBadChoicesAreReported) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "SetRandomMaterial on \"Pilot\" has no material -1"));
 
   // No renderer set: the choice is made and nothing else happens.
-  mesh._meshFilter = nullptr;
+  mesh.meshFilter = nullptr;
   mesh.SetSkinnedMesh(0);
   EXPECT_EQ(mesh.Index, 0);
 }
@@ -133,13 +133,13 @@ TEST_F(RandomDressingTest, AnimationSpeedAndPhaseAreDrawnPerCopy) {
     player.playAutomatically = false;
     player.AddClip(clip);
     auto& speed = mill.AddComponent<SetRandomAnimationSpeed>();
-    speed._animation = &player;
-    speed._animName = "Spin";
-    speed._min = 0.5f;
-    speed._max = 1.5f;
+    speed.animation = &player;
+    speed.animName = "Spin";
+    speed.min = 0.5f;
+    speed.max = 1.5f;
     auto& phase = mill.AddComponent<SetRandomAnimationTime>();
-    phase._animation = &player;
-    phase._animName = "Spin";
+    phase.animation = &player;
+    phase.animName = "Spin";
     Frame();
     const AnimationState* state = player.GetState("Spin");
     EXPECT_GE(state->speed, 0.5f);
@@ -155,7 +155,7 @@ TEST_F(RandomDressingTest, AnimationSpeedAndPhaseAreDrawnPerCopy) {
   LogCapture log;
   SceneObject& broken = Create("Broken");
   auto& player = broken.AddComponent<AnimationPlayer>();
-  broken.AddComponent<SetRandomAnimationSpeed>()._animation = &player;
+  broken.AddComponent<SetRandomAnimationSpeed>().animation = &player;
   Frame();
   EXPECT_TRUE(
       log.Contains(LogLevel::Error, "SetRandomAnimationSpeed: no clip \"\" to set the speed of"));
@@ -172,8 +172,8 @@ TEST_F(RandomDressingTest, ContainerPropsGoOnTheMarkers) {
     markers.emplace_back(&marker.transform());
   }
   auto& props = yard.AddComponent<PlaceContainerProps>();
-  props._positions = markers;
-  props._prefab =
+  props.positions = markers;
+  props.prefab =
       Template{"Crate", [](Scene& scene) -> SceneObject& { return scene.CreateObject("Crate"); }};
   Frame();
   std::vector<const Transform*> crates;
@@ -185,14 +185,14 @@ TEST_F(RandomDressingTest, ContainerPropsGoOnTheMarkers) {
     EXPECT_NEAR(glm::distance(crates[i]->position(), markers[i]->position()), 0.0f, 1e-4f);
     EXPECT_NEAR(std::abs(glm::dot(crates[i]->rotation(), markers[i]->rotation())), 1.0f, 1e-5f);
   }
-  EXPECT_EQ(props._createdItems.size(), 3u);
+  EXPECT_EQ(props.createdItems.size(), 3u);
 
   SceneObject& empty = Create("EmptyYard");
   auto& none = empty.AddComponent<PlaceContainerProps>();
-  none._prefab = props._prefab;
+  none.prefab = props.prefab;
   Frame();
   EXPECT_EQ(empty.transform().childCount(), 0u);
-  EXPECT_TRUE(none._createdItems.empty());
+  EXPECT_TRUE(none.createdItems.empty());
 }
 
 }  // namespace

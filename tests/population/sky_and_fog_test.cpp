@@ -49,7 +49,7 @@ class SkyAndFogTest : public test::EngineTest {
   FogColor& Fog(int level) {
     Settings::SetInt(GameModel::LEVEL, level);
     FogColor& fog = Create("Fog").AddComponent<FogColor>();
-    fog._colors = Table();
+    fog.colors = Table();
     Frame();
     return fog;
   }
@@ -69,7 +69,7 @@ TEST_F(SkyAndFogTest, LowLevelsKeepTheScenesOwnColours) {
   FogColor& fog = Fog(6);
   EXPECT_EQ(camera->backgroundColor, Color(0.1f, 0.2f, 0.3f, 1.0f));
   EXPECT_EQ(RenderSettings::fogColor, Color(0.4f, 0.4f, 0.4f, 1.0f));
-  EXPECT_FALSE(fog._inited);
+  EXPECT_FALSE(fog.inited);
   EXPECT_EQ(FogColor::Instance.get(), &fog);
 }
 
@@ -137,7 +137,7 @@ TEST_F(SkyAndFogTest, WithoutACameraOnlyTheFogIsColouredAndAShortTableIsReported
 
   LogCapture log;
   FogColor& fog = Create("Short").AddComponent<FogColor>();
-  fog._colors = {Color(1, 0, 0, 1)};
+  fog.colors = {Color(1, 0, 0, 1)};
   Settings::SetInt(GameModel::LEVEL, 11);
   const Color before = FogColor::FinalColor;
   fog.Init();
@@ -151,8 +151,8 @@ TEST_F(SkyAndFogTest, SkyIsTheMainOneOrWithEvenOddsAnAlternative) {
   std::map<Material*, int> seen;
   for (int i = 0; i < 1000; ++i) {
     auto& manager = Create("Sky").AddComponent<SkyboxManager>();
-    manager._skyboxMainMaterial = main;
-    manager._skyboxes = alternatives;
+    manager.skyboxMainMaterial = main;
+    manager.skyboxes = alternatives;
     Frame();
     ++seen[RenderSettings::skybox.get()];
   }

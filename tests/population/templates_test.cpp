@@ -73,15 +73,15 @@ TEST_F(TemplatesTest, NotificationPicturesDifferPerKind) {
   NotificationUI& ui = Create("Notifications").AddComponent<NotificationUI>();
   pickup_art::SetUpNotificationPictures(ui);
   std::set<std::vector<uint8_t>> pictures;
-  for (const auto& sprite : ui._sprites) {
+  for (const auto& sprite : ui.sprites) {
     ASSERT_TRUE(sprite);
     pictures.insert(sprite->pixels());
   }
-  ASSERT_TRUE(ui._imageLowFuel);
-  pictures.insert(ui._imageLowFuel->pixels());
+  ASSERT_TRUE(ui.imageLowFuel);
+  pictures.insert(ui.imageLowFuel->pixels());
   EXPECT_EQ(pictures.size(), 4u);
   // Transparent corners, opaque middle.
-  const auto& pixels = ui._sprites[0]->pixels();
+  const auto& pixels = ui.sprites[0]->pixels();
   EXPECT_EQ(pixels[3], 0);
   const size_t middle = (32u * 64u + 32u) * 4u;
   EXPECT_EQ(pixels[middle + 3], 255);

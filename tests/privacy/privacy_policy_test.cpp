@@ -39,29 +39,29 @@ struct PrivacyScene {
     SceneObject& root = obj("Privacy");
     s->policy = &root.AddComponent<PrivacyPolicy>();
     PrivacyPolicy& p = *s->policy;
-    p._mainText = obj("MainText", &root);
-    p._policyLinks = obj("Links", &root);
+    p.mainText = obj("MainText", &root);
+    p.policyLinks = obj("Links", &root);
     p._UI = obj("UI", &root);
     p._UIBanner = obj("Banner", &root);
     SceneObject& start = obj("StartPolicy", &root);
-    p._startPolicy = start;
-    p._startPolicyArrowA = obj("ArrowA", &start);
-    p._startPolicyArrowB = obj("ArrowB", &start);
+    p.startPolicy = start;
+    p.startPolicyArrowA = obj("ArrowA", &start);
+    p.startPolicyArrowB = obj("ArrowB", &start);
     s->consentToggle = &obj("Consent", &start).AddComponent<engine::Toggle>();
     s->consentToggle->SetIsOnWithoutNotify(false);
     s->consentToggle->onValueChanged.AddListener(
         [policy = engine::Ref<PrivacyPolicy>(p)](bool) { policy->UpdateStartPolicyUI(); });
-    p._startPolicyToggle = *s->consentToggle;
+    p.startPolicyToggle = *s->consentToggle;
     SceneObject& accept = obj("Accept", &start);
     s->acceptButton = &accept.AddComponent<engine::Button>();
     s->acceptButton->onClick.AddListener(&p, &PrivacyPolicy::OnClickAcceptStartPolicy);
     s->acceptGroup = &accept.AddComponent<engine::CanvasGroup>();
-    p._acceptStartPolicyButton = *s->acceptButton;
-    p._acceptStartPolicyButtonCanvasGroup = *s->acceptGroup;
+    p.acceptStartPolicyButton = *s->acceptButton;
+    p.acceptStartPolicyButtonCanvasGroup = *s->acceptGroup;
     s->optOutToggle = &obj("OptOut", &root).AddComponent<engine::Toggle>();
     s->optOutToggle->onValueChanged.AddListener(
         [policy = engine::Ref<PrivacyPolicy>(p)](bool) { policy->OnToggleTrackingOptOut(); });
-    p._optOutToggle = *s->optOutToggle;
+    p.optOutToggle = *s->optOutToggle;
     if (adObjects) {
       s->adsObject = &obj("InterstitialIntegration");
       s->adsObject->SetActive(false);
@@ -69,16 +69,16 @@ struct PrivacyScene {
       s->chartboostParent->transform().SetPosition({3, 4, 5});
       s->chartboostObject = &obj("Chartboost", s->chartboostParent);
       s->chartboostObject->SetActive(false);
-      p._interstitialIntegrationGO = *s->adsObject;
-      p._chartboostGO = *s->chartboostObject;
+      p.interstitialIntegrationGO = *s->adsObject;
+      p.chartboostGO = *s->chartboostObject;
     }
-    p._optOutDialog2021 = obj("OptOutDialog", &root);
-    p._buttonOpenOptOutDialog2021 = obj("OpenOptOutDialog", &root);
+    p.optOutDialog2021 = obj("OptOutDialog", &root);
+    p.buttonOpenOptOutDialog2021 = obj("OpenOptOutDialog", &root);
     SceneObject& overlay = obj("FadeOptOut", &root);
     s->fade = &overlay.AddComponent<FadeOutPrivacy>();
-    s->fade->_canvasGroup = overlay.AddComponent<engine::CanvasGroup>();
-    p._fadeOptOut2021 = overlay;
-    p._textGoodbye2021 = obj("Goodbye", &root);
+    s->fade->canvasGroup = overlay.AddComponent<engine::CanvasGroup>();
+    p.fadeOptOut2021 = overlay;
+    p.textGoodbye2021 = obj("Goodbye", &root);
   }
 };
 
@@ -124,7 +124,7 @@ TEST_F(PrivacyPolicyTest, FirstLaunchFreezesTheGameUntilThePolicyIsAccepted) {
   PrivacyPolicy& p = *s.policy;
 
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
-  EXPECT_TRUE(p._startPolicy->activeSelf());
+  EXPECT_TRUE(p.startPolicy->activeSelf());
   EXPECT_TRUE(p.IsPolicyActive());
   EXPECT_FALSE(p.IsUIActive());
   EXPECT_FALSE(services.analytics.enabled);
@@ -136,15 +136,15 @@ TEST_F(PrivacyPolicyTest, FirstLaunchFreezesTheGameUntilThePolicyIsAccepted) {
   EXPECT_TRUE(services.chartboost.calls.empty());
 
   // Consent off: the accept button is dim and a click does nothing.
-  EXPECT_TRUE(p._startPolicyArrowA->activeSelf());
-  EXPECT_FALSE(p._startPolicyArrowB->activeSelf());
+  EXPECT_TRUE(p.startPolicyArrowA->activeSelf());
+  EXPECT_FALSE(p.startPolicyArrowB->activeSelf());
   EXPECT_FLOAT_EQ(s.acceptGroup->alpha(), 0.3f);
   s.acceptButton->Press();
   EXPECT_EQ(PrivacyPolicy::AgreedStartPolicy(), 0);
 
   s.consentToggle->SetIsOn(true);
-  EXPECT_FALSE(p._startPolicyArrowA->activeSelf());
-  EXPECT_TRUE(p._startPolicyArrowB->activeSelf());
+  EXPECT_FALSE(p.startPolicyArrowA->activeSelf());
+  EXPECT_TRUE(p.startPolicyArrowB->activeSelf());
   EXPECT_FLOAT_EQ(s.acceptGroup->alpha(), 1.0f);
 
   s.acceptButton->Press();
@@ -164,7 +164,7 @@ TEST_F(PrivacyPolicyTest, FirstLaunchFreezesTheGameUntilThePolicyIsAccepted) {
   ASSERT_FALSE(services.chartboost.dataUseConsents.empty());
   EXPECT_EQ(services.chartboost.dataUseConsents.back(),
             ChartboostNetwork::GdprConsent::NonBehavioral);
-  EXPECT_FALSE(p._startPolicy->activeSelf());
+  EXPECT_FALSE(p.startPolicy->activeSelf());
 
   Frame();
   EXPECT_EQ(engine.activeSceneName(), "MainMenu");
@@ -181,7 +181,7 @@ TEST_F(PrivacyPolicyTest, LaterLaunchesGoStraightOnOrSwitchTheAdObjectsOn) {
   EXPECT_EQ(engine.activeSceneName(), "Settings");
   EXPECT_TRUE(s.adsObject->activeSelf());
   EXPECT_TRUE(s.chartboostObject->activeSelf());
-  EXPECT_FALSE(s.policy->_startPolicy->activeSelf());
+  EXPECT_FALSE(s.policy->startPolicy->activeSelf());
   EXPECT_FALSE(s.policy->IsPolicyActive());
   EXPECT_EQ(PrivacyPolicy::Instance.get(), s.policy);
   // Analytics were switched off at creation and stay off: only accepting switches them on.
@@ -231,7 +231,7 @@ TEST_F(PrivacyPolicyTest, TheWithdrawalButtonIsShownOnlyForAStoredOne) {
   for (int stored : {1, 0, 2}) {
     PrivacyPolicy::SetAgreedStartPolicy(stored);
     s.policy->ActivatePolicyGUI();
-    EXPECT_EQ(s.policy->_buttonOpenOptOutDialog2021->activeSelf(), stored == 1) << stored;
+    EXPECT_EQ(s.policy->buttonOpenOptOutDialog2021->activeSelf(), stored == 1) << stored;
     EXPECT_TRUE(log.Contains("AgreedStartPolicy = " + std::to_string(stored)));
   }
   EXPECT_TRUE(s.policy->IsUIActive());
@@ -250,20 +250,20 @@ TEST_F(PrivacyPolicyTest, WithdrawalFromAFrozenGameFadesSaysGoodbyeAndQuits) {
   PrivacyPolicy::SetAgreedPolicy(1);
 
   s.policy->OnButtonOptOut2021();
-  EXPECT_TRUE(s.policy->_optOutDialog2021->activeSelf());
+  EXPECT_TRUE(s.policy->optOutDialog2021->activeSelf());
   s.policy->OptOut2021Final();
   EXPECT_EQ(PrivacyPolicy::AgreedStartPolicy(), 0);
   EXPECT_EQ(PrivacyPolicy::AgreedPolicy(), 0);
-  EXPECT_TRUE(s.policy->_fadeOptOut2021->activeSelf());
-  EXPECT_FLOAT_EQ(s.fade->_canvasGroup->alpha(), 0.0f);
+  EXPECT_TRUE(s.policy->fadeOptOut2021->activeSelf());
+  EXPECT_FLOAT_EQ(s.fade->canvasGroup->alpha(), 0.0f);
 
   Frames(30);  // 0.5 s
-  EXPECT_NEAR(s.fade->_canvasGroup->alpha(), 0.5f, 0.02f);
+  EXPECT_NEAR(s.fade->canvasGroup->alpha(), 0.5f, 0.02f);
   Frames(58);  // 1.47 s
-  EXPECT_FALSE(s.policy->_textGoodbye2021->activeSelf());
+  EXPECT_FALSE(s.policy->textGoodbye2021->activeSelf());
   Frames(3);
-  EXPECT_TRUE(s.policy->_textGoodbye2021->activeSelf());
-  EXPECT_FLOAT_EQ(s.fade->_canvasGroup->alpha(), 1.0f);
+  EXPECT_TRUE(s.policy->textGoodbye2021->activeSelf());
+  EXPECT_FLOAT_EQ(s.fade->canvasGroup->alpha(), 1.0f);
   Frames(85);  // 2.93 s
   EXPECT_EQ(shell.quitCount, 0);
   Frames(6);
@@ -297,7 +297,7 @@ TEST_F(PrivacyPolicyTest, AFailingServiceIsLoggedAndTheNextStepStillRuns) {
       EXPECT_EQ(services.chartboost.piDataUseConsent,
                 ChartboostNetwork::PiDataUseConsent::NoBehavioral);
     }
-    EXPECT_TRUE(s.policy->_startPolicy->activeSelf());
+    EXPECT_TRUE(s.policy->startPolicy->activeSelf());
   }
 }
 

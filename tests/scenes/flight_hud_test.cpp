@@ -234,7 +234,7 @@ TEST_F(FlightHudTest, NotificationShowsPicturesAndModalMessages) {
   notification->ShowNotificationCollected(2);
   Frames(1);
   EXPECT_TRUE(Shown(flight_hud::kNotificationWindow));
-  EXPECT_EQ(Find<Image>("NotificationPicture")->sprite, notification->_sprites[2]);
+  EXPECT_EQ(Find<Image>("NotificationPicture")->sprite, notification->sprites[2]);
   EXPECT_FALSE(Shown(flight_hud::kNotificationOkButton)) << "a picture has nothing to confirm";
   Seconds(2.5f);
   EXPECT_FLOAT_EQ(Find<CanvasGroup>("NotificationBadge")->alpha(), 0.0f);

@@ -55,7 +55,7 @@ class MapSceneTest : public test::EngineTest {
     return seconds;
   }
   bool SquareShown(int point) const {
-    return map->Markers[static_cast<size_t>(point)]->_bgSquare->sceneObject().activeSelf();
+    return map->Markers[static_cast<size_t>(point)]->bgSquare->sceneObject().activeSelf();
   }
 
   engine::SettingsStore store{":memory:"};
@@ -89,9 +89,9 @@ TEST_F(MapSceneTest, NewGameLabelsEveryTownMarksTheLegAndLoadsTheFlightAfterBoth
   ASSERT_EQ(static_cast<int>(map->Markers.size()), points);
   std::set<std::string> labels;
   for (int i = 0; i < points; ++i) {
-    EXPECT_EQ(map->Markers[static_cast<size_t>(i)]->_text->text,
+    EXPECT_EQ(map->Markers[static_cast<size_t>(i)]->label->text,
               MapRegistry::DestinationNames[static_cast<size_t>(i)]);
-    EXPECT_FALSE(map->_points[static_cast<size_t>(i)]->sceneObject().activeSelf())
+    EXPECT_FALSE(map->points[static_cast<size_t>(i)]->sceneObject().activeSelf())
         << "placeholder hidden";
   }
   // One label per town: the map view's own start and the intro's both label, the later set stays.
@@ -115,8 +115,8 @@ TEST_F(MapSceneTest, NewGameLabelsEveryTownMarksTheLegAndLoadsTheFlightAfterBoth
 
   // The pilot's plane is over the current town, facing the destination.
   const auto* mark = engine.scene().FindObject(map_scene::kPilotMark);
-  const vec3 from = map->_points[static_cast<size_t>(current)]->position();
-  const vec3 to = map->_points[static_cast<size_t>(destination)]->position();
+  const vec3 from = map->points[static_cast<size_t>(current)]->position();
+  const vec3 to = map->points[static_cast<size_t>(destination)]->position();
   EXPECT_LT(glm::distance(mark->transform().position(), from), 1e-4f);
   const vec3 heading = glm::normalize(vec3(to.x - from.x, 0, to.z - from.z));
   EXPECT_GT(glm::dot(mark->transform().forward(), heading), 0.99f);
@@ -152,15 +152,15 @@ TEST_F(MapSceneTest, NewGameLabelsEveryTownMarksTheLegAndLoadsTheFlightAfterBoth
 TEST_F(MapSceneTest, ArrowLiesOnTheDestinationPointingInFromThePilotsTown) {
   ASSERT_NO_FATAL_FAILURE(Visit());
   const int destination = GameModel::DestinationPoint();
-  const vec3 from = map->_points[static_cast<size_t>(GameModel::CurrentPoint())]->position();
-  const vec3 to = map->_points[static_cast<size_t>(destination)]->position();
-  engine::SceneObject* arrow = &map->_circleArrow->sceneObject();
+  const vec3 from = map->points[static_cast<size_t>(GameModel::CurrentPoint())]->position();
+  const vec3 to = map->points[static_cast<size_t>(destination)]->position();
+  engine::SceneObject* arrow = &map->circleArrow->sceneObject();
   EXPECT_EQ(arrow->name(), map_scene::kCircleArrow);
   EXPECT_FALSE(arrow->activeSelf());
   for (int i = 0; i < 60 * 12 && !map->movingToDestination(); ++i) Frame();
   ASSERT_TRUE(map->movingToDestination());
   EXPECT_TRUE(arrow->activeSelf());
-  const auto* square = map->Markers[static_cast<size_t>(destination)]->_bgSquare.get();
+  const auto* square = map->Markers[static_cast<size_t>(destination)]->bgSquare.get();
   EXPECT_EQ(square->color, (engine::Color{0, 1, 0, 1}));
 
   const vec3 head = arrow->transform().Find("ArrowHead")->position();
@@ -192,7 +192,7 @@ TEST_F(MapSceneTest, CompletedLevelsExtendTheFlownRouteAndTheGlideStartsAtThePre
                 ->mesh->vertexCount(),
             0u);
   const vec3 pivot = engine.scene().FindObject(map_scene::kCameraPivot)->transform().position();
-  EXPECT_LT(glm::distance(pivot, map->_points[static_cast<size_t>(first)]->position()), 0.2f);
+  EXPECT_LT(glm::distance(pivot, map->points[static_cast<size_t>(first)]->position()), 0.2f);
   RunToFlight();
 
   // The same level again (a revisit without a completed level) keeps the route as it is.
@@ -221,7 +221,7 @@ TEST_F(MapSceneTest, ACurrentPointTheMapLacksLeavesTheStoredRouteAlone) {
     for (float x : {0.0f, 4.0f}) {
       auto& point = Create("Point");
       point.transform().SetPosition({x, 0, 0});
-      visuals._points.emplace_back(&point.transform());
+      visuals.points.emplace_back(&point.transform());
     }
     journey = &Create("Journey").AddComponent<MapJourney>();
     journey->mapVisuals = &visuals;

@@ -133,20 +133,20 @@ TEST_F(PrivacySceneTest, TrackingBoxesShareOneChoiceThatEveryStartResets) {
   Start();
   auto& startBox = Get<engine::Toggle>(names::kStartOptOutToggle);
   PrivacyPolicy& policy = Get<PrivacyPolicy>(names::kCanvas);
-  ASSERT_TRUE(policy._optOutToggle);
+  ASSERT_TRUE(policy.optOutToggle);
   EXPECT_TRUE(startBox.isOn());
-  EXPECT_TRUE(policy._optOutToggle->isOn());
+  EXPECT_TRUE(policy.optOutToggle->isOn());
 
   ClickOn(names::kStartOptOutToggle);
   EXPECT_FALSE(startBox.isOn());
-  EXPECT_FALSE(policy._optOutToggle->isOn());
+  EXPECT_FALSE(policy.optOutToggle->isOn());
   EXPECT_EQ(PrivacyPolicy::OptOut(), 0);
   EXPECT_FALSE(services.analytics.limitUserTracking);
 
-  policy._optOutToggle->SetIsOn(true);
+  policy.optOutToggle->SetIsOn(true);
   EXPECT_TRUE(startBox.isOn());
   EXPECT_EQ(PrivacyPolicy::OptOut(), 1);
-  policy._optOutToggle->SetIsOn(false);
+  policy.optOutToggle->SetIsOn(false);
 
   engine.LoadSceneNow(kPrivacySceneName);
   Frames(2);

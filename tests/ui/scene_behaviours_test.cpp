@@ -100,7 +100,7 @@ TEST_F(SceneBehavioursTest, BillboardStaysUprightWhateverTheCameraHeight) {
 
 TEST_F(SceneBehavioursTest, RotatorTurnsInGameTime) {
   SceneObject& windmill = Create("Windmill");
-  windmill.AddComponent<RotateTransformLocal>()._rotation = {0.0f, 90.0f, 0.0f};
+  windmill.AddComponent<RotateTransformLocal>().rotation = {0.0f, 90.0f, 0.0f};
   Frames(60);
   EXPECT_NEAR(glm::dot(windmill.transform().forward(), vec3(1, 0, 0)), 1.0f, 1e-4f);
   Time::SetTimeScale(0.0f);
