@@ -69,6 +69,14 @@ void PickupMarker::OnFrame() {
   if (target == nullptr) return Hide();
   const RectTransform* layer = sceneObject().GetComponent<RectTransform>();
   const vec2 size = layer != nullptr ? vec2(layer->rect().width, layer->rect().height) : vec2(1280, 720);
+  // Any needed pickup on screen is something to fly to already.
+  for (PickupSphere* pickup : FindAll<PickupSphere>()) {
+    const auto k = static_cast<size_t>(std::clamp(pickup->PickupIndex, 0, 2));
+    if (pickup->activated() || GameModel::CurrentPickups[k] >= GameModel::NeededPickups[k]) continue;
+    if (!Place(*camera, pickup->transform().position(), size, edgeMargin, topMargin).shown) {
+      return Hide();
+    }
+  }
   const Placement placement = Place(*camera, target->transform().position(), size, edgeMargin, topMargin);
   if (!placement.shown) return Hide();
   a->sceneObject().SetActive(true);

@@ -258,15 +258,16 @@ void BuildBoundsWarning(Scene& scene) {
   veil.sceneObject().SetActive(false);
 
   const ui_kit::Panel card = ui_kit::MakePanel(scene, "BoundsWarning", *info,
-                                               ui_kit::At({0.5f, 1}, {0, -128}, {420, 112}));
+                                               ui_kit::At({0.5f, 1}, {0, -128}, {420, 136}));
   auto& group = card.rect.sceneObject().AddComponent<CanvasGroup>();
   group.blocksRaycasts = false;
   Transform& c = card.content.transform();
   ui_kit::MakeTitle(scene, "BoundsWarningTitle", c, LevelBoundsWarning::TURN_BACK,
-                    ui_kit::At({0.5f, 1}, {0, 0}, {380, 52}), ui_kit::colors::kDanger);
+                    ui_kit::At({0.5f, 1}, {0, 0}, {380, 48}), ui_kit::colors::kDanger);
   Text& hint = ui_kit::MakeBody(scene, "BoundsWarningHint", c, "",
-                                ui_kit::At({0.5f, 0}, {0, 0}, {380, 36}));
+                                ui_kit::At({0.5f, 1}, {0, -50}, {380, 34}), ui_kit::colors::kInk);
   hint.alignment = Text::Anchor::MiddleCenter;
+  hint.fontSize = 26.0f;
   card.rect.sceneObject().SetActive(false);
 
   auto& warning = scene.CreateObject("BoundsWarningController", info).AddComponent<LevelBoundsWarning>();

@@ -116,6 +116,10 @@ TEST_F(FlightPictureTest, FlyingOutOfTheAreaNeverWashesTheScreenWhite) {
   body->SetPosition({312.0f, 120.0f, 0.0f});
   body->SetRotation(LookRotation({1, 0, 0}));
   body->SetVelocity({25.0f, 0.0f, 0.0f});
+  Frames(3);  // the warning comes up first
+  if (const char* dir = std::getenv("GAME_TEST_SHOTS")) {
+    renderer->SaveScreenshot(std::string(dir) + "/bounds_warning.png");
+  }
   const float worst = WorstWhitePercent(60 * 4, "bounds_reset");
   EXPECT_LT(plane->transform().position().x, 100.0f) << "the plane was put back";
   std::printf("bounds reset: at most %.1f%% of a frame pure white\n", worst);
