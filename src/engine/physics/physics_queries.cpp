@@ -33,6 +33,33 @@ bool Accepts(const ColliderProxy* p, uint32_t mask, TriggerQuery triggers) {
   return LayerMatches(*p->collider, mask);
 }
 
+// Whether a ray or sweep looks at `proxy`'s object: a collider the filters accept, or a body
+// (its children are filtered per hit) other than `ignore`.
+bool QueryNeeds(const btBroadphaseProxy* proxy, uint32_t mask, TriggerQuery triggers,
+                const Rigidbody* ignore) {
+  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (object->getUserIndex() == kColliderProxy) {
+    return Accepts(static_cast<const ColliderProxy*>(object->getUserPointer()), mask, triggers);
+  }
+  if (object->getUserIndex() != kBodyProxy) return false;
+  const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+  return ignore == nullptr || body->rigidbody != ignore;
+}
+
+// The collider a hit on `object` touched: the collider itself, or the body's compound child.
+ColliderProxy* HitCollider(const btCollisionObject* object,
+                           const btCollisionWorld::LocalShapeInfo* shape) {
+  if (object->getUserIndex() == kColliderProxy) {
+    return static_cast<ColliderProxy*>(object->getUserPointer());
+  }
+  const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+  const int child = shape != nullptr ? shape->m_triangleIndex : 0;
+  if (child >= 0 && static_cast<size_t>(child) < body->children.size()) {
+    return body->children[static_cast<size_t>(child)];
+  }
+  return nullptr;
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
   uint32_t mask;
   TriggerQuery triggers;
@@ -42,25 +69,12 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   RayCallback(uint32_t layerMask, TriggerQuery t) : mask(layerMask), triggers(t) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object->getUserIndex() == kColliderProxy) {
-      return Accepts(static_cast<const ColliderProxy*>(object->getUserPointer()), mask, triggers);
-    }
-    return object->getUserIndex() == kBodyProxy;
+    return QueryNeeds(proxy, mask, triggers, nullptr);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
     const btCollisionObject* object = result.m_collisionObject;
-    ColliderProxy* proxy = nullptr;
-    if (object->getUserIndex() == kColliderProxy) {
-      proxy = static_cast<ColliderProxy*>(object->getUserPointer());
-    } else {
-      const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
-      const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
-      if (child >= 0 && static_cast<size_t>(child) < body->children.size()) {
-        proxy = body->children[static_cast<size_t>(child)];
-      }
-    }
+    ColliderProxy* proxy = HitCollider(object, result.m_localShapeInfo);
     if (!Accepts(proxy, mask, triggers) || result.m_hitFraction >= m_closestHitFraction) {
       return m_closestHitFraction;
     }
@@ -85,11 +99,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
       : query(q), mask(m), triggers(t), mark(queryMark), results(out) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object->getUserIndex() == kColliderProxy) {
-      return Accepts(static_cast<const ColliderProxy*>(object->getUserPointer()), mask, triggers);
-    }
-    return object->getUserIndex() == kBodyProxy;
+    return QueryNeeds(proxy, mask, triggers, nullptr);
   }
 
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
@@ -161,28 +171,12 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
       : ClosestConvexResultCallback(from, to), mask(layerMask), triggers(t), ignore(ignored) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object->getUserIndex() == kColliderProxy) {
-      return Accepts(static_cast<const ColliderProxy*>(object->getUserPointer()), mask, triggers);
-    }
-    if (object->getUserIndex() != kBodyProxy) return false;
-    const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
-    return ignore == nullptr || body->rigidbody != ignore;
+    return QueryNeeds(proxy, mask, triggers, ignore);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
                            bool normalInWorld) override {
-    const btCollisionObject* object = result.m_hitCollisionObject;
-    ColliderProxy* proxy = nullptr;
-    if (object->getUserIndex() == kColliderProxy) {
-      proxy = static_cast<ColliderProxy*>(object->getUserPointer());
-    } else {
-      const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
-      const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
-      if (child >= 0 && static_cast<size_t>(child) < body->children.size()) {
-        proxy = body->children[static_cast<size_t>(child)];
-      }
-    }
+    ColliderProxy* proxy = HitCollider(result.m_hitCollisionObject, result.m_localShapeInfo);
     if (!Accepts(proxy, mask, triggers) || result.m_hitFraction >= m_closestHitFraction) {
       return m_closestHitFraction;
     }
