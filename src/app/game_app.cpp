@@ -13,6 +13,7 @@
 #include "app/story_log.h"
 #include "engine/platform/game_systems.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/web.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
 #include "engine/services/game_services.h"
@@ -128,7 +129,13 @@ int RunGame(const CommandLine& options) {
   const fs::path dataDir = options.dataDir.empty() ? engine::DefaultDataFolder() : fs::path(options.dataDir);
   std::error_code ec;
   fs::create_directories(dataDir, ec);
-  const fs::path logFile = options.logFile.empty() ? dataDir / "game.log" : fs::path(options.logFile);
+#ifdef __EMSCRIPTEN__
+  // In the browser the log goes to the console; its file stays out of the persistent storage.
+  const fs::path defaultLog = "/tmp/game.log";
+#else
+  const fs::path defaultLog = dataDir / "game.log";
+#endif
+  const fs::path logFile = options.logFile.empty() ? defaultLog : fs::path(options.logFile);
   // The console tells the story (StoryLog); the detail is in the file unless asked for.
   if (!options.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   if (!engine::Log::SetFile(logFile)) {
@@ -141,7 +148,16 @@ int RunGame(const CommandLine& options) {
     engine::Random::SeedFromSystem();
   }
 
-  engine::SettingsStore store(dataDir / "settings.db");
+  // In the browser the data folder lives on the browser's storage, which may be refused (private
+  // browsing); then this run keeps its progress in memory.
+  const std::string storageProblem = engine::web::StorageProblem();
+  if (!storageProblem.empty()) {
+    engine::Log::Error("The browser's storage cannot be used (" + storageProblem +
+                       "); progress will not be saved in this run");
+  }
+  engine::SettingsStore store(storageProblem.empty() ? dataDir / "settings.db"
+                                                     : fs::path(":memory:"));
+  store.SetChangeListener(engine::web::PersistStorage);
 
   // The window goes after the engine, so that GPU objects are freed while its context exists.
   std::unique_ptr<engine::Window> window;

@@ -178,14 +178,24 @@ void BuildMainMenuScene(Scene& scene) {
   load.sceneName = "Map";
   play.button.onClick.AddListener(&load, &LoadSceneButton::OnClick);
 
-  ButtonParts settings = MakeButton(scene, names::kSettingsButton, m, "Settings",
-                                    At({0.5f, 0}, {-250, 48}, {230, 64}), ButtonKind::Secondary);
+#ifdef __EMSCRIPTEN__
+  // A page cannot close its own tab: the browser build has no Exit, and Settings and Privacy
+  // share the row.
+  const float settingsX = -125.0f, privacyX = 125.0f;
+#else
+  const float settingsX = -250.0f, privacyX = 0.0f;
+#endif
+  ButtonParts settings =
+      MakeButton(scene, names::kSettingsButton, m, "Settings",
+                 At({0.5f, 0}, {settingsX, 48}, {230, 64}), ButtonKind::Secondary);
   ButtonParts privacy = MakeButton(scene, names::kPrivacyButton, m, "Privacy",
-                                   At({0.5f, 0}, {0, 48}, {230, 64}), ButtonKind::Secondary);
+                                   At({0.5f, 0}, {privacyX, 48}, {230, 64}), ButtonKind::Secondary);
+#ifndef __EMSCRIPTEN__
   ButtonParts exit = MakeButton(scene, names::kExitButton, m, "Exit",
                                 At({0.5f, 0}, {250, 48}, {230, 64}), ButtonKind::Quiet);
   auto& quit = exit.button.sceneObject().AddComponent<ExitButton>();
   exit.button.onClick.AddListener(&quit, &ExitButton::Activate);
+#endif
 
   // The sound switch, on a small card in the top-right corner. It shows the listener volume as
   // it is: the choice lasts across scenes but is not stored.

@@ -1,14 +1,27 @@
 #include "engine/platform/platform.h"
 
+#include <cstdio>
+#include <string>
 #include <thread>
 
+#include "engine/platform/web.h"
 #include "engine/platform/window.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/stack.h>
+#endif
 
 namespace engine {
 
 WindowPlatform::WindowPlatform(Window& window, int frameCap, double fixedStep)
     : _window(window),
+#ifdef __EMSCRIPTEN__
+      // The browser paces frames to the display; waiting here would only block the page.
+      _minFrameSeconds((static_cast<void>(frameCap), 0.0)),
+#else
       _minFrameSeconds(frameCap > 0 ? 1.0 / frameCap : 0.0),
+#endif
       _fixedStep(fixedStep) {}
 
 double WindowPlatform::BeginFrame() {
@@ -36,15 +49,61 @@ bool WindowPlatform::quitRequested() const {
   return _window.quitRequested();
 }
 
+namespace {
+
+// One pass of the loop; false once the loop is over.
+bool RunOneFrame(Engine& engine, Platform& platform, const MainLoopOptions& options, int& frames) {
+  if (platform.quitRequested() || engine.quitRequested()) return false;
+  if (options.maxFrames && frames >= *options.maxFrames) return false;
+  const double delta = platform.BeginFrame();
+  engine.Frame(delta);
+  ++frames;
+  if (options.afterFrame) options.afterFrame(frames);
+  platform.EndFrame();
+  return true;
+}
+
+#ifdef __EMSCRIPTEN__
+struct BrowserLoop {
+  Engine* engine;
+  Platform* platform;
+  const MainLoopOptions* options;
+  int frames;
+  std::string shownScene;
+};
+
+void BrowserFrame(void* arg) {
+  auto& loop = *static_cast<BrowserLoop*>(arg);
+  if (!RunOneFrame(*loop.engine, *loop.platform, *loop.options, loop.frames)) {
+    emscripten_cancel_main_loop();
+    web::NotifyStopped();
+    return;
+  }
+  // The page's console says when a scene's first frame is on screen (load times, tests).
+  if (loop.engine->activeSceneName() != loop.shownScene) {
+    loop.shownScene = loop.engine->activeSceneName();
+    std::printf("Scene \"%s\" on screen after frame %d\n", loop.shownScene.c_str(), loop.frames);
+  }
+}
+#endif
+
+}  // namespace
+
 int RunMainLoop(Engine& engine, Platform& platform, const MainLoopOptions& options) {
   int frames = 0;
-  while (!platform.quitRequested() && !engine.quitRequested()) {
-    if (options.maxFrames && frames >= *options.maxFrames) break;
-    const double delta = platform.BeginFrame();
-    engine.Frame(delta);
-    ++frames;
-    if (options.afterFrame) options.afterFrame(frames);
-    platform.EndFrame();
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: it runs one frame per animation frame (paced by the display,
+  // paused while the tab is hidden). This call does not return: it unwinds to the browser, and
+  // the callers' objects (the engine, the window, the store) stay where they are for the life of
+  // the page. Their stack memory must stay theirs too: unwinding through code that can catch
+  // exceptions moves the stack pointer back up over them, so the page moves it down again below
+  // this frame (Module.gameStackTop, web/shell.js) before any frame or event runs.
+  static BrowserLoop loop;
+  loop = {&engine, &platform, &options, 0, {}};
+  EM_ASM({ Module.gameStackTop = $0; }, emscripten_stack_get_current());
+  emscripten_set_main_loop_arg(BrowserFrame, &loop, 0, 1);
+#endif
+  while (RunOneFrame(engine, platform, options, frames)) {
   }
   return frames;
 }

@@ -14,9 +14,13 @@ Window* g_current = nullptr;
 
 // With no display to open a window on, SDL's offscreen driver gives a GL context through EGL.
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#else
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+#endif
 }
 
 template <class List>

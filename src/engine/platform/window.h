@@ -23,7 +23,7 @@ struct WindowOptions {
   // display, else a hidden window. Screenshots and rendering tests use this.
   bool offscreen = false;
   // An OpenGL ES 3.0 context instead of desktop GL 3.3 core (always so on Android builds).
-#if defined(GAME_GLES)
+#if defined(GAME_GLES) || defined(__EMSCRIPTEN__)
   bool gles = true;
 #else
   bool gles = false;

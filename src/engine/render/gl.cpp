@@ -47,7 +47,12 @@ unsigned ContextGeneration() {
 
 std::string ShaderPrelude() {
   // Decided by the context actually current, so one build runs on either kind.
-  if (!epoxy_is_desktop_gl()) {
+#ifdef __EMSCRIPTEN__
+  const bool es = true;
+#else
+  const bool es = !epoxy_is_desktop_gl();
+#endif
+  if (es) {
     return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
            "precision highp sampler2D;\nprecision highp samplerCube;\n";
   }

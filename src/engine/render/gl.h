@@ -1,8 +1,13 @@
 #pragma once
 
 // The one place the renderer includes OpenGL from. Functions are loaded by libepoxy, so the same
-// code runs on a desktop GL 3.3 core context and on GL ES 3.0 (Android).
+// code runs on a desktop GL 3.3 core context and on GL ES 3.0 (Android). In the browser WebGL 2
+// is GL ES 3.0 and the functions come from the toolchain's own GL ES 3 library.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <string>
 #include <string_view>

@@ -9,6 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -56,6 +60,7 @@ LocalDate DeviceToday() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+#ifndef __EMSCRIPTEN__
 // `program` as found on PATH (or as given when it holds a slash); empty when nowhere.
 std::string FindOnPath(const std::string& program) {
   if (program.find('/') != std::string::npos) {
@@ -73,6 +78,7 @@ std::string FindOnPath(const std::string& program) {
   }
   return {};
 }
+#endif
 
 }  // namespace
 
@@ -116,6 +122,22 @@ bool DesktopShell::OpenUrl(std::string_view url) {
     Log::Error("Refused to open \"" + Printable(url) + "\": not an http or https address");
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // In the browser a page opens in a new tab (the game's own tab stays where it is), cut off
+  // from the game's page; a blocked pop-up is reported like a missing opener. ("noopener" would
+  // make every open look blocked: the browser then returns no window.)
+  const std::string address(url);
+  const int opened = EM_ASM_INT(
+      {
+        var tab = window.open(UTF8ToString($0), '_blank');
+        if (!tab) return 0;
+        tab.opener = null;
+        return 1;
+      },
+      address.c_str());
+  if (opened == 0) Log::Error("Cannot open \"" + address + "\": the browser blocked the new tab");
+  return opened != 0;
+#else
   const std::string program = FindOnPath(_opener);
   if (program.empty()) {
     Log::Error("Cannot open \"" + std::string(url) + "\": \"" + _opener + "\" was not found");
@@ -177,9 +199,13 @@ bool DesktopShell::OpenUrl(std::string_view url) {
     return false;
   }
   return true;
+#endif
 }
 
 bool DesktopShell::InternetReachable() {
+#ifdef __EMSCRIPTEN__
+  return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#else
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   bool reachable = false;
@@ -192,6 +218,7 @@ bool DesktopShell::InternetReachable() {
   }
   freeifaddrs(list);
   return reachable;
+#endif
 }
 
 LocalDate DesktopShell::Today() {

@@ -167,6 +167,7 @@ bool SettingsStore::Write(std::string_view key, const int* intValue, std::string
                ")");
     return false;
   }
+  if (_onChange) _onChange();
   return true;
 }
 
@@ -180,11 +181,11 @@ void SettingsStore::Delete(std::string_view key) {
   Statement q(_db, "DELETE FROM settings WHERE key = ?1");
   if (!q) return;
   q.BindText(1, key);
-  sqlite3_step(q.get());
+  if (sqlite3_step(q.get()) == SQLITE_DONE && _onChange) _onChange();
 }
 
 void SettingsStore::DeleteAll() {
-  if (_db != nullptr) Exec(_db, "DELETE FROM settings");
+  if (_db != nullptr && Exec(_db, "DELETE FROM settings") && _onChange) _onChange();
 }
 
 SettingsStore* SettingsStore::Current() { return g_current; }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -36,6 +38,9 @@ class SettingsStore {
   void DeleteAll();
   // Writes are already durable; kept for callers that want to say so.
   void Flush() {}
+  // Called after every change that reached the file (the browser build copies the file to the
+  // browser's storage from here).
+  void SetChangeListener(std::function<void()> listener) { _onChange = std::move(listener); }
 
   const std::filesystem::path& path() const { return _path; }
   // False only when even a fresh store could not be made (then every write is lost and logged).
@@ -57,6 +62,7 @@ class SettingsStore {
   std::filesystem::path _path;
   sqlite3* _db = nullptr;
   std::optional<std::filesystem::path> _setAside;
+  std::function<void()> _onChange;
 };
 
 // Static access to the current store, for the game's stored properties.

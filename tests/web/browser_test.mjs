@@ -1,0 +1,316 @@
+// Plays the web build (build-web/dist/) in headless Chromium with a phone's screen: landscape
+// 844x390 at device scale 3, touch only. Taps through the privacy screen and the main menu's Play,
+// drags the touch joystick in a flight, takes screenshots of both and checks they are pictures,
+// then reloads the page and checks that the progress came back from the browser's storage.
+//
+//   node tests/web/browser_test.mjs [--dist DIR] [--out DIR] [--probe]
+//
+// Prints one line per step and a closing "N passed, N failed"; exits 1 on any failure. Timeouts
+// say what was being waited for. Only loading the page is retried: a game that misbehaves once
+// loaded fails the test.
+import { createServer } from 'node:http';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, extname, join, normalize, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const HERE = dirname(fileURLToPath(import.meta.url));
+const ROOT = resolve(HERE, '..', '..');
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+};
+const DIST = resolve(option('--dist', join(ROOT, 'build-web', 'dist')));
+const OUT = resolve(option('--out', join(ROOT, 'build-web', 'browser-test')));
+const PROBE = args.includes('--probe');
+const BROWSER = process.env.CHROMIUM || '/usr/bin/chromium';
+// Software rendering on two shared cores is slow: generous limits, each named when it runs out.
+const SCALE = Number(process.env.BROWSER_TEST_TIME_SCALE || 1);
+const LOAD_TIMEOUT = 90000 * SCALE;
+const STEP_TIMEOUT = 60000 * SCALE;
+const LEVEL_TIMEOUT = 240000 * SCALE;
+const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+  'Chrome/126.0 Mobile Safari/537.36';
+
+// --- a static server on loopback ---------------------------------------------------------------
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream' };
+function serve(folder) {
+  const server = createServer((req, res) => {
+    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    const file = join(folder, path === '/' ? 'index.html' : path);
+    if (!file.startsWith(folder + '/')) { res.writeHead(403).end(); return; }
+    try {
+      const body = readFileSync(file);
+      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
+        'Cache-Control': 'no-store' });
+      res.end(body);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
+}
+
+// --- steps and results -------------------------------------------------------------------------
+let passed = 0, failed = 0;
+const figures = {};
+const STARTED = Date.now();
+const stamp = () => `[${((Date.now() - STARTED) / 1000).toFixed(0).padStart(3)} s]`;
+function pass(what) { passed += 1; console.log(`PASS ${stamp()} ${what}`); }
+function fail(what, why) { failed += 1; console.log(`FAIL ${stamp()} ${what}: ${why}`); }
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+// Everything the game printed, and waiting for a line.
+class Console {
+  constructor() { this.lines = []; this.waiters = []; }
+  add(text) {
+    this.lines.push(text);
+    if (PROBE) console.log(`  | ${text}`);
+    for (const w of [...this.waiters]) if (w.test(text)) { this.waiters.splice(this.waiters.indexOf(w), 1); w.ok(text); }
+  }
+  mark() { return this.lines.length; }
+  // Resolves with the first line matching `pattern` from line `from` on.
+  waitFor(pattern, what, timeout = STEP_TIMEOUT, from = 0) {
+    const test = (t) => pattern.test(t);
+    const seen = this.lines.slice(from).find(test);
+    if (seen) return Promise.resolve(seen);
+    return new Promise((ok, no) => {
+      const w = { test, ok: (t) => { clearTimeout(timer); ok(t); } };
+      const timer = setTimeout(() => {
+        this.waiters.splice(this.waiters.indexOf(w), 1);
+        no(new Error(`timed out after ${Math.round(timeout / 1000)} s waiting for ${what}` +
+          ` (last lines: ${this.lines.slice(-3).join(' | ') || 'none'})`));
+      }, timeout);
+      this.waiters.push(w);
+    });
+  }
+}
+
+// A screenshot is a picture when it has many colours and no single colour covers it.
+async function pictureStats(page, png) {
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const counts = new Map();
+    for (let i = 0; i < d.length; i += 4 * 7) {
+      const key = (d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const total = Math.ceil(d.length / 28);
+    return { width: c.width, height: c.height, colours: counts.size,
+      largestShare: Math.max(...counts.values()) / total };
+  }, png.toString('base64'));
+}
+
+async function screenshot(page, checker, name) {
+  const png = await page.screenshot({ type: 'png' });
+  const file = join(OUT, `${name}.png`);
+  writeFileSync(file, png);
+  const stats = await pictureStats(checker, png);
+  const what = `screenshot ${name} (${stats.width}x${stats.height}, ${stats.colours} colours, ` +
+    `largest ${Math.round(stats.largestShare * 100)}%) in ${file}`;
+  if (stats.colours >= 24 && stats.largestShare < 0.9) pass(what);
+  else fail(what, 'looks like a flat picture');
+  return stats;
+}
+
+// Frames the page drew per second over `ms` (the game runs one frame per animation frame).
+function frameRate(page, ms) {
+  return page.evaluate((ms) => new Promise((ok) => {
+    let frames = 0;
+    const start = performance.now();
+    const tick = (now) => {
+      frames += 1;
+      if (now - start < ms) requestAnimationFrame(tick);
+      else ok(frames * 1000 / (now - start));
+    };
+    requestAnimationFrame(tick);
+  }), ms);
+}
+
+// The colour of one point of the screen, given as fractions of it.
+async function colourAt(page, checker, [fx, fy]) {
+  const clip = { x: Math.round(PHONE.width * fx), y: Math.round(PHONE.height * fy), width: 2, height: 2 };
+  const png = await page.screenshot({ type: 'png', clip });
+  return checker.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    return Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3));
+  }, png.toString('base64'));
+}
+
+// Polls the colour at `point` until `test` holds; fails naming `what` after `timeout`.
+async function until(page, checker, point, test, what, timeout) {
+  const end = Date.now() + timeout;
+  let colour;
+  while (Date.now() < end) {
+    colour = await colourAt(page, checker, point);
+    if (test(colour)) return colour;
+    await sleep(300);
+  }
+  throw new Error(`timed out after ${Math.round(timeout / 1000)} s waiting for ${what} (colour ${colour})`);
+}
+
+// A blank stretch of the flight's start card (below its buttons), white while the card is up.
+const CARD = [0.12, 0.80];
+const isCardWhite = ([r, g, b]) => r > 235 && g > 235 && b > 235;
+
+// Taps at a point given as fractions of the screen.
+async function tap(page, fx, fy) {
+  const x = Math.round(PHONE.width * fx), y = Math.round(PHONE.height * fy);
+  await page.touchscreen.tap(x, y);
+}
+
+// The state of the page's audio contexts ("none" before the game made one).
+function audioState(page) {
+  return page.evaluate(() => {
+    const contexts = (window.Module && Module.audioContexts) || [];
+    return contexts.length ? contexts.map((c) => c.state).join(',') : 'none';
+  });
+}
+
+// Opens the page, retrying the load alone (a server or browser hiccup), never the game.
+async function open(page, log, url) {
+  let lastError;
+  for (let attempt = 1; attempt <= 3; attempt += 1) {
+    const start = Date.now();
+    try {
+      const mark = log.mark();
+      await page.goto(url, { waitUntil: 'load', timeout: LOAD_TIMEOUT });
+      return { start, mark };
+    } catch (e) {
+      lastError = e;
+      console.log(`  page load attempt ${attempt} failed: ${e.message}`);
+      await sleep(2000);
+    }
+  }
+  throw new Error(`the page did not load: ${lastError.message}`);
+}
+
+async function main() {
+  try { readFileSync(join(DIST, 'game.wasm')); } catch {
+    console.log(`FAIL no web build in ${DIST} (tools/build-web makes it)`);
+    console.log('0 passed, 1 failed');
+    process.exit(1);
+  }
+  mkdirSync(OUT, { recursive: true });
+  const server = await serve(DIST);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const profile = mkdtempSync(join(tmpdir(), 'stickman-browser-'));
+  const browser = await puppeteer.launch({
+    executablePath: BROWSER,
+    headless: true,
+    userDataDir: profile,
+    protocolTimeout: STEP_TIMEOUT * 2,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--ignore-gpu-blocklist', '--no-first-run', '--mute-audio'],
+  });
+  const log = new Console();
+  try {
+    const checker = await browser.newPage();
+    const page = await browser.newPage();
+    await page.emulate({ viewport: PHONE, userAgent: PHONE_AGENT });
+    page.on('console', (m) => log.add(m.text()));
+    page.on('pageerror', (e) => log.add(`page error: ${e.message}${PROBE ? '\n' + e.stack : ''}`));
+    await run(page, checker, log, base);
+  } catch (e) {
+    fail('browser test', e.message);
+  } finally {
+    await browser.close().catch(() => {});
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+  writeFileSync(join(OUT, 'console.log'), log.lines.join('\n') + '\n');
+  writeFileSync(join(OUT, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  console.log(`figures: ${JSON.stringify(figures)}`);
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 && passed > 0 ? 0 : 1);
+}
+
+async function run(page, checker, log, base) {
+  // 1. A first visit: the privacy screen.
+  const first = await open(page, log, base);
+  await log.waitFor(/Scene "Privacy" on screen/, 'the privacy screen', LOAD_TIMEOUT, first.mark);
+  figures.secondsToPrivacy = (Date.now() - first.start) / 1000;
+  pass(`privacy screen up ${figures.secondsToPrivacy.toFixed(1)} s after the page started loading`);
+  await sleep(1500);  // the card fades in
+  await screenshot(page, checker, 'privacy');
+  figures.audioBeforeTouch = await audioState(page);
+
+  // 2. Tick the consent box and accept: the main menu.
+  let mark = log.mark();
+  await tap(page, 0.242, 0.590);
+  await sleep(700);
+  figures.audioAfterTouch = await audioState(page);
+  if (figures.audioAfterTouch === 'running') pass('sound started with the first touch');
+  else fail('sound on the first touch', `the audio context is ${figures.audioAfterTouch}`);
+  await tap(page, 0.683, 0.836);
+  await log.waitFor(/Scene "MainMenu" on screen/, 'the main menu after Accept', STEP_TIMEOUT, mark);
+  pass('the privacy screen\'s Accept leads to the main menu');
+  await sleep(1500);
+
+  // 3. The main menu's Play: the map, then the flight with its start card.
+  mark = log.mark();
+  await tap(page, 0.5, 0.713);
+  await log.waitFor(/Scene "Map" on screen/, 'the map after Play', STEP_TIMEOUT, mark);
+  await log.waitFor(/Scene "Gameplay1" on screen/, 'the flight after the map', STEP_TIMEOUT, mark);
+  pass('Play leads over the map into the flight');
+  // The start card comes in with the level's logo; Play on it hands the stick to the player.
+  await until(page, checker, CARD, (c) => isCardWhite(c), 'the start card', STEP_TIMEOUT);
+  await sleep(500);
+  await tap(page, 0.215, 0.510);
+  await until(page, checker, CARD, (c) => !isCardWhite(c), 'the start card to go after Play', STEP_TIMEOUT);
+  pass('the start card\'s Play starts the flight');
+
+  // 4. Fly: press on the right half and drag (the floating joystick appears under the finger),
+  // holding the stick pulled back and to the right for a few seconds.
+  const session = await page.createCDPSession();
+  const touch = (type, x, y) => session.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+  const sx = PHONE.width * 0.7, sy = PHONE.height * 0.55;
+  await touch('touchStart', sx, sy);
+  for (let i = 1; i <= 10; i += 1) { await touch('touchMove', sx + 6 * i, sy + 5 * i); await sleep(50); }
+  await sleep(1500);
+  figures.flightFps = Math.round(await frameRate(page, 4000) * 10) / 10;
+  await screenshot(page, checker, 'flight');
+  await touch('touchEnd', sx + 60, sy + 50);
+  pass(`a flight steered by the touch joystick at ${figures.flightFps} frames per second`);
+
+  // 5. Reload: the consent came back from the browser's storage (the menu, not the policy). The
+  // self-playing pilot then flies the first level to its end (at the phone's size but one pixel
+  // per point, to keep software rendering quick), and the level it reached must come back too.
+  await page.emulate({ viewport: { ...PHONE, deviceScaleFactor: 1 }, userAgent: PHONE_AGENT });
+  const second = await open(page, log, base + '?autopilot');
+  const menu = await log.waitFor(/Autopilot: in scene "MainMenu" \(level \d+\)/, 'the main menu after the reload',
+    LOAD_TIMEOUT, second.mark);
+  const accepted = log.lines.slice(second.mark).some((l) => /Autopilot: pressed AcceptButton/.test(l));
+  if (!accepted && /\(level 1\)/.test(menu)) pass('after a reload the game goes past the policy by itself, at level 1');
+  else fail('consent kept over a reload', accepted ? 'the policy asked again' : menu);
+  const reached = await log.waitFor(/Autopilot: in scene "Map" \(level 2\)/, 'the first level flown to its end',
+    LEVEL_TIMEOUT, second.mark);
+  const saved = log.mark();
+  await log.waitFor(/Saved progress written/, 'the progress written to the browser storage', STEP_TIMEOUT, saved - 1);
+  pass(`the self-playing pilot completed level 1 (${reached.replace(/.*Autopilot: /, '')})`);
+  const third = await open(page, log, base + '?autopilot');
+  const back = await log.waitFor(/Autopilot: in scene "[^"]+" \(level \d+\)/, 'the first scene after the second reload',
+    LOAD_TIMEOUT, third.mark);
+  if (/\(level 2\)/.test(back)) pass(`the stored level survived the reload (${back.replace(/.*Autopilot: /, '')})`);
+  else fail('the stored level over a reload', back);
+}
+
+main();
