@@ -4,8 +4,8 @@
 
 void MobileInputDependentContent::OnEnabled() {
   const bool show = inputMode == RUNNING_MODE;
-  for (const engine::Ref<engine::SceneObject>& object : _content) {
-    if (engine::SceneObject* content = object.get()) content->SetActive(show);
+  for (const engine::Ref<engine::SceneObject>& object : content) {
+    if (engine::SceneObject* item = object.get()) item->SetActive(show);
   }
   if (childrenOfThisObject) {
     // A copy: switching a child may run code that changes the hierarchy.

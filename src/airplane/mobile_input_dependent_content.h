@@ -14,7 +14,7 @@ class MobileInputDependentContent : public engine::Component {
   enum class InputMode { StandaloneInput = 0, MobileInput = 1 };
 
   InputMode inputMode = InputMode::StandaloneInput;
-  std::vector<engine::Ref<engine::SceneObject>> _content;
+  std::vector<engine::Ref<engine::SceneObject>> content;
   // Components switched on or off with the content. Must not hold empty entries.
   std::vector<engine::Ref<engine::Component>> behaviours;
   // Also switch every direct child of this object.

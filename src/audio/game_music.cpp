@@ -24,7 +24,7 @@ void GameMusic::HandleStart() {
 }
 
 void GameMusic::OnFrame() {
-  engine::AudioSource* source = _audio.get();
+  engine::AudioSource* source = audio.get();
   if (source == nullptr) return;
   const float step = VOLUME_CHANGE_RATE * engine::Time::deltaTime();
   const float volume = source->volume();

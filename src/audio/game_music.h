@@ -12,7 +12,7 @@ class GameMusic : public engine::Component {
   static constexpr float VOLUME_CHANGE_RATE = 0.5f;  // volume per second
   static constexpr float WIN_VOLUME = 0.1f;
 
-  engine::Ref<engine::AudioSource> _audio;
+  engine::Ref<engine::AudioSource> audio;
   float targetVolume = 1.0f;
   float maxTargetVolume = 0.5f;
 

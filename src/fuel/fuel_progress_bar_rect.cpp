@@ -5,20 +5,20 @@
 void FuelProgressBarRect::OnFirstActivated() {
   FuelProgressBar::OnFirstActivated();
   if (!enabled()) return;
-  _slider = GetComponent<engine::Slider>();
+  slider = GetComponent<engine::Slider>();
 }
 
 void FuelProgressBarRect::DrawAmount(float fuel) {
-  if (_slider) _slider->SetValue(fuel);
+  if (slider) slider->SetValue(fuel);
 }
 
 void FuelProgressBarRect::HandleSliderValueChanged() {
-  if (!_slider) return;
+  if (!slider) return;
   if (barFuelLow && barFuelFull) {
     engine::RectTransform* low = barFuelLow->GetComponent<engine::RectTransform>();
     const engine::RectTransform* full = barFuelFull->GetComponent<engine::RectTransform>();
     if (low != nullptr && full != nullptr) low->SetAnchorMax(full->anchorMax());
   }
-  const float value = _slider->value();
+  const float value = slider->value();
   if (value < blendStart) BlendFullLayer(value);
 }

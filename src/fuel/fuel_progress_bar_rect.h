@@ -18,7 +18,7 @@ class FuelProgressBarRect : public FuelProgressBar {
   // The low layer follows the bar's present extent; below blendStart the full layer fades.
   virtual void HandleSliderValueChanged();
 
-  engine::Ref<engine::Slider> _slider;
+  engine::Ref<engine::Slider> slider;
 
  protected:
   void OnFirstActivated() override;

@@ -5,11 +5,11 @@
 #include "engine/core/scene_object.h"
 
 void SetRandomMesh::OnFirstActivated() {
-  if (_meshes.empty()) {
+  if (meshes.empty()) {
     engine::Log::Error("SetRandomMesh on \"" + name() + "\" has no meshes to choose from");
     return;
   }
-  const int i = engine::Random::Range(0, static_cast<int>(_meshes.size()));
+  const int i = engine::Random::Range(0, static_cast<int>(meshes.size()));
   if (engine::MeshFilter* filter = meshFilter.get())
-    filter->mesh = _meshes[static_cast<size_t>(i)];
+    filter->mesh = meshes[static_cast<size_t>(i)];
 }

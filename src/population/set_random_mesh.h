@@ -8,12 +8,12 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 
-// Gives `meshFilter` one of `_meshes` at random when first activated. The mesh is shared with
+// Gives `meshFilter` one of `meshes` at random when first activated. The mesh is shared with
 // every other object given it.
 class SetRandomMesh : public engine::Component {
  public:
   engine::Ref<engine::MeshFilter> meshFilter;
-  std::vector<std::shared_ptr<engine::Mesh>> _meshes;
+  std::vector<std::shared_ptr<engine::Mesh>> meshes;
 
  protected:
   void OnFirstActivated() override;

@@ -6,7 +6,7 @@
 
 void SetRandomSkinnedMesh::OnFirstActivated() {
   if (!setRandomOnStart) return;
-  Index = engine::Random::Range(0, static_cast<int>(_meshes.size()));
+  Index = engine::Random::Range(0, static_cast<int>(meshes.size()));
   Apply();
 }
 
@@ -18,10 +18,10 @@ void SetRandomSkinnedMesh::SetSkinnedMesh(int index) {
 void SetRandomSkinnedMesh::Apply() {
   engine::SkinnedMeshRenderer* renderer = meshFilter.get();
   if (renderer == nullptr) return;
-  if (Index < 0 || Index >= static_cast<int>(_meshes.size())) {
+  if (Index < 0 || Index >= static_cast<int>(meshes.size())) {
     engine::Log::Error("SetRandomSkinnedMesh on \"" + name() + "\" has no mesh " +
                        std::to_string(Index));
     return;
   }
-  renderer->sharedMesh = _meshes[static_cast<size_t>(Index)];
+  renderer->sharedMesh = meshes[static_cast<size_t>(Index)];
 }

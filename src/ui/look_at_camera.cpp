@@ -3,9 +3,9 @@
 #include "engine/render/camera.h"
 
 void LookAtCamera::OnFirstActivated() {
-  if (engine::Camera* camera = engine::Camera::main()) _target = &camera->transform();
+  if (engine::Camera* camera = engine::Camera::main()) target = &camera->transform();
 }
 
 void LookAtCamera::OnFrame() {
-  if (const engine::Transform* goal = _target.get()) transform().LookAt(goal->position());
+  if (const engine::Transform* goal = target.get()) transform().LookAt(goal->position());
 }

@@ -7,7 +7,7 @@
 // Keeps facing the main camera, found when first activated.
 class LookAtCamera : public engine::Component {
  public:
-  engine::Ref<engine::Transform> _target;
+  engine::Ref<engine::Transform> target;
 
  protected:
   void OnFirstActivated() override;

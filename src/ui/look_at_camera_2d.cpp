@@ -4,11 +4,11 @@
 #include "ui/look_at_transform_2d.h"
 
 void LookAtCamera2D::OnFirstActivated() {
-  if (engine::Camera* camera = engine::Camera::main()) _target = &camera->transform();
+  if (engine::Camera* camera = engine::Camera::main()) target = &camera->transform();
 }
 
 void LookAtCamera2D::OnFrame() {
-  if (const engine::Transform* goal = _target.get()) {
+  if (const engine::Transform* goal = target.get()) {
     LookAtTransform2D::TurnTowards(transform(), *goal);
   }
 }

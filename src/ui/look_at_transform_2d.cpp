@@ -6,5 +6,5 @@ void LookAtTransform2D::TurnTowards(engine::Transform& self, const engine::Trans
 }
 
 void LookAtTransform2D::OnFrame() {
-  if (const engine::Transform* goal = _target.get()) TurnTowards(transform(), *goal);
+  if (const engine::Transform* goal = target.get()) TurnTowards(transform(), *goal);
 }

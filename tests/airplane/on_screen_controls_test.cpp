@@ -190,10 +190,10 @@ TEST_F(OnScreenControlsTest, MobileContentShownStandaloneContentHidden) {
 
     auto& mobile = holder.AddComponent<MobileInputDependentContent>();
     mobile.inputMode = MobileInputDependentContent::InputMode::MobileInput;
-    mobile._content = {stick};
+    mobile.content = {stick};
     mobile.childrenOfThisObject = true;
     auto& desktop = Create("DesktopOnly").AddComponent<MobileInputDependentContent>();
-    desktop._content = {keyHints};
+    desktop.content = {keyHints};
     desktop.behaviours = {hintButton};
     stick->SetActive(false);
     child->SetActive(false);

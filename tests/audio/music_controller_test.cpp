@@ -172,7 +172,7 @@ TEST_F(MusicControllerTest, GameMusicEasesTowardsItsTargetInGameTime) {
   AudioSource& source = Create("Track").AddComponent<AudioSource>();
   source.SetVolume(0.0f);
   GameMusic& music = source.sceneObject().AddComponent<GameMusic>();
-  music._audio = &source;
+  music.audio = &source;
   Frames(60);
   EXPECT_NEAR(source.volume(), 0.5f, 0.01f);
   Time::SetTimeScale(0.0f);

@@ -75,7 +75,7 @@ TEST_F(RandomDressingTest, MeshesAndMaterialsAreSharedAssetsFromTheirLists) {
     auto& renderer = house.AddComponent<MeshRenderer>();
     auto& mesh = house.AddComponent<SetRandomMesh>();
     mesh.meshFilter = &filter;
-    mesh._meshes = meshes;
+    mesh.meshes = meshes;
     auto& material = house.AddComponent<SetRandomMaterial>();
     material.meshRenderers = {&renderer, nullptr};  // an unset entry is skipped
     material.materialsToSet = materials;
@@ -93,7 +93,7 @@ TEST_F(RandomDressingTest, ChosenVariantsApplyAndBadChoicesAreReported) {
   auto& skinned = pilot.AddComponent<SkinnedMeshRenderer>();
   auto& mesh = pilot.AddComponent<SetRandomSkinnedMesh>();
   mesh.meshFilter = &skinned;
-  mesh._meshes = {Mesh::Capsule(), Mesh::Box()};
+  mesh.meshes = {Mesh::Capsule(), Mesh::Box()};
   mesh.setRandomOnStart = false;
   auto& material = pilot.AddComponent<SetRandomMaterial>();
   material.meshRenderers = {&skinned};
@@ -103,7 +103,7 @@ TEST_F(RandomDressingTest, ChosenVariantsApplyAndBadChoicesAreReported) {
   EXPECT_EQ(skinned.sharedMesh, nullptr);  // nothing drawn on start
 
   mesh.SetSkinnedMesh(1);
-  EXPECT_EQ(skinned.sharedMesh, mesh._meshes[1]);
+  EXPECT_EQ(skinned.sharedMesh, mesh.meshes[1]);
   material.SetMaterial(0);
   EXPECT_EQ(skinned.sharedMaterial(), material.materialsToSet[0]);
   material.SetMaterial(1);  // an unset material changes nothing
@@ -112,7 +112,7 @@ TEST_F(RandomDressingTest, ChosenVariantsApplyAndBadChoicesAreReported) {
   LogCapture log;
   mesh.SetSkinnedMesh(2);
   material.SetMaterial(-1);
-  EXPECT_EQ(skinned.sharedMesh, mesh._meshes[1]);
+  EXPECT_EQ(skinned.sharedMesh, mesh.meshes[1]);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "SetRandomSkinnedMesh on \"Pilot\" has no mesh 2"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "SetRandomMaterial on \"Pilot\" has no material -1"));
 
