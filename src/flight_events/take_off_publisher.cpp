@@ -22,8 +22,13 @@ void TakeOffPublisher::OnCollisionBegin(const engine::Collision& collision) {
 
 void TakeOffPublisher::OnCollisionEnd(const engine::Collision& collision) {
   const float now = engine::Time::gameTime();
-  if (now - _collisionEnterTime > MIN_LANDING_DURATION && IsPlatform(collision) &&
-      OnTakeOffEvent.HasSubscribers()) {
-    OnTakeOffEvent.Raise();
-  }
+  if (!IsPlatform(collision)) return;
+  const bool stood = now - _collisionEnterTime > MIN_LANDING_DURATION;
+  if (!stood && !_putBack) return;
+  _putBack = false;
+  if (OnTakeOffEvent.HasSubscribers()) OnTakeOffEvent.Raise();
+}
+
+void TakeOffPublisher::Reset() {
+  _putBack = true;
 }

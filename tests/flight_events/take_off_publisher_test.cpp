@@ -92,6 +92,21 @@ TEST_F(TakeOffPublisherTest, TouchDownAfterTenSecondsIsRecordedAfresh) {
   EXPECT_EQ(listener->takeOffs, 1);  // a fresh touch-down only half a second ago
 }
 
+// A crash or leaving the area resets the airplane onto the platform with its engine running: it
+// is off again before a second has passed, and that departure is a take-off, once.
+TEST_F(TakeOffPublisherTest, PutBackByAResetItsNextDepartureIsATakeOff) {
+  Seconds(1.5f);
+  Lift();
+  Seconds(10.0f);
+  publisher->Reset();
+  Land();
+  Seconds(0.3f);
+  Lift();
+  EXPECT_EQ(listener->takeOffs, 2);
+  Seconds(3.0f);
+  EXPECT_EQ(listener->takeOffs, 2);
+}
+
 TEST_F(TakeOffPublisherTest, OtherGroundIsNoPlatform) {
   Steps(1);
   Lift();

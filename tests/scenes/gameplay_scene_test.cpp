@@ -272,6 +272,34 @@ TEST_F(GameplaySceneTest, ColourAndTrailsComeAfterEveryTakeOff) {
   }
 }
 
+// Leaving the area puts the plane back on the platform with its engine still running, and it
+// is off again within a second: that departure is a take-off too, so the trails the reset
+// switched off come back (and everything else that starts with a take-off hears it). The flight
+// lasts longer than the platform's bounce window, as a flight to the edge of the area does.
+TEST_F(GameplaySceneTest, TheTrailsComeBackAfterTheAreaWasLeft) {
+  Load();
+  Play();
+  ASSERT_TRUE(TakeOff(0));
+  Seconds(12);
+  std::vector<TrailRenderer*> tips;
+  Airplane().GetComponentsInChildren<TrailRenderer>(tips, true);
+  ASSERT_EQ(tips.size(), 2u);
+  for (TrailRenderer* tip : tips) ASSERT_TRUE(tip->isActiveAndEnabled());
+
+  SceneObject* bounds = FindObject("LevelBounds");
+  ASSERT_NE(bounds, nullptr);
+  DeliverTriggerEnd(Airplane(), *bounds->GetComponent<Collider>());
+  Frame();
+  for (TrailRenderer* tip : tips) EXPECT_FALSE(tip->isActiveAndEnabled());
+  // The reset comes at the height of the fade, and the plane rolls off the deck at once.
+  EXPECT_TRUE(TakeOff(1, 8.0f)) << "leaving the platform after the reset is a take-off";
+  Seconds(2);
+  for (TrailRenderer* tip : tips) {
+    EXPECT_TRUE(tip->isActiveAndEnabled());
+    EXPECT_GT(tip->points().size(), 10u) << "a ribbon behind the wing tip again";
+  }
+}
+
 // The obstacles hang in the air: none is in the ground, none over the runway or in the first
 // stretch of the climb-out beyond its end, whatever the level and the draw.
 TEST_F(GameplaySceneTest, ObstaclesAreInTheAirAndClearOfTheRunway) {
