@@ -13,6 +13,15 @@ namespace {
 // Creation and destruction callbacks can create or destroy more; these bound the passes that
 // drain such cascades so that a runaway chain cannot hang the frame.
 constexpr int kMaxCascadePasses = 64;
+constexpr size_t kPrefetchAhead = 8;
+
+inline void Prefetch(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
 
 template <class Fn>
 void ForSubtree(SceneObject& object, Fn&& fn) {
@@ -180,6 +189,9 @@ void Scene::RunPhysicsStepCallbacks() {
 void Scene::RunFrameCallbacks() {
   const size_t count = _frameList.size();
   for (size_t i = 0; i < count; ++i) {
+    // Components live wherever they were allocated: ask for one a few places ahead while this
+    // one runs, so that the pass does not wait on memory at every step.
+    if (i + kPrefetchAhead < count) Prefetch(_frameList[i + kPrefetchAhead]);
     Component* c = _frameList[i];
     if (c == nullptr) continue;
     c->OnFrame();
