@@ -661,12 +661,14 @@ RenderTexture& RenderSystem::BloomGlow(const BloomEffect& bloom, RenderTexture& 
   _bloomPrefilter->SetVector("_TexelSize", {2.0f / static_cast<float>(source.width()),
                                             2.0f / static_cast<float>(source.height()), 0, 0});
   Graphics::Blit(source, quarterA, *_bloomPrefilter);
-  for (int pass = 0; pass < 2; ++pass) {
-    _blur->SetVector("_TexelDir", {1.0f / static_cast<float>(qw), 0, 0, 0});
-    Graphics::Blit(quarterA, quarterB, *_blur);
-    _blur->SetVector("_TexelDir", {0, 1.0f / static_cast<float>(qh), 0, 0});
-    Graphics::Blit(quarterB, quarterA, *_blur);
-  }
+  // One horizontal and one vertical pass with the taps spread by the square root of two blur
+  // as wide as two rounds at one texel (the widths of Gaussians add as squares), with two passes
+  // fewer, each of which costs a round trip through the rasteriser's threads.
+  constexpr float kSpread = 1.41421356f;
+  _blur->SetVector("_TexelDir", {kSpread / static_cast<float>(qw), 0, 0, 0});
+  Graphics::Blit(quarterA, quarterB, *_blur);
+  _blur->SetVector("_TexelDir", {0, kSpread / static_cast<float>(qh), 0, 0});
+  Graphics::Blit(quarterB, quarterA, *_blur);
   ReleaseTemporary(quarterB);
   return quarterA;
 }
