@@ -10,7 +10,12 @@
 #include "engine/physics/physics_test_fixture.h"
 #include "engine/physics/wheel_collider.h"
 
-// Counts heap allocations, so that a test can show that a flight step makes none.
+// Counts heap allocations, so that a test can show that a flight step makes none. The replaced
+// operators pair new with malloc and delete with free; GCC, inlining them into a sanitized build,
+// takes that for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 namespace {
 std::atomic<long> g_allocations{0};
 void* CountedBulletAlloc(size_t size) {

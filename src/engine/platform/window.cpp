@@ -1,7 +1,14 @@
 #include "engine/platform/window.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/render/gl.h"
@@ -31,6 +38,24 @@ void RemoveById(List& list, int id) {
       return;
     }
   }
+}
+
+// In a build with AddressSanitizer: keeps the GL driver (the "..._dri.so" Mesa loaded for the
+// context) in memory until the program ends. Mesa unloads it at exit, before the leak check runs,
+// and the allocations it keeps for good could then not be told from ours.
+void PinGlDriverForLeakCheck() {
+#if defined(__SANITIZE_ADDRESS__)
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        const size_t length = name != nullptr ? std::strlen(name) : 0;
+        if (length > 7 && std::strcmp(name + length - 7, "_dri.so") == 0) {
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+#endif
 }
 
 }  // namespace
@@ -78,9 +103,20 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
   if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
+  // A window larger than the display would only be cut off (and cost buffers nobody sees).
+  int width = options.width, height = options.height;
+  SDL_Rect usable{};
+  if (!options.offscreen && !options.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+      usable.w > 0 && usable.h > 0 && (width > usable.w || height > usable.h)) {
+    width = std::min(width, usable.w);
+    height = std::min(height, usable.h);
+    Log::Warning("A window of " + std::to_string(options.width) + "x" +
+                 std::to_string(options.height) + " does not fit the display; opening it at " +
+                 std::to_string(width) + "x" + std::to_string(height));
+  }
   std::unique_ptr<Window> window(new Window());
   window->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (window->_window == nullptr) {
     Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -97,6 +133,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   }
   SDL_GL_MakeCurrent(window->_window, window->_context);
   gl::SetContextAlive(true);
+  PinGlDriverForLeakCheck();
   window->_fullscreen = options.fullscreen && !options.offscreen;
   window->_offscreen = options.offscreen;
   window->SetVsync(options.vsync);
