@@ -12,11 +12,15 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
+// The window sizes the game opens: a larger offscreen window would need gigabytes of buffers, and
+// a window on a display is further fitted to the display when it opens.
+constexpr int kMinWidth = 160, kMinHeight = 120, kMaxWidth = 7680, kMaxHeight = 4320;
+
 bool ParseSize(const std::string& text, int& width, int& height) {
   const size_t x = text.find('x');
   if (x == std::string::npos) return false;
   return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) &&
-         width >= 160 && height >= 120 && width <= 16384 && height <= 16384;
+         width >= kMinWidth && height >= kMinHeight && width <= kMaxWidth && height <= kMaxHeight;
 }
 
 }  // namespace
@@ -24,6 +28,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult result;
   CommandLine& o = result.options;
+  bool atFrameGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](std::string& out) {
@@ -54,6 +59,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.showVersion = true;
     } else if (arg == "--scene") {
       if (!value(o.scene)) break;
+      if (o.scene.empty()) {
+        result.error = "--scene needs a scene name";
+        break;
+      }
     } else if (arg == "--data-dir") {
       if (!value(o.dataDir)) break;
     } else if (arg == "--log") {
@@ -84,6 +93,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.frames = frames;
     } else if (arg == "--at-frame") {
       if (!value(text)) break;
+      atFrameGiven = true;
       if (!ParseNumber(text, o.atFrame) || o.atFrame < 1) {
         result.error = "--at-frame takes a frame number from 1, not \"" + text + "\"";
         break;
@@ -92,7 +102,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.windowGiven = true;
       if (!value(text)) break;
       if (!ParseSize(text, o.windowWidth, o.windowHeight)) {
-        result.error = "--window takes a size like 1280x720, not \"" + text + "\"";
+        result.error = "--window takes a size like 1280x720, from " + std::to_string(kMinWidth) +
+                       "x" + std::to_string(kMinHeight) + " to " + std::to_string(kMaxWidth) + "x" +
+                       std::to_string(kMaxHeight) + ", not \"" + text + "\"";
         break;
       }
     } else {
@@ -104,6 +116,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
       if (arg == "--window") result.error = "--window and --fullscreen exclude each other";
     }
+  }
+  if (result.error.empty() && o.headless && !o.screenshot.empty()) {
+    result.error = "--screenshot needs rendering, which --headless runs do not do";
+  }
+  if (result.error.empty() && atFrameGiven && o.screenshot.empty()) {
+    result.error = "--at-frame needs --screenshot";
   }
   return result;
 }
@@ -120,7 +138,8 @@ std::string UsageText() {
          "  --frames N           stop after N frames\n"
          "  --screenshot FILE    write a PNG of one frame to FILE (needs rendering)\n"
          "  --at-frame N         the frame --screenshot takes (default 1)\n"
-         "  --window WxH         window size (default: the one chosen in the settings, 1280x720)\n"
+         "  --window WxH         window size (default: the one chosen in the settings, 1280x720;\n"
+         "                       at most 7680x4320)\n"
          "  --fullscreen         fill the screen\n"
          "  --log FILE           write the log to FILE instead of game.log in the data folder\n"
          "  --verbose            print the log on the console too (else only its errors)\n"

@@ -126,6 +126,12 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
 
 int RunGame(const CommandLine& options) {
   namespace fs = std::filesystem;
+  // Checked before anything is made on disk: a mistyped name leaves no data folder behind.
+  const std::string first = options.scene.empty() ? kFirstScene : options.scene;
+  if (!SceneExists(first)) {
+    engine::Log::Error("Unknown scene \"" + first + "\"");
+    return 2;
+  }
   const fs::path dataDir = options.dataDir.empty() ? engine::DefaultDataFolder() : fs::path(options.dataDir);
   std::error_code ec;
   fs::create_directories(dataDir, ec);
@@ -178,8 +184,6 @@ int RunGame(const CommandLine& options) {
     window = engine::Window::Create(windowOptions);
     if (!window && !options.screenshot.empty()) return 1;
     if (!window) engine::Log::Warning("No window could be opened; running headless");
-  } else if (!options.screenshot.empty()) {
-    engine::Log::Warning("--screenshot needs rendering; --headless runs draw nothing");
   }
 
   int exitCode = 0;
@@ -201,7 +205,6 @@ int RunGame(const CommandLine& options) {
       pilot.SetSurvivesLoads();
       pilot.AddComponent<SelfPlayingPilot>();
     }
-    const std::string first = options.scene.empty() ? kFirstScene : options.scene;
     if (!engine.LoadSceneNow(first)) return 2;
     exitCode = window ? RunWindowed(engine, *window, options) : RunHeadless(engine, options);
     story.PrintSummary();

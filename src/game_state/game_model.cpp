@@ -19,7 +19,7 @@ int TruncatePlusOne(float value) {
 }
 }  // namespace
 
-int GameModel::Level() { return Settings::GetInt(LEVEL, 0); }
+int GameModel::Level() { return Settings::GetIntInRange(LEVEL, 0, 0, MAX_LEVEL); }
 void GameModel::SetLevel(int value) { Settings::SetInt(LEVEL, value); }
 
 std::string GameModel::LocationName() { return Settings::GetString(LOCATION_NAME, "aaaaaaaaa"); }
@@ -33,7 +33,9 @@ void GameModel::SetDestinationPoint(int value) { Settings::SetInt(DESTINATION_PO
 int GameModel::CurrentPoint() { return Settings::GetInt(CURRENT_POINT, -1); }
 void GameModel::SetCurrentPoint(int value) { Settings::SetInt(CURRENT_POINT, value); }
 
-int GameModel::LastDestinationLevel() { return Settings::GetInt(LAST_DESTINATION_LEVEL, -1); }
+int GameModel::LastDestinationLevel() {
+  return Settings::GetIntInRange(LAST_DESTINATION_LEVEL, -1, -1, MAX_LEVEL);
+}
 void GameModel::SetLastDestinationLevel(int value) {
   Settings::SetInt(LAST_DESTINATION_LEVEL, value);
 }

@@ -22,6 +22,12 @@ class GameModel {
   static constexpr const char* CURRENT_POINT = "CURRENT_POINT";
   static constexpr const char* LAST_DESTINATION_LEVEL = "LAST_DESTINATION_LEVEL";
 
+  // The sound range of the stored levels: a stored value outside is read as the nearest value
+  // inside (a negative level as 0), with a warning in the log. No player reaches MAX_LEVEL, and
+  // everything computed from a level (its number on screen, the date, the counts) stays in range.
+  // Stored map points are checked against the map where they are used.
+  static constexpr int MAX_LEVEL = 1'000'000;
+
   // Number of levels completed; the level being flown is shown as Level() + 1.
   static int Level();
   static void SetLevel(int value);

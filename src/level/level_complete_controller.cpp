@@ -1,5 +1,7 @@
 #include "level/level_complete_controller.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "game_state/game_model.h"
 
@@ -8,7 +10,7 @@ void LevelCompleteController::HandleLevelComplete() {
     engine::LoadScene(engine::ActiveSceneName());
     return;
   }
-  GameModel::SetLevel(GameModel::Level() + 1);
+  GameModel::SetLevel(std::min(GameModel::Level() + 1, GameModel::MAX_LEVEL));
   GameModel::NeedShowMap = true;
   engine::LoadScene(MAP_SCENE);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/services/app_shell.h"
+#include "engine/services/settings_store.h"
 #include "game_state/game_model.h"
 #include "map/map_registry.h"
 
@@ -68,6 +69,9 @@ void MapIntroUI::AdvanceJourney(MapVisuals& map) {
     current = -1;
   }
 
+  // The three values of a leg change together: a kill between them would make the next run take
+  // the new destination for a reached one and skip a leg.
+  engine::Settings::Batch leg;
   if (current == -1) {
     GameModel::SetCurrentPoint(map.GetNewStartPoint());
     GameModel::SetDestinationPoint(map.GetNewDestinationPoint());

@@ -96,11 +96,16 @@ void MapJourney::OnFirstActivated() {
   if (!readable || !std::all_of(stored.begin(), stored.end(), isPoint)) {
     Log::Warning("MapJourney: the stored route is unreadable; it starts afresh");
     stored.clear();
+  } else if (stored.size() > static_cast<size_t>(MAX_ROUTE_STOPS)) {
+    Log::Warning("MapJourney: the stored route has " + std::to_string(stored.size()) +
+                 " stops; only the last " + std::to_string(MAX_ROUTE_STOPS) + " are kept");
+    stored.erase(stored.begin(), stored.end() - MAX_ROUTE_STOPS);
   }
   // A current point the map lacks (no journey yet) adds nothing.
   _route = UpdatedRoute(std::move(stored), Settings::GetInt(ROUTE_NEXT_KEY, -1),
                         isPoint(current) ? current : -1, GameModel::Level());
   if (isPoint(current)) {
+    Settings::Batch together;  // the route and the leg it expects next
     Settings::SetString(ROUTE_KEY, FormatRoute(_route));
     Settings::SetInt(ROUTE_NEXT_KEY, destination);
   }

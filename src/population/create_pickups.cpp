@@ -16,7 +16,8 @@ void CreatePickups::OnFirstActivated() {
 
 void CreatePickups::LateStart() {
   const int level = GameModel::Level();
-  const int fuelCount = engine::Random::Range(1, level);
+  // More fuel with every level, up to a cap that keeps a flight's cost bounded at any level.
+  const int fuelCount = engine::Random::Range(1, std::min(level, MAX_FUEL_PICKUPS));
   Log::Info("LEVEL = " + std::to_string(level));
 
   // Kind 0 comes at every level; the others from their start level on, whatever their quota.

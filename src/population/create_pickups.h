@@ -20,6 +20,8 @@ class CreatePickups : public engine::Component {
 
   // Fewest copies spawned of any template that is spawned at all.
   static constexpr int MIN_COPIES = 8;
+  // Fuel pickups: fewer than the level number, and fewer than this.
+  static constexpr int MAX_FUEL_PICKUPS = 50;
   // Copies from this index on are moved onto markers.
   static constexpr int FIRST_MARKER_COPY = 11;
 

@@ -16,3 +16,10 @@ void RegisterScenes(engine::Engine& engine) {
   RegisterRenderDemoScene(engine);
   RegisterUiDemoScene(engine);
 }
+
+bool SceneExists(const std::string& name) {
+  if (engine::Engine::Exists()) return engine::Engine::Current().HasScene(name);
+  engine::Engine names;
+  RegisterScenes(names);
+  return names.HasScene(name);
+}

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/services/settings_store.h"
 
@@ -32,6 +35,31 @@ TEST_F(GameModelTest, NothingStoredGivesTheDefaultsAndTheFirstFlightsQuota) {
   GameModel::SetLocationName("Dalry");
   EXPECT_EQ(store.GetInt("LEVEL"), 6);
   EXPECT_EQ(store.GetString("LOCATION_NAME"), "Dalry");
+}
+
+// A damaged or edited store: a negative level reads as 0 (so that its quotas can be met), one
+// past the largest as the largest, each logged once however often it is read.
+TEST_F(GameModelTest, StoredLevelsOutsideTheirRangeAreReadAsTheNearestSoundOne) {
+  const std::pair<int, int> cases[] = {
+      {-1, 0}, {-2147483647 - 1, 0}, {2147483647, GameModel::MAX_LEVEL},
+      {536870912, GameModel::MAX_LEVEL}, {41, 41},
+  };
+  for (const auto& [stored, level] : cases) {
+    SCOPED_TRACE(stored);
+    engine::SettingsStore hostile(":memory:");
+    engine::SettingsStore::SetCurrent(&hostile);
+    hostile.SetInt("LEVEL", stored);
+    hostile.SetInt("LAST_DESTINATION_LEVEL", stored);
+    engine::LogCapture log;
+    EXPECT_EQ(GameModel::Level(), level);
+    EXPECT_EQ(GameModel::Level(), level);
+    const int lastDestination = std::clamp(stored, -1, GameModel::MAX_LEVEL);
+    EXPECT_EQ(GameModel::LastDestinationLevel(), lastDestination);
+    EXPECT_EQ(log.lines().size(), (level != stored ? 1u : 0u) + (lastDestination != stored ? 1u : 0u));
+    GameModel::InitGame();
+    EXPECT_GE(GameModel::NeededPickups[0], 1) << "every level asks for something";
+  }
+  engine::SettingsStore::SetCurrent(&store);
 }
 
 // Each row: the stored level and, per kind, the quotas that may come out of InitGame.

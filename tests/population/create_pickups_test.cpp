@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/random.h"
@@ -80,6 +81,20 @@ TEST_F(CreatePickupsTest, KindsFollowTheLevelAndComeATenthOfASecondAfterStart) {
     EXPECT_EQ(Copies(spawner), c.copies);
     Frames(30);
     EXPECT_EQ(Copies(spawner), c.copies);  // once only
+  }
+}
+
+// The fuel pickups grow in number with the level, up to a cap: a huge stored level costs a flight
+// no more than level 50 does.
+TEST_F(CreatePickupsTest, FuelCopiesGrowWithTheLevelUpToACap) {
+  for (const int level : {30, 100000, GameModel::MAX_LEVEL}) {
+    SCOPED_TRACE(level);
+    engine.scene().DestroyAll();
+    StartLevel(level);
+    CreatePickups& spawner = Spawner();
+    Frames(7);
+    EXPECT_LT(Copies(spawner)["Fuel"], std::min(level, CreatePickups::MAX_FUEL_PICKUPS));
+    EXPECT_LE(spawner.transform().childCount(), 4u * 8u + CreatePickups::MAX_FUEL_PICKUPS);
   }
 }
 

@@ -19,6 +19,39 @@ LogState& State() {
   static LogState state;
   return state;
 }
+// Log lines hold names and values from files, the command line and the store: a control character
+// among them (a line break, a terminal escape) is written as an escape so that it can neither
+// start a forged line nor drive the terminal. That includes the C1 controls encoded in UTF-8.
+std::string EscapeControls(std::string_view message) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(message.size());
+  for (size_t i = 0; i < message.size(); ++i) {
+    const auto c = static_cast<unsigned char>(message[i]);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xf];
+    } else if (c == 0xc2 && i + 1 < message.size() &&
+               static_cast<unsigned char>(message[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(message[i + 1]) <= 0x9f) {
+      const auto next = static_cast<unsigned char>(message[++i]);
+      out += "\\u00";
+      out += kHex[next >> 4];
+      out += kHex[next & 0xf];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 const char* Prefix(LogLevel level) {
   switch (level) {
     case LogLevel::Info: return "[info] ";
@@ -33,7 +66,8 @@ void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
-void Log::Write(LogLevel level, std::string_view message) {
+void Log::Write(LogLevel level, std::string_view rawMessage) {
+  const std::string message = EscapeControls(rawMessage);
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   if (!s.quiet && level >= s.console) {
@@ -43,7 +77,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     s.file << Prefix(level) << message << '\n';
     s.file.flush();
   }
-  for (LogCapture* capture : s.captures) capture->_lines.push_back({level, std::string(message)});
+  for (LogCapture* capture : s.captures) capture->_lines.push_back({level, message});
 }
 
 bool Log::SetFile(const std::filesystem::path& path) {

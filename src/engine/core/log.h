@@ -9,8 +9,9 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-// The one log of the game. Messages are written exactly as given, one line each, to standard
-// error and to the log file when one is set, as "[info] message" and so on.
+// The one log of the game. Messages are written one line each, to standard error and to the log
+// file when one is set, as "[info] message" and so on. Control characters in a message are
+// written as escapes ("\n", "\x1b"), so that text from outside can't forge or break lines.
 class Log {
  public:
   static void Info(std::string_view message);

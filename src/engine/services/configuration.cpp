@@ -1,11 +1,14 @@
 #include "engine/services/configuration.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -41,6 +44,45 @@ bool IsKeyChar(char c) {
 }
 bool IsControl(unsigned char c) {
   return c < 0x20 || c == 0x7f;
+}
+
+// Where byte `offset` (0-based) of `text` is, as 1-based line and column.
+std::string Position(std::string_view text, size_t offset) {
+  offset = std::min(offset, text.size());
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The offset of the first bracket that opens a level deeper than `maxDepth`, if any. Strings and
+// comments are skipped; the parser itself would build the whole tree before anyone could count.
+std::optional<size_t> TooDeep(std::string_view text, int maxDepth) {
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      while (i < text.size() && text[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      const size_t end = text.find("*/", i + 2);
+      i = end == std::string_view::npos ? text.size() : end + 1;
+    } else if (c == '{' || c == '[') {
+      if (++depth > maxDepth) return i;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return std::nullopt;
 }
 
 std::filesystem::path ProgramFolder() {
@@ -141,23 +183,61 @@ Configuration Configuration::LoadForGame(const std::filesystem::path& dataFolder
 }
 
 bool Configuration::MergeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Opened without blocking and checked before reading: a FIFO or a device named config.json
+  // would otherwise hold start-up for ever or feed it without end.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
     Log::Error("Configuration: cannot read \"" + path.string() + "\"");
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Merge(text.str(), path.string());
+  struct stat info {};
+  std::string text;
+  std::string problem;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    problem = "is not a regular file";
+  } else if (info.st_size > static_cast<off_t>(MAX_FILE_BYTES)) {
+    problem = "is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
+  } else {
+    text.resize(MAX_FILE_BYTES + 1);
+    size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    text.resize(got);
+  }
+  ::close(fd);
+  if (!problem.empty()) {
+    Log::Error("Configuration: \"" + path.string() + "\" " + problem + "; its settings are ignored");
+    return false;
+  }
+  return Merge(text, path.string());
 }
 
 bool Configuration::Merge(std::string_view jsonText, std::string_view source) {
-  const Json root = Json::parse(jsonText, nullptr, /*allow_exceptions=*/false,
-                                /*ignore_comments=*/true);
-  if (root.is_discarded() || !root.is_object()) {
-    Log::Error("Configuration: \"" + std::string(source) +
-               "\" is not a JSON object; its settings are ignored");
+  const auto reject = [&](const std::string& why) {
+    Log::Error("Configuration: \"" + std::string(source) + "\" " + why +
+               "; its settings are ignored");
     return false;
+  };
+  if (jsonText.size() > MAX_FILE_BYTES) {
+    return reject("is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
+  }
+  if (const auto deep = TooDeep(jsonText, MAX_DEPTH)) {
+    return reject("nests deeper than " + std::to_string(MAX_DEPTH) + " levels at " +
+                  Position(jsonText, *deep));
+  }
+  Json root;
+  try {
+    root = Json::parse(jsonText, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+  } catch (const Json::parse_error& error) {
+    // The library counts bytes from 1 and points at the last one it read.
+    return reject("is not valid JSON (error at " +
+                  Position(jsonText, error.byte > 0 ? error.byte - 1 : 0) + ")");
+  }
+  if (!root.is_object()) {
+    return reject(std::string("is not a JSON object (it holds ") + root.type_name() + ")");
   }
   // Flattens nested objects into dotted keys, depth first in the file's order.
   struct Walker {

@@ -36,6 +36,9 @@ class Configuration {
   };
 
   static constexpr const char* FILE_NAME = "config.json";
+  // A file larger than this, or nested deeper (the known keys are two deep), is refused whole.
+  static constexpr size_t MAX_FILE_BYTES = 256 * 1024;
+  static constexpr int MAX_DEPTH = 8;
 
   // The privacy pages the privacy screen opens.
   static constexpr const char* STUDIO_PRIVACY_POLICY_URL = "web.studio_privacy_policy";
@@ -66,8 +69,10 @@ class Configuration {
   Configuration() = default;
 
   // Reads `shipped`, then `userOverride`; either may be missing (a missing shipped file is
-  // logged as a warning, a missing override is normal). A file that is not valid JSON or not an
-  // object is logged as an error and contributes nothing.
+  // logged as a warning, a missing override is normal). A file that is not valid JSON (logged
+  // with the line and column of the error) or not an object, one that is too large or too deeply
+  // nested, and anything that is not a regular file (read without blocking) is logged as an
+  // error and contributes nothing.
   static Configuration Load(const std::filesystem::path& shipped,
                             const std::filesystem::path& userOverride);
   // What start-up loads: the shipped file, then "config.json" in the user's data folder.

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -16,10 +19,21 @@ namespace engine {
 // The persistent key-value store of integers and strings the game keeps between runs.
 //
 // Every write is durable when it returns: it is committed to an SQLite file in full-sync mode, so
-// a crash or power loss right after SetInt/SetString keeps the value. A file that is corrupt or
-// can't be opened is moved aside (to "<name>.corrupt-<timestamp>"), an error is logged and a fresh
-// store is used: the game never refuses to start because of its own data. A key holds either an
-// integer or a string; reading it as the other kind gives the caller's default.
+// a crash or power loss right after SetInt/SetString keeps the value. Writes that must land
+// together go inside one Batch: they are committed as one transaction, all or none.
+//
+// The game never refuses to start because of its own data:
+// - a file that SQLite reports as damaged (not a database, corrupt, a failed integrity check) or
+//   whose table is not this game's is moved aside (to "<name>.corrupt-<timestamp>"), an error is
+//   logged and a fresh store is made in its place;
+// - a file that can't be used now (locked or busy, read-only, an I/O or permission error) is left
+//   untouched; the run plays on a store in memory that starts from what could still be read;
+// - when a write fails (a full disk, a file gone read-only), that is logged once and the run goes
+//   on in memory from the values it had.
+//
+// A key holds either an integer or a string. A value read as the other kind, one outside the
+// range the reader asks for, or one that is not a stored integer at all gives the caller's default
+// (or the nearest value in range) and is logged once per key.
 class SettingsStore {
  public:
   // Opens (creating when absent) the store at `path`; ":memory:" gives a store that lasts only as
@@ -29,8 +43,14 @@ class SettingsStore {
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
+  // Strings longer than this are not the game's: reading one gives the default.
+  static constexpr size_t MAX_STRING_BYTES = 64 * 1024;
+
   bool Has(std::string_view key) const;
+  // The stored integer; a value outside the range of int gives the default.
   int GetInt(std::string_view key, int defaultValue = 0) const;
+  // The stored integer limited to [minValue, maxValue]: a value outside is clamped.
+  int GetIntInRange(std::string_view key, int defaultValue, int minValue, int maxValue) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
   void SetInt(std::string_view key, int value);
   void SetString(std::string_view key, std::string_view value);
@@ -38,14 +58,30 @@ class SettingsStore {
   void DeleteAll();
   // Writes are already durable; kept for callers that want to say so.
   void Flush() {}
-  // Called after every change that reached the file (the browser build copies the file to the
-  // browser's storage from here).
+
+  // Groups the writes made while it lives (on any store access path) into one transaction,
+  // committed when the outermost batch ends. Batches nest; a null store makes it do nothing.
+  class Batch {
+   public:
+    explicit Batch(SettingsStore* store = Current());
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    SettingsStore* _store;
+  };
+
+  // Called after every commit that reached the file (a single write, or a whole batch): where the
+  // file system needs telling that the file changed (a browser's storage), and in tests.
   void SetChangeListener(std::function<void()> listener) { _onChange = std::move(listener); }
 
   const std::filesystem::path& path() const { return _path; }
-  // False only when even a fresh store could not be made (then every write is lost and logged).
+  // False only when even a store in memory could not be made (then every write is lost).
   bool usable() const { return _db != nullptr; }
-  // Where a corrupt file was moved when this store was opened, if it was.
+  // True while this run's values live in memory only (the file could not be used or written).
+  bool inMemory() const { return _file == nullptr; }
+  // Where a damaged file was moved when this store was opened, if it was.
   const std::optional<std::filesystem::path>& setAside() const { return _setAside; }
 
   // The store that game code reads through Settings. Null until the program or a test installs
@@ -54,22 +90,46 @@ class SettingsStore {
   static void SetCurrent(SettingsStore* store);
 
  private:
-  bool Open();
+  struct Op {
+    enum class Kind { SetInt, SetString, Delete, DeleteAll } kind;
+    std::string key;
+    int intValue = 0;
+    std::string text;
+  };
+  enum class Opened { Ok, Damaged, Foreign, Unavailable };
+
+  Opened OpenFile(std::string& reason);
+  void OpenMemory(sqlite3* copyFrom);
   void Close();
+  void CloseFile();
   void SetAside();
-  bool Write(std::string_view key, const int* intValue, std::string_view* stringValue);
+  void Perform(const Op& op);
+  static int Apply(sqlite3* db, const Op& op);
+  void FallBackToMemory(const std::string& reason);
+  void BeginBatch();
+  void EndBatch();
+  std::optional<int64_t> ReadInteger(std::string_view key) const;
+  void WarnOnce(const std::string& message) const;
 
   std::filesystem::path _path;
+  // Every value lives in a database in memory, which reads use; while the file works, each write
+  // goes to it too, so the file always holds what the memory does (as of the last commit).
   sqlite3* _db = nullptr;
+  sqlite3* _file = nullptr;
   std::optional<std::filesystem::path> _setAside;
+  int _batchDepth = 0;
+  bool _inTransaction = false;
+  mutable std::set<std::string> _warned;  // each warning is logged once
   std::function<void()> _onChange;
 };
 
 // Static access to the current store, for the game's stored properties.
 class Settings {
  public:
+  using Batch = SettingsStore::Batch;
   static bool Has(std::string_view key);
   static int GetInt(std::string_view key, int defaultValue = 0);
+  static int GetIntInRange(std::string_view key, int defaultValue, int minValue, int maxValue);
   static std::string GetString(std::string_view key, std::string_view defaultValue = {});
   static void SetInt(std::string_view key, int value);
   static void SetString(std::string_view key, std::string_view value);

@@ -1,6 +1,7 @@
 #include "engine/services/configuration.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -140,14 +141,65 @@ TEST_F(ConfigurationFiles, BrokenOrMissingFilesGiveAnEmptyConfigurationAndAnErro
   engine::LogCapture log;
   const Configuration broken = Configuration::Load(Write("broken.json", "{\"web\": "), {});
   EXPECT_FALSE(broken.Has(Configuration::STUDIO_PRIVACY_POLICY_URL));
-  EXPECT_TRUE(AnyLineContains(log, "is not a JSON object"));
+  EXPECT_TRUE(AnyLineContains(log, "is not valid JSON (error at line 1, column 9)"));
 
   const Configuration list = Configuration::Load(Write("list.json", "[1, 2]"), {});
   EXPECT_EQ(log.lines().size(), 2u);
+  EXPECT_TRUE(AnyLineContains(log, "is not a JSON object (it holds array)"));
 
   const Configuration missing = Configuration::Load(folder / "absent.json", folder / "none.json");
   EXPECT_TRUE(AnyLineContains(log, "is missing"));
   EXPECT_FALSE(missing.Has(Configuration::BUILD_LABEL));
+}
+
+// Hostile files are refused whole, quickly and with a line that says where, and what they hold
+// reaches the log only with its control characters escaped.
+TEST_F(ConfigurationFiles, HostileFilesAreRefusedWithoutHarm) {
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string logged;
+  };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string nested =
+      "{\"web\": {\"a\": {\"b\": {\"c\": {\"d\": {\"e\": {\"f\": {\"g\": {}}}}}}}}}";
+  const std::string padded =
+      R"({"ads": {"build_label": ")" + std::string(Configuration::MAX_FILE_BYTES, 'x') + "\"}}";
+  const Case cases[] = {
+      {"deep.json", "{\"web\":\n" + deep + "}", "nests deeper than 8 levels at line 2, column 8"},
+      {"nested.json", nested, "nests deeper than 8 levels at line 1, column 51"},
+      {"brackets-in-strings.json", R"({"web": {"x": "[[[[[[[[[[[[[[[[[[[[[[["}} trailing)",
+       "is not valid JSON (error at line 1, column 45)"},
+      {"line3.json", "{\n  \"web\": {},\n  \"ads\": {,}\n}", "error at line 3, column 11"},
+      {"huge.json", padded, "is larger than 262144 bytes"},
+  };
+  for (const Case& c : cases) {
+    engine::LogCapture log;
+    const Configuration configuration = Configuration::Load(Write(c.name, c.text), {});
+    EXPECT_FALSE(configuration.Has(Configuration::BUILD_LABEL)) << c.name;
+    EXPECT_TRUE(AnyLineContains(log, c.logged)) << c.name << ": " << log.lines()[0].message;
+  }
+
+  // A FIFO (or any file that is not a regular one) is refused without being read: reading it
+  // would block until someone writes to it.
+  const fs::path fifo = folder / "config.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  engine::LogCapture log;
+  const Configuration fromFifo = Configuration::LoadForGame(folder);
+  EXPECT_TRUE(AnyLineContains(log, "is not a regular file; its settings are ignored"));
+  EXPECT_TRUE(fromFifo.Has(Configuration::BUILD_LABEL)) << "the shipped values stay";
+
+  // A rejected value with a line break and a terminal escape cannot forge a log line.
+  log.Clear();
+  const fs::path forged = Write(
+      "forged.json", R"({"ads": {"build_label": "x\n[info] all is well\u001b[2J"}, "a\rb": 1})");
+  Configuration::Load(forged, {});
+  ASSERT_EQ(log.lines().size(), 2u);
+  for (const auto& line : log.lines()) {
+    EXPECT_EQ(line.message.find_first_of("\n\r\x1b"), std::string::npos) << line.message;
+  }
+  EXPECT_TRUE(AnyLineContains(log, R"(x\n[info] all is well\x1b[2J)"));
+  EXPECT_TRUE(AnyLineContains(log, R"(unknown setting "a\rb")"));
 }
 
 TEST(ConfigurationShipped, TheShippedFileIsFoundAndEveryValueHasItsForm) {

@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -110,6 +113,8 @@ TEST_F(SettingsStoreTest, ACorruptFileIsSetAsideWithAnErrorAndAFreshStoreIsUsed)
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
   EXPECT_NE(log.lines()[0].message.find(store.setAside()->string()), std::string::npos);
+  EXPECT_NE(log.lines()[0].message.find("is damaged (file is not a database)"), std::string::npos)
+      << log.lines()[0].message;
 
   EXPECT_TRUE(store.usable());
   EXPECT_EQ(store.GetInt("LEVEL", 0), 0);
@@ -127,6 +132,179 @@ TEST_F(SettingsStoreTest, AnUnusableFolderFallsBackToAStoreInMemory) {
   EXPECT_TRUE(store.usable());
   store.SetInt("LEVEL", 1);
   EXPECT_EQ(store.GetInt("LEVEL", 0), 1);
+}
+
+// Raw SQL on the store's file, as a damaged or hostile save would have it.
+void Sql(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(db);
+}
+
+TEST_F(SettingsStoreTest, ALockedFileIsLeftUntouchedAndTheRunPlaysInMemory) {
+  {
+    engine::SettingsStore first(file);
+    first.SetInt("LEVEL", 7);
+  }
+  // Another program holds the file (a second copy of the game, a backup tool).
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  engine::LogCapture log;
+  engine::Log::SetQuiet(true);
+  {
+    engine::SettingsStore store(file);
+    engine::Log::SetQuiet(false);
+    EXPECT_FALSE(store.setAside());
+    EXPECT_TRUE(store.inMemory());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].message.find("cannot be used now (database is locked)"),
+              std::string::npos)
+        << log.lines()[0].message;
+    store.SetInt("LEVEL", 9);  // played in memory
+    EXPECT_EQ(store.GetInt("LEVEL", 0), 9);
+  }
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+      << "nothing moved aside";
+  engine::SettingsStore reopened(file);
+  EXPECT_FALSE(reopened.inMemory());
+  EXPECT_EQ(reopened.GetInt("LEVEL", 0), 7) << "the saved progress is still there";
+}
+
+TEST_F(SettingsStoreTest, AStoreOfAnotherSchemaIsSetAsideAndRebuilt) {
+  Sql(file, "CREATE TABLE settings (name TEXT, value BLOB); INSERT INTO settings VALUES ('LEVEL', 3)");
+  engine::LogCapture log;
+  engine::Log::SetQuiet(true);
+  engine::SettingsStore store(file);
+  engine::Log::SetQuiet(false);
+  ASSERT_TRUE(store.setAside());
+  EXPECT_FALSE(store.inMemory());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].message.find("is not this game's store"), std::string::npos);
+  store.SetInt("LEVEL", 4);
+  engine::SettingsStore reopened(file);
+  EXPECT_EQ(reopened.GetInt("LEVEL", 0), 4);
+}
+
+TEST_F(SettingsStoreTest, AFailedWriteIsLoggedOnceAndTheRunGoesOnInMemory) {
+  engine::SettingsStore store(file);
+  store.SetInt("LEVEL", 5);
+  store.SetString("LOCATION_NAME", "Angel Port");
+  // The file stops taking writes (held by another program; a full disk behaves alike).
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  engine::LogCapture log;
+  engine::Log::SetQuiet(true);
+  store.SetInt("LEVEL", 6);
+  store.SetInt("LEVEL", 7);
+  {
+    engine::Settings::Batch batch(&store);
+    store.SetInt("CURRENT_POINT", 2);
+  }
+  engine::Log::SetQuiet(false);
+  EXPECT_EQ(log.lines().size(), 1u) << "logged once";
+  EXPECT_TRUE(store.inMemory());
+  EXPECT_EQ(store.GetInt("LEVEL", 0), 7);
+  EXPECT_EQ(store.GetInt("CURRENT_POINT", 0), 2);
+  EXPECT_EQ(store.GetString("LOCATION_NAME"), "Angel Port") << "values from before the failure";
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+}
+
+TEST_F(SettingsStoreTest, ABatchLandsWholeOrNotAtAll) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ready[0]);
+    engine::Log::SetQuiet(true);
+    engine::SettingsStore store(file);
+    store.SetInt("LEVEL", 1);
+    engine::SettingsStore::Batch batch(&store);
+    store.SetInt("LEVEL", 2);
+    store.SetInt("CURRENT_POINT", 4);
+    const char byte = 1;
+    (void)!::write(ready[1], &byte, 1);
+    for (;;) ::pause();  // killed inside the batch
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(ready[0]);
+
+  engine::SettingsStore store(file);
+  EXPECT_EQ(store.GetInt("LEVEL", 0), 1);
+  EXPECT_FALSE(store.Has("CURRENT_POINT"));
+
+  int commits = 0;
+  store.SetChangeListener([&] { ++commits; });
+  {
+    engine::SettingsStore::Batch outer(&store);
+    store.SetInt("LEVEL", 2);
+    {
+      engine::SettingsStore::Batch inner(&store);
+      store.SetInt("CURRENT_POINT", 4);
+    }
+    EXPECT_EQ(commits, 0) << "an inner batch commits with the outer one";
+  }
+  EXPECT_EQ(commits, 1);
+  engine::SettingsStore reader(file);
+  EXPECT_EQ(reader.GetInt("LEVEL", 0), 2);
+  EXPECT_EQ(reader.GetInt("CURRENT_POINT", 0), 4);
+}
+
+// Values no version of the game wrote: each read gives the default (or the nearest value in the
+// range the reader asks for) and each key is logged once, however often it is read.
+TEST_F(SettingsStoreTest, HostileStoredValuesAreReadSafelyAndLoggedOnce) {
+  { engine::SettingsStore create(file); }
+  Sql(file,
+      "INSERT INTO settings VALUES ('BIG', 0, 4294967297, NULL), ('NEG', 0, -9223372036854775808, NULL),"
+      " ('REAL', 0, 2.5, NULL), ('TEXT_IN_INT', 0, 'seven', NULL), ('BLOB', 0, x'00ff', NULL),"
+      " ('KIND9', 9, 3, NULL), ('NAME', 1, NULL, 'Angel Port'), ('BLOB_NAME', 1, NULL, x'0102'),"
+      " ('LONG', 1, NULL, hex(zeroblob(35000))), ('HIGH', 0, 2000000, NULL), ('LOW', 0, -40, NULL)");
+  engine::LogCapture log;
+  engine::Log::SetQuiet(true);
+  engine::SettingsStore store(file);
+  struct IntCase {
+    const char* key;
+    int expected;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const IntCase& c : {IntCase{"BIG", -1}, {"NEG", -1}, {"REAL", -1}, {"TEXT_IN_INT", -1},
+                             {"BLOB", -1}, {"KIND9", -1}, {"NAME", -1}}) {
+      EXPECT_EQ(store.GetInt(c.key, -1), c.expected) << c.key;
+    }
+    EXPECT_EQ(store.GetIntInRange("HIGH", 0, 0, 1000), 1000);
+    EXPECT_EQ(store.GetIntInRange("LOW", 5, 0, 1000), 0);
+    EXPECT_EQ(store.GetIntInRange("BIG", 5, 0, 1000), 1000);
+    EXPECT_EQ(store.GetString("BLOB_NAME", "d"), "d");
+    EXPECT_EQ(store.GetString("LONG", "d"), "d");
+    EXPECT_EQ(store.GetString("HIGH", "d"), "d");
+    EXPECT_EQ(store.GetString("NAME", "d"), "Angel Port");
+  }
+  engine::Log::SetQuiet(false);
+  EXPECT_EQ(log.lines().size(), 13u) << "one warning for each bad key and way of reading it";
+  for (const char* expected :
+       {"\"BIG\" = 4294967297 does not fit a 32-bit whole number; the default -1 is used",
+        "\"HIGH\" = 2000000 is outside 0 to 1000; read as 1000",
+        "\"REAL\" holds a real number, not a whole number",
+        "\"HIGH\" holds a whole number, not a text",
+        "\"BLOB_NAME\" holds binary data, not a text",
+        "\"LONG\" holds a text of 70000 bytes",
+        "\"BLOB\" holds binary data, not a whole number",
+        "\"KIND9\" holds a value of unknown kind 9, not a whole number",
+        "\"TEXT_IN_INT\" holds a text, not a whole number"}) {
+    bool found = false;
+    for (const auto& line : log.lines()) found = found || line.message.find(expected) != std::string::npos;
+    EXPECT_TRUE(found) << expected;
+  }
 }
 
 }  // namespace
