@@ -235,6 +235,9 @@ bool Configuration::Merge(std::string_view jsonText, std::string_view source) {
     // The library counts bytes from 1 and points at the last one it read.
     return reject("is not valid JSON (error at " +
                   Position(jsonText, error.byte > 0 ? error.byte - 1 : 0) + ")");
+  } catch (const Json::exception&) {
+    // A number too large for any type (1e999): the library says so without a position.
+    return reject("is not valid JSON (a number out of range)");
   }
   if (!root.is_object()) {
     return reject(std::string("is not a JSON object (it holds ") + root.type_name() + ")");
