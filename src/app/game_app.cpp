@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -28,10 +29,21 @@ namespace {
 // Headless runs without --frames stop after one minute of game time.
 constexpr int kDefaultHeadlessFrames = 60 * 60;
 
+volatile std::sig_atomic_t g_stopSignal = 0;
+
 int RunHeadless(engine::Engine& engine, const CommandLine& options) {
   engine::HeadlessPlatform platform;
   engine::MainLoopOptions loop;
   loop.maxFrames = options.frames.value_or(kDefaultHeadlessFrames);
+  // Ctrl+C or a SIGTERM (a soak script, a service manager) ends the run after the frame, the
+  // normal way: the summary lines are logged and every object is destroyed.
+  g_stopSignal = 0;
+  const auto stop = [](int signal) { g_stopSignal = signal; };
+  std::signal(SIGINT, stop);
+  std::signal(SIGTERM, stop);
+  loop.afterFrame = [&engine](int) {
+    if (g_stopSignal != 0) engine.RequestQuit();
+  };
   const int ran = engine::RunMainLoop(engine, platform, loop);
   engine::Log::Info("Headless run ended after " + std::to_string(ran) + " frames in scene \"" +
                     engine.activeSceneName() + "\"");
