@@ -4,16 +4,27 @@
 #include <cmath>
 
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "level/game_progress_tracker.h"
 #include "level/level_bounds_tracker.h"
 
 using namespace engine;
 
 void LevelBoundsWarning::OnFirstActivated() {
   if (!tracker) tracker = FindFirst<LevelBroundsTracker>();
+  _progress = FindFirst<GameProgressTracker>();
+}
+
+// Time below full speed means a card is over the flight or about to be (the pause, the failure
+// menu and its fade, the level's closing run-down, a notice); a completed level has its banner.
+bool LevelBoundsWarning::FlightRunning() const {
+  if (Time::timeScale() < 1.0f) return false;
+  const GameProgressTracker* progress = _progress.get();
+  return progress == nullptr || !progress->levelCompleted();
 }
 
 std::vector<LevelBoundsWarning::Box> LevelBoundsWarning::Area() const {
@@ -97,8 +108,8 @@ void LevelBoundsWarning::OnFrame() {
   const Edge edge = NearestEdge(plane.position(), Area());
   const bool resetting = t->resetFade() > 0.0f;
   const bool headingOut = glm::dot(plane.forward(), edge.outward) > 0.1f;
-  _warning = (edge.distance < warnDistance && headingOut) || edge.distance < warnDistance * 0.25f ||
-             resetting;
+  _warning = FlightRunning() && ((edge.distance < warnDistance && headingOut) ||
+                                 edge.distance < warnDistance * 0.25f || resetting);
   if (CanvasGroup* group = card.get()) {
     group->sceneObject().SetActive(_warning);
   }

@@ -13,12 +13,16 @@ class Image;
 class Text;
 }  // namespace engine
 
+class GameProgressTracker;
 class LevelBroundsTracker;
 
 // Tells the player about the edge of the level's area before the airplane crosses it: heading
 // out within `warnDistance` of the edge (or closer than a quarter of that whichever way), a
 // "Turn back!" card shows with the way back (turn left, turn right, turn around, or lower when
-// the ceiling is near), and stays up while the airplane is outside and being put back. It also draws the bounds tracker's reset fade as a pale veil over the picture.
+// the ceiling is near), and stays up while the airplane is outside and being put back. It also
+// draws the bounds tracker's reset fade as a pale veil over the picture. The card shows only
+// while the flight runs: the pause card, the failure menu and the level-complete banner show
+// without it, and it comes back on resume if the airplane is still near the edge.
 //
 // The area is the union of the boxes tagged with the tracker's `levelBoundsTag` (axis-aligned,
 // as the flight scene places them).
@@ -56,6 +60,8 @@ class LevelBoundsWarning : public engine::Component {
 
  private:
   std::vector<Box> Area() const;
+  bool FlightRunning() const;
 
   bool _warning = false;
+  engine::Ref<GameProgressTracker> _progress;
 };

@@ -22,6 +22,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game_state/tags.h"
+#include "level/game_progress_tracker.h"
+#include "level/pause_controller.h"
 #include "flight_events/ui_events_publisher.h"
 #include "scenes/gameplay_scene.h"
 #include "privacy/privacy_policy.h"
@@ -141,6 +143,41 @@ TEST_F(FlightCameraTest, NearingTheEdgeWarnsWithTheWayBackAndTheResetFadesThroug
   EXPECT_LT(glm::distance(plane->transform().position().x, 0.0f), 50.0f) << "back at the start";
   Frames(30);
   EXPECT_EQ(FindObject("BoundsWarning"), nullptr) << "the warning goes with the veil";
+}
+
+// The warning belongs to the running flight: a pause, the failure menu or the level's closing
+// run-down covers it, and the pause card must show alone. It comes back on resume while the
+// plane is still heading out.
+TEST_F(FlightCameraTest, TheBoundsWarningHidesWhileTheFlightIsPausedOrOver) {
+  Frames(60);
+  auto* body = plane->GetComponent<Rigidbody>();
+  body->SetPosition({290.0f, plane->transform().position().y + 60.0f, 0.0f});
+  body->SetRotation(LookRotation({1, 0, 0}));
+  body->SetVelocity({0, 0, 0});
+  Frames(2);
+  ASSERT_NE(FindObject("BoundsWarning"), nullptr);
+
+  auto* pause = FindFirst<PauseController>();
+  ASSERT_NE(pause, nullptr);
+  pause->Pause();
+  Frames(2);
+  EXPECT_EQ(FindObject("BoundsWarning"), nullptr) << "paused: the pause card alone";
+  pause->Unpause();
+  Frames(1);
+  EXPECT_NE(FindObject("BoundsWarning"), nullptr) << "resumed, still at the edge";
+
+  Time::SetTimeScale(0.0f);  // as the failure menu stops the game
+  Frames(1);
+  EXPECT_EQ(FindObject("BoundsWarning"), nullptr) << "under the failure menu";
+  Time::SetTimeScale(1.0f);
+  Frames(1);
+  ASSERT_NE(FindObject("BoundsWarning"), nullptr);
+
+  auto* progress = FindFirst<GameProgressTracker>();
+  ASSERT_NE(progress, nullptr);
+  progress->RegisterLevelComplete();
+  Frames(1);
+  EXPECT_EQ(FindObject("BoundsWarning"), nullptr) << "with the level-complete banner";
 }
 
 }  // namespace
