@@ -38,6 +38,14 @@ void SoundSettings::SetEffectsVolume(int volume) {
   Mix(engine::AudioGroup::Effects, volume);
 }
 
+void SoundSettings::PreviewMusicVolume(int volume) {
+  Mix(engine::AudioGroup::Music, std::clamp(volume, 0, MAX_VOLUME));
+}
+
+void SoundSettings::PreviewEffectsVolume(int volume) {
+  Mix(engine::AudioGroup::Effects, std::clamp(volume, 0, MAX_VOLUME));
+}
+
 void SoundSettings::Apply() {
   Mix(engine::AudioGroup::Music, MusicVolume());
   Mix(engine::AudioGroup::Effects, EffectsVolume());

@@ -18,6 +18,9 @@ class SoundSettings {
   // Stores the volume (limited to 0..100) and applies it.
   static void SetMusicVolume(int volume);
   static void SetEffectsVolume(int volume);
+  // Applies the volume (limited to 0..100) without storing it: while a slider is being dragged.
+  static void PreviewMusicVolume(int volume);
+  static void PreviewEffectsVolume(int volume);
   // Sets the mixer from the stored volumes (start-up).
   static void Apply();
 };

@@ -27,9 +27,10 @@ constexpr float kColumn = 480.0f;  // width of each of the two columns
 constexpr float kRightColumn = 520.0f;
 
 // A volume row: the label, the slider 0..100 and the number it is at. `store` keeps and applies
-// the player's choice.
+// the player's choice; `preview` applies it only. A drag is heard at once but stored when it ends
+// (each store is a durable write); a key or pad step is stored at once.
 void VolumeRow(Scene& scene, Transform& c, const std::string& name, const std::string& label,
-               float y, int value, void (*store)(int)) {
+               float y, int value, void (*store)(int), void (*preview)(int)) {
   MakeBody(scene, name + "Label", c, label, At({0, 1}, {0, y}, {130, 44}), colors::kInk,
            Text::Anchor::MiddleLeft)
       .bold = true;
@@ -39,19 +40,23 @@ void VolumeRow(Scene& scene, Transform& c, const std::string& name, const std::s
   Text& number =
       MakeBody(scene, name + "Value", c, std::to_string(value), At({0, 1}, {416, y}, {64, 44}),
                colors::kInkSoft, Text::Anchor::MiddleRight);
-  slider.slider.onValueChanged.AddListener([store, ref = Ref<Text>(&number)](float v) {
-    const int volume = static_cast<int>(v);
-    store(volume);
-    if (Text* t = ref.get()) t->text = std::to_string(volume);
-  });
+  slider.slider.onValueChanged.AddListener(
+      [store, preview, ref = Ref<Text>(&number), dragged = Ref<Slider>(&slider.slider)](float v) {
+        const int volume = static_cast<int>(v);
+        const Slider* s = dragged.get();
+        (s != nullptr && s->isPressed() ? preview : store)(volume);
+        if (Text* t = ref.get()) t->text = std::to_string(volume);
+      });
+  slider.slider.onRelease.AddListener([store](float v) { store(static_cast<int>(v)); });
 }
 
 void BuildSound(Scene& scene, Transform& c, const std::string& prefix) {
   MakeHeading(scene, prefix + "SoundHeading", c, "Sound", At({0, 1}, {0, -70}, {kColumn, 40}));
   VolumeRow(scene, c, prefix + names::kMusicSlider, "Music", -118, SoundSettings::MusicVolume(),
-            &SoundSettings::SetMusicVolume);
+            &SoundSettings::SetMusicVolume, &SoundSettings::PreviewMusicVolume);
   VolumeRow(scene, c, prefix + names::kEffectsSlider, "Effects", -172,
-            SoundSettings::EffectsVolume(), &SoundSettings::SetEffectsVolume);
+            SoundSettings::EffectsVolume(), &SoundSettings::SetEffectsVolume,
+            &SoundSettings::PreviewEffectsVolume);
 }
 
 void BuildDisplay(Scene& scene, Transform& c, const std::string& prefix) {

@@ -1,7 +1,10 @@
 #include "scenes/main_menu_scene.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -265,6 +268,53 @@ TEST_F(MainMenuSceneTest, SettingsScreenStoresVolumesAndDisplayAndAppliesThemAtO
   EXPECT_TRUE(Get<engine::Toggle>((std::string(settings_ui::kWindowSizeToggle) + "2").c_str())
                   .isOn());
   EXPECT_TRUE(Get<engine::Toggle>(settings_ui::kFullscreenToggle).isOn());
+}
+
+// A drag along a volume slider is heard at every step but makes one durable write, of the value
+// it ended on; a key step is stored at once.
+TEST_F(MainMenuSceneTest, DraggingAVolumeSliderIsHeardAtOnceAndStoredOnceWhenReleased) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("volume-drag-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  engine.AddSystem(std::make_unique<engine::UiSystem>());  // the pointer reaches the controls
+  {
+    engine::SettingsStore disk(folder / "settings.db");
+    engine::SettingsStore::SetCurrent(&disk);
+    int writes = 0;
+    disk.SetChangeListener([&writes] { ++writes; });
+    Press(names::kSettingsButton);
+    Frames(30);
+    auto& music = Get<engine::Slider>(settings_ui::kMusicSlider);
+    const auto corners = Get<engine::RectTransform>(settings_ui::kMusicSlider).GetWorldCorners();
+    const float left = corners[0].x, right = corners[2].x;
+    const float y = (corners[0].y + corners[1].y) * 0.5f;
+    // From near the left end across most of the track, a few pixels a frame.
+    writes = 0;
+    input->InjectTouchDown(0, {left + 4.0f, y});
+    Frame();
+    float heardLow = 1.0f;
+    for (float x = left + 4.0f; x < right - 20.0f; x += 3.0f) {
+      input->InjectTouchMove(0, {x, y});
+      Frame();
+      heardLow = std::min(heardLow, engine::AudioMixer::volume(engine::AudioGroup::Music));
+    }
+    const float last = music.value();
+    EXPECT_LT(heardLow, 0.1f) << "heard from the start of the drag";
+    EXPECT_FLOAT_EQ(engine::AudioMixer::volume(engine::AudioGroup::Music), last / 100.0f);
+    EXPECT_GT(last, 80.0f);
+    EXPECT_EQ(writes, 0) << "nothing stored while dragging";
+    input->InjectTouchUp(0, {right - 20.0f, y});
+    Frame();
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(disk.GetInt(SoundSettings::MUSIC_VOLUME, -1), static_cast<int>(last));
+
+    ASSERT_TRUE(music.Adjust(-1));  // a key step
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(disk.GetInt(SoundSettings::MUSIC_VOLUME, -1), static_cast<int>(music.value()));
+    engine::SettingsStore::SetCurrent(&store);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 // Going to the controls screen and straight back (by Escape or by Back), or the other way round,

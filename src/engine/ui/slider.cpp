@@ -95,4 +95,16 @@ void Slider::OnDrag(const PointerEventData& event) {
   if (IsInteractable() && isPressed()) SetFromPointer(event.position);
 }
 
+void Slider::OnPointerUp(const PointerEventData& event) {
+  const bool pressed = isPressed();
+  Selectable::OnPointerUp(event);
+  if (pressed && !isPressed()) onRelease.Invoke(_value);
+}
+
+void Slider::OnDisabled() {
+  const bool pressed = isPressed();
+  Selectable::OnDisabled();
+  if (pressed) onRelease.Invoke(_value);
+}
+
 }  // namespace engine

@@ -21,6 +21,10 @@ class Slider : public Selectable {
   Ref<RectTransform> handleRect;
   Direction direction = Direction::LeftToRight;
   UiEvent<float> onValueChanged;
+  // The press that set or dragged the value has ended (the pointer went up or was cancelled, or
+  // the slider went away under it), with the value it left: where a change is costly to keep,
+  // keep it here and only apply it on every change.
+  UiEvent<float> onRelease;
 
   float minValue() const { return _min; }
   float maxValue() const { return _max; }
@@ -44,9 +48,11 @@ class Slider : public Selectable {
 
   void OnPointerDown(const PointerEventData& event) override;
   void OnDrag(const PointerEventData& event) override;
+  void OnPointerUp(const PointerEventData& event) override;
 
  protected:
   void OnEnabled() override { UpdateVisuals(); }
+  void OnDisabled() override;
 
  private:
   float Limit(float value) const;

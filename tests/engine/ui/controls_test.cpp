@@ -86,6 +86,8 @@ TEST_F(ControlsTest, SliderLimitsNotifiesAndFollowsTheFinger) {
   slider.SetRange(0, 10);
   std::vector<float> heard;
   slider.onValueChanged.AddListener([&](float v) { heard.push_back(v); });
+  std::vector<float> released;
+  slider.onRelease.AddListener([&](float v) { released.push_back(v); });
 
   slider.SetValue(2.5f);
   EXPECT_EQ(fill.anchorMax(), vec2(0.25f, 1.0f));
@@ -100,10 +102,12 @@ TEST_F(ControlsTest, SliderLimitsNotifiesAndFollowsTheFinger) {
   input.InjectTouchMove(0, {500, 290});
   Frame();
   EXPECT_FLOAT_EQ(slider.value(), 7.5f);
+  EXPECT_TRUE(released.empty()) << "still held";
   input.InjectTouchMove(0, {900, 290});
   input.InjectTouchUp(0, {900, 290});
   Frame();
   EXPECT_FLOAT_EQ(slider.value(), 10.0f);
+  EXPECT_EQ(released, (std::vector<float>{10.0f})) << "once, with the value the drag left";
   EXPECT_EQ(fill.anchorMax().x, 1.0f);
 
   slider.SetRange(0, 4, /*wholeNumbers=*/true);
