@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "app/self_playing_pilot.h"
 #include "app/story_log.h"
 #include "engine/platform/game_systems.h"
@@ -100,9 +101,12 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
       if (!renderer.frameChanged()) platform.SkipNextSwap();
       const int cap = FrameCap(engine, window.focused());
       platform.SetFrameCap(cap);
-      // Below the flight's rate the 3D backdrop (a menu's country, the paused flight) is redrawn
-      // ten times a second and the frame only when something changed.
-      renderer.cameraInterval = cap < 60 ? 0.1 : 0.0;
+      // A still 3D backdrop (the paused flight, the frozen world behind the policy, a window in
+      // the background) is redrawn ten times a second and the frame only when something changed.
+      // The menu's fly-by and the map's camera glide move: they are drawn at the frame cap, so
+      // that they do not step.
+      const bool still = !window.focused() || engine::Time::timeScale() == 0.0f;
+      renderer.cameraInterval = cap < 60 && still ? 0.1 : 0.0;
       // F11 and Alt+Enter switch fullscreen in the window itself: the choice is kept as the
       // settings screen's would be.
       if (window.fullscreen() != fullscreenSeen) {
