@@ -268,12 +268,15 @@ AudioClipPtr BuildEngineDrone() {
   constexpr int kFade = kRate / 20;
   std::vector<float> noise(static_cast<size_t>(kRate + kFade));
   uint32_t state = 77;
-  float low = 0.0f;
+  // Two smoothing stages: the rush stays under the band where the chimes and alarms sing (one
+  // stage left a hiss up to the top of the hearing range that masked them).
+  float low = 0.0f, lower = 0.0f;
   for (float& n : noise) {
     state = state * 1664525u + 1013904223u;
     const float white = static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
-    low += 0.08f * (white - low);
-    n = low;
+    low += 0.05f * (white - low);
+    lower += 0.05f * (low - lower);
+    n = lower;
   }
   std::vector<float> mixed(static_cast<size_t>(kRate));
   float peak = 0.0f;
@@ -291,7 +294,7 @@ AudioClipPtr BuildEngineDrone() {
       const float w = static_cast<float>(i) / kFade;
       air = air * w + noise[static_cast<size_t>(kRate + i)] * (1.0f - w);
     }
-    const float sample = 0.5f * tone * chop + 1.6f * air;
+    const float sample = 0.5f * tone * chop + 2.2f * air;
     mixed[static_cast<size_t>(i)] = sample;
     peak = std::max(peak, std::abs(sample));
   }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "airplane/aeroplane_controller.h"
 #include "airplane/engine_sound.h"
 #include "airplane/propeller.h"
@@ -7,6 +10,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
 #include "flight_events/ui_events_publisher.h"
+#include "population/pickup_sphere.h"
+#include "population/pickup_templates.h"
 #include "engine/physics/physics_world.h"
 #include "scenes/airplane_template.h"
 #include "scenes/world_art.h"
@@ -44,6 +49,38 @@ class AirplaneFlightTest : public test::EngineTest {
   engine::SceneObject* plane = nullptr;
   TestPilot* pilot = nullptr;
 };
+
+// Loudness in dB of full scale of `clip` played at `volume` and `pitch` over [from, to) seconds,
+// the whole of it or only what is heard between `low` and `high` Hz (a band-pass of two
+// second-order stages; a pitched clip is heard higher, so the band is taken lower in the clip).
+float Level(const engine::AudioClip& clip, float volume, float pitch, float from, float to,
+            float low = 0.0f, float high = 0.0f) {
+  const auto& samples = clip.samples();
+  const size_t first = static_cast<size_t>(from * clip.sampleRate());
+  const size_t last = std::min(samples.size(), static_cast<size_t>(to * clip.sampleRate()));
+  const bool band = high > low;
+  const double centre = std::sqrt(static_cast<double>(low) * high) / pitch;
+  const double w = 2.0 * 3.14159265358979 * centre / clip.sampleRate();
+  const double alpha = std::sin(w) / (2.0 * (band ? centre * pitch / (high - low) : 1.0));
+  const double a0 = 1.0 + alpha;
+  const double b0 = alpha / a0, a1 = -2.0 * std::cos(w) / a0, a2 = (1.0 - alpha) / a0;
+  double x1[2] = {0, 0}, x2[2] = {0, 0}, y1[2] = {0, 0}, y2[2] = {0, 0};
+  double sum = 0.0;
+  for (size_t i = 0; i < last; ++i) {
+    double v = samples[i] / 32767.0;
+    for (int k = 0; band && k < 2; ++k) {
+      const double y = b0 * v - b0 * x2[k] - a1 * y1[k] - a2 * y2[k];
+      x2[k] = x1[k];
+      x1[k] = v;
+      y2[k] = y1[k];
+      y1[k] = y;
+      v = y;
+    }
+    if (i >= first) sum += v * v;
+  }
+  const double rms = std::sqrt(sum / static_cast<double>(std::max<size_t>(last - first, 1)));
+  return static_cast<float>(20.0 * std::log10(std::max(rms * volume, 1e-9)));
+}
 
 TEST_F(AirplaneFlightTest, RestsOnItsWheelsThenTakesOffUnderFullThrottleAndClimbs) {
   pilot->throttle = 0;
@@ -93,7 +130,8 @@ TEST_F(AirplaneFlightTest, TheEngineVoiceIdlesWindsUpAfterPlayAndDropsWithTheThr
   const float full = voice->pitch();
   EXPECT_GT(full, windingUp + 0.1f) << "the propeller at full speed";
   EXPECT_NEAR(full, sound->fullPitch, 0.05f);
-  EXPECT_GT(voice->volume(), sound->idleVolume + 0.3f) << "and louder";
+  EXPECT_GT(voice->volume(), sound->idleVolume + 0.8f * (sound->fullVolume - sound->idleVolume))
+      << "and louder";
 
   pilot->throttle = -1;  // the brakes take the throttle off
   Frames(60 * 2);
@@ -105,6 +143,31 @@ TEST_F(AirplaneFlightTest, TheEngineVoiceIdlesWindsUpAfterPlayAndDropsWithTheThr
   engine::Time::SetTimeScale(1.0f);
   Frames(2);
   EXPECT_TRUE(voice->isPlaying());
+}
+
+// The engine at its loudest stays well under the one-shot effects: the pickup chime stands out in
+// its own band (where the drone's rush used to mask it), and the fuel alarm and the crash over
+// the whole drone. Idling on the deck it is still plainly there.
+TEST_F(AirplaneFlightTest, TheEngineAtFullRevsLeavesTheEffectsClearlyAudible) {
+  EngineSound* sound = nullptr;
+  {
+    engine::Scene::ConstructionScope scope(engine.scene());
+    sound = &plane->AddComponent<EngineSound>();
+  }
+  const auto drone = GameSounds::EngineDrone();
+  const float full = sound->fullVolume, pitch = sound->fullPitch;
+  const float length = drone->length();
+  const auto chime = pickup_art::PickupChime();
+  const float chimeBand =
+      Level(*chime, PickupSphere::COLLECT_SOUND_VOLUME, 1.0f, 0.0f, 0.3f, 1000.0f, 1700.0f);
+  const float droneBand = Level(*drone, full, pitch, 0.1f, length, 1000.0f, 1700.0f);
+  EXPECT_GT(chimeBand - droneBand, 15.0f) << "the pickup chime over the drone, in its band";
+  const float droneAll = Level(*drone, full, pitch, 0.1f, length);
+  EXPECT_GT(Level(*GameSounds::LowFuelWarning(), 1.0f, 1.0f, 0.0f, 0.5f) - droneAll, 6.0f)
+      << "the fuel alarm";
+  EXPECT_GT(Level(*GameSounds::Crunch(), 1.0f, 1.0f, 0.0f, 0.5f) - droneAll, 6.0f) << "the crash";
+  EXPECT_GT(Level(*drone, sound->idleVolume, sound->idlePitch, 0.1f, length), -36.0f)
+      << "the idle on the deck is heard";
 }
 
 }  // namespace
