@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -65,6 +66,9 @@ void PickupMarker::OnFrame() {
   const Camera* camera = Camera::main();
   const std::vector<SceneObject*> players = sceneObject().scene().FindObjectsWithTag(Tags::Player);
   if (a == nullptr || camera == nullptr || players.empty()) return Hide();
+  // Paused, under the failure menu or in the closing run-down there is nothing to fly to: the
+  // arrow would only peek out from behind the card on screen.
+  if (Time::timeScale() < 1.0f) return Hide();
   PickupSphere* target = NearestNeeded(players.front()->transform().position());
   if (target == nullptr) return Hide();
   const RectTransform* layer = sceneObject().GetComponent<RectTransform>();

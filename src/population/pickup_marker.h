@@ -16,8 +16,8 @@ class PickupSphere;
 
 // Points the way to the nearest pickup the level still needs when none of them is in view: an
 // arrow at the edge of the screen, on the side to turn to, tinted in that pickup's colour. It
-// hides while a needed pickup is on screen, when every quota is met, and when there is nothing
-// left to find.
+// hides while a needed pickup is on screen, when every quota is met, when there is nothing
+// left to find, and while the flight does not run at full speed (paused, failed or closing).
 //
 // Sits on a full-screen element of the flight's interface (so that it comes and goes with it);
 // `arrow` is a child element drawn pointing up, which the marker moves along the edge and turns.

@@ -12,6 +12,8 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/core/time.h"
+#include "engine/ui/rect_transform.h"
 #include "game_state/game_model.h"
 #include "game_state/tags.h"
 #include "population/pickup_marker.h"
@@ -133,6 +135,32 @@ TEST_F(PickupMarkerTest, TheMarkerSitsOnTheEdgeTowardsThePickupAndHidesWhenItIsI
     const float turn = std::remainder(p.angle - c.angle, 360.0f);
     EXPECT_NEAR(turn, 0.0f, 1.0f) << c.where;
   }
+}
+
+// The arrow is for a running flight: a paused or stopping one shows its card alone, and the arrow
+// is back as soon as the flight runs again.
+TEST_F(PickupMarkerTest, TheArrowHidesWhileTheFlightIsNotRunningAtFullSpeed) {
+  GameModel::NeededPickups = {1, 0, 0};
+  Place(0, {100, 0, 10});  // far to the right of the camera
+  SceneObject& eye = Create("Eye");
+  eye.SetTag(Camera::kMainCameraTag);
+  eye.AddComponent<Camera>().aspectOverride = 16.0f / 9.0f;
+  Create("Plane").SetTag(std::string(Tags::Player));
+  SceneObject& layer = Create("MarkerLayer");
+  layer.AddComponent<RectTransform>();
+  SceneObject& arrow = Create("Arrow", &layer.transform());
+  auto& marker = layer.AddComponent<PickupMarker>();
+  marker.arrow = &arrow.AddComponent<RectTransform>();
+  Frame();
+  ASSERT_TRUE(arrow.activeSelf()) << "the pickup is out of view";
+  for (const float scale : {0.0f, 0.3f}) {
+    Time::SetTimeScale(scale);
+    Frame();
+    EXPECT_FALSE(arrow.activeSelf()) << "time scale " << scale;
+  }
+  Time::SetTimeScale(1.0f);
+  Frame();
+  EXPECT_TRUE(arrow.activeSelf());
 }
 
 }  // namespace
