@@ -61,8 +61,14 @@
   Module.gameStorageProblem = '';
   Module.preRun = (Module.preRun || []).concat([function () {
     FS.mkdirTree(DATA_FOLDER);
-    if (typeof indexedDB === 'undefined' || indexedDB === null) {
-      Module.gameStorageProblem = 'this browser has no IndexedDB';
+    var database = null;
+    try {
+      database = window.indexedDB;
+    } catch (e) {
+      database = null;  // some browsers throw here in private windows
+    }
+    if (!database) {
+      Module.gameStorageProblem = 'this browser gives the page no IndexedDB';
       return;
     }
     try {

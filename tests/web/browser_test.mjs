@@ -29,7 +29,7 @@ const BROWSER = process.env.CHROMIUM || '/usr/bin/chromium';
 // Software rendering on two shared cores is slow: generous limits, each named when it runs out.
 const SCALE = Number(process.env.BROWSER_TEST_TIME_SCALE || 1);
 const LOAD_TIMEOUT = 90000 * SCALE;
-const STEP_TIMEOUT = 60000 * SCALE;
+const STEP_TIMEOUT = 120000 * SCALE;
 const LEVEL_TIMEOUT = 240000 * SCALE;
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
@@ -295,22 +295,36 @@ async function run(page, checker, log, base) {
   // self-playing pilot then flies the first level to its end (at the phone's size but one pixel
   // per point, to keep software rendering quick), and the level it reached must come back too.
   await page.emulate({ viewport: { ...PHONE, deviceScaleFactor: 1 }, userAgent: PHONE_AGENT });
-  const second = await open(page, log, base + '?autopilot');
-  const menu = await log.waitFor(/Autopilot: in scene "MainMenu" \(level \d+\)/, 'the main menu after the reload',
-    LOAD_TIMEOUT, second.mark);
-  const accepted = log.lines.slice(second.mark).some((l) => /Autopilot: pressed AcceptButton/.test(l));
-  if (!accepted && /\(level 1\)/.test(menu)) pass('after a reload the game goes past the policy by itself, at level 1');
-  else fail('consent kept over a reload', accepted ? 'the policy asked again' : menu);
-  const reached = await log.waitFor(/Autopilot: in scene "Map" \(level 2\)/, 'the first level flown to its end',
-    LEVEL_TIMEOUT, second.mark);
-  const saved = log.mark();
-  await log.waitFor(/Saved progress written/, 'the progress written to the browser storage', STEP_TIMEOUT, saved - 1);
-  pass(`the self-playing pilot completed level 1 (${reached.replace(/.*Autopilot: /, '')})`);
+  const second = await open(page, log, base);
+  await log.waitFor(/Scene "MainMenu" on screen/, 'the main menu after a reload, with no tap', LOAD_TIMEOUT, second.mark);
+  pass('after a reload the game goes past the policy by itself');
   const third = await open(page, log, base + '?autopilot');
-  const back = await log.waitFor(/Autopilot: in scene "[^"]+" \(level \d+\)/, 'the first scene after the second reload',
-    LOAD_TIMEOUT, third.mark);
-  if (/\(level 2\)/.test(back)) pass(`the stored level survived the reload (${back.replace(/.*Autopilot: /, '')})`);
-  else fail('the stored level over a reload', back);
+  await log.waitFor(/Level 1 started/, 'the self-playing pilot to start level 1', LEVEL_TIMEOUT, third.mark);
+  await sleep(3000);
+  figures.autopilotFpsAt1x = Math.round(await frameRate(page, 4000) * 10) / 10;
+  await log.waitFor(/Level 1 complete/, 'the self-playing pilot to complete level 1', LEVEL_TIMEOUT, third.mark);
+  const done = log.mark();
+  await log.waitFor(/Saved progress written/, 'the progress written to the browser storage', STEP_TIMEOUT, done);
+  pass('the self-playing pilot completed level 1 and the progress was written to the browser storage');
+  const fourth = await open(page, log, base + '?autopilot');
+  const started = await log.waitFor(/Level \d+ started/, 'a level to start after the reload', LEVEL_TIMEOUT, fourth.mark);
+  if (/Level 2 started/.test(started)) pass(`the stored level survived the reload (${started.replace(/^\[[^\]]*\] /, '')})`);
+  else fail('the stored level over a reload', started);
+
+  // 6. A browser that refuses storage (as private browsing may): the game says why and plays on.
+  const refused = await page.browser().newPage();
+  await refused.emulate({ viewport: { ...PHONE, deviceScaleFactor: 1 }, userAgent: PHONE_AGENT });
+  await refused.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('refused', 'SecurityError'); } });
+  });
+  const privateLog = new Console();
+  refused.on('console', (m) => privateLog.add(m.text()));
+  refused.on('pageerror', (e) => privateLog.add(`page error: ${e.message}`));
+  await open(refused, privateLog, base);
+  await privateLog.waitFor(/storage cannot be used/, 'the game to say the storage is refused', LOAD_TIMEOUT);
+  await privateLog.waitFor(/Scene "Privacy" on screen/, 'the privacy screen without storage', LOAD_TIMEOUT);
+  pass('without the browser\'s storage the game says so and still starts');
+  await refused.close();
 }
 
 main();
