@@ -154,6 +154,20 @@
     });
   }
 
+  // --- pixel ratio ---------------------------------------------------------------------------
+  // The game sizes its drawing buffer on the window's resize event; a change of the pixel ratio
+  // alone (zoom, a move to another screen) does not always send one, so it is sent here; a look
+  // once an animation frame costs nothing.
+  var pixelRatio = window.devicePixelRatio;
+  function watchPixelRatio() {
+    if (window.devicePixelRatio !== pixelRatio) {
+      pixelRatio = window.devicePixelRatio;
+      window.dispatchEvent(new Event('resize'));
+    }
+    window.requestAnimationFrame(watchPixelRatio);
+  }
+  window.requestAnimationFrame(watchPixelRatio);
+
   // Keys land on the game, not on the page (no scrolling with Space or the arrows).
   window.addEventListener('keydown', function (event) {
     if ([' ', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'].indexOf(event.key) >= 0) {

@@ -1,6 +1,7 @@
 // Plays the web build (build-web/dist/) in headless Chromium with a phone's screen: landscape
-// 844x390 at device scale 3, touch only. Taps through the privacy screen and the main menu's Play,
-// drags the touch joystick in a flight, takes screenshots of both and checks they are pictures,
+// 844x390, touch only, at device scale 3 for the privacy screen and the menu, then 1 (software
+// rendering is slow). Taps through the privacy screen and the main menu's Play, drags the touch
+// joystick in a flight, takes screenshots of both and checks they are pictures,
 // then reloads the page and checks that the progress came back from the browser's storage.
 //
 //   node tests/web/browser_test.mjs [--dist DIR] [--out DIR] [--probe]
@@ -170,6 +171,19 @@ async function until(page, checker, point, test, what, timeout) {
 const CARD = [0.12, 0.80];
 const isCardWhite = ([r, g, b]) => r > 235 && g > 235 && b > 235;
 
+// Passes when the canvas's drawing buffer has the phone's size times `scale`, waiting a little
+// for a resize to land.
+async function expectCanvas(page, scale, what) {
+  const want = [PHONE.width * scale, PHONE.height * scale];
+  let got;
+  for (let i = 0; i < 20; i += 1) {
+    got = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    if (got[0] === want[0] && got[1] === want[1]) { pass(`${what} (${got.join('x')})`); return; }
+    await sleep(250);
+  }
+  fail(what, `the canvas is ${got.join('x')}, not ${want.join('x')}`);
+}
+
 // Taps at a point given as fractions of the screen.
 async function tap(page, fx, fy) {
   const x = Math.round(PHONE.width * fx), y = Math.round(PHONE.height * fy);
@@ -250,6 +264,7 @@ async function run(page, checker, log, base) {
   pass(`privacy screen up ${figures.secondsToPrivacy.toFixed(1)} s after the page started loading`);
   await sleep(1500);  // the card fades in
   await screenshot(page, checker, 'privacy');
+  await expectCanvas(page, PHONE.deviceScaleFactor, 'the canvas has the device\'s pixels');
   figures.audioBeforeTouch = await audioState(page);
 
   // 2. Tick the consent box and accept: the main menu.
@@ -263,6 +278,12 @@ async function run(page, checker, log, base) {
   await log.waitFor(/Scene "MainMenu" on screen/, 'the main menu after Accept', STEP_TIMEOUT, mark);
   pass('the privacy screen\'s Accept leads to the main menu');
   await sleep(1500);
+  figures.menuFpsAt3x = Math.round(await frameRate(page, 3000) * 10) / 10;
+  // The rest plays at one pixel per point: software rendering of 2532x1170 pixels is slow, and
+  // the switch shows that the canvas follows a change of pixel ratio.
+  await page.emulate({ viewport: { ...PHONE, deviceScaleFactor: 1 }, userAgent: PHONE_AGENT });
+  await sleep(1000);
+  await expectCanvas(page, 1, 'the canvas follows a change of the pixel ratio');
 
   // 3. The main menu's Play: the map, then the flight with its start card.
   mark = log.mark();
@@ -292,9 +313,8 @@ async function run(page, checker, log, base) {
   pass(`a flight steered by the touch joystick at ${figures.flightFps} frames per second`);
 
   // 5. Reload: the consent came back from the browser's storage (the menu, not the policy). The
-  // self-playing pilot then flies the first level to its end (at the phone's size but one pixel
-  // per point, to keep software rendering quick), and the level it reached must come back too.
-  await page.emulate({ viewport: { ...PHONE, deviceScaleFactor: 1 }, userAgent: PHONE_AGENT });
+  // self-playing pilot then flies the first level to its end, and the level it reached must come
+  // back too.
   const second = await open(page, log, base);
   await log.waitFor(/Scene "MainMenu" on screen/, 'the main menu after a reload, with no tap', LOAD_TIMEOUT, second.mark);
   pass('after a reload the game goes past the policy by itself');
