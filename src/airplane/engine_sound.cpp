@@ -34,7 +34,8 @@ float EngineSound::TargetRevs() const {
   if (const Propeller* propeller = _propeller.get()) {
     spin = propeller->state() == Propeller::State::FinalFlight
                ? 1.0f
-               : std::clamp(propeller->speedCurrent / std::max(propeller->speedFull, 1.0f), 0.0f, 1.0f);
+               : std::clamp(propeller->speedCurrent / std::max(propeller->speedFull, 1.0f), 0.0f,
+                            1.0f);
   }
   const AeroplaneController* airplane = _airplane.get();
   const float throttle = airplane != nullptr ? std::clamp(airplane->Throttle(), 0.0f, 1.0f) : 0.0f;

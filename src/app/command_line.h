@@ -9,12 +9,12 @@
 struct CommandLine {
   bool headless = false;
   bool autopilot = false;
-  std::string scene;                  // empty: the first scene ("Privacy")
-  std::optional<uint64_t> seed;       // absent: seeded from the system
-  std::string dataDir;                // empty: the user's data folder
-  std::optional<int> frames;          // stop after this many frames
-  std::string logFile;                // empty: game.log in the data folder
-  std::string screenshot;             // write a PNG of frame `atFrame` here
+  std::string scene;             // empty: the first scene ("Privacy")
+  std::optional<uint64_t> seed;  // absent: seeded from the system
+  std::string dataDir;           // empty: the user's data folder
+  std::optional<int> frames;     // stop after this many frames
+  std::string logFile;           // empty: game.log in the data folder
+  std::string screenshot;        // write a PNG of frame `atFrame` here
   int atFrame = 1;
   int windowWidth = 1280;
   int windowHeight = 720;

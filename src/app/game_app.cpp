@@ -7,12 +7,13 @@
 #include <memory>
 #include <optional>
 
+#include "app/self_playing_pilot.h"
+#include "app/story_log.h"
+#include "audio/sound_settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "app/self_playing_pilot.h"
-#include "app/story_log.h"
 #include "engine/platform/game_systems.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/web.h"
@@ -20,10 +21,9 @@
 #include "engine/render/render_system.h"
 #include "engine/services/game_services.h"
 #include "engine/services/settings_store.h"
-#include "audio/sound_settings.h"
 #include "level/pause_controller.h"
-#include "ui/display_settings.h"
 #include "scenes/scene_catalog.h"
+#include "ui/display_settings.h"
 
 namespace {
 
@@ -116,7 +116,9 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
     }
     if (screenshot && frame == options.atFrame) {
       written = renderer.SaveScreenshot(options.screenshot);
-      if (written) engine::Log::Info("Screenshot of frame " + std::to_string(frame) + " written to \"" + options.screenshot + "\"");
+      if (written)
+        engine::Log::Info("Screenshot of frame " + std::to_string(frame) + " written to \"" +
+                          options.screenshot + "\"");
     }
   };
   // A player who switches away finds the flight paused when they come back (the pause controller
@@ -132,7 +134,8 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
     engine::Log::Info(renderer.passTimer.Summary());
   }
   if (screenshot && !written) {
-    engine::Log::Error("No screenshot written: the run ended after " + std::to_string(ran) + " frames");
+    engine::Log::Error("No screenshot written: the run ended after " + std::to_string(ran) +
+                       " frames");
     return 1;
   }
   return 0;
@@ -148,7 +151,8 @@ int RunGame(const CommandLine& options) {
     engine::Log::Error("Unknown scene \"" + first + "\"");
     return 2;
   }
-  const fs::path dataDir = options.dataDir.empty() ? engine::DefaultDataFolder() : fs::path(options.dataDir);
+  const fs::path dataDir =
+      options.dataDir.empty() ? engine::DefaultDataFolder() : fs::path(options.dataDir);
   std::error_code ec;
   fs::create_directories(dataDir, ec);
 #ifdef __EMSCRIPTEN__

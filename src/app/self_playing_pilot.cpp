@@ -88,7 +88,8 @@ vec2 SelfPlayingPilot::SteerTowards(const vec3& position, const vec3& forward, c
   const float horizontal = std::max(8.0f, glm::length(vec2(to.x, to.z)));
   float climb = std::atan2(to.y, horizontal);
   climb = std::clamp(climb, -0.30f, 0.40f);
-  if (altitude < kSafeAltitude) climb = std::max(climb, 0.35f * (1.0f - altitude / kSafeAltitude) + 0.05f);
+  if (altitude < kSafeAltitude)
+    climb = std::max(climb, 0.35f * (1.0f - altitude / kSafeAltitude) + 0.05f);
   stick.y = std::clamp(-climb / kFullDeflection, -1.0f, 1.0f);
   return stick;
 }
@@ -185,8 +186,9 @@ void SelfPlayingPilot::Fly() {
   // Extend and re-attack rather than circle a pickup that sits inside the turn.
   const vec3 to = target - position;
   const float distance = glm::length(vec2(to.x, to.z));
-  const float alignment = glm::dot(engine::SafeNormalize({to.x, 0, to.z}),
-                                   engine::SafeNormalize({plane.forward().x, 0, plane.forward().z}));
+  const float alignment =
+      glm::dot(engine::SafeNormalize({to.x, 0, to.z}),
+               engine::SafeNormalize({plane.forward().x, 0, plane.forward().z}));
   if (!_extending && distance < kTooClose && alignment < 0.5f) _extending = true;
   if (_extending && distance > kTooClose * 2.0f) _extending = false;
   vec3 aim = target;

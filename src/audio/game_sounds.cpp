@@ -300,7 +300,8 @@ AudioClipPtr BuildEngineDrone() {
   }
   std::vector<int16_t> samples(mixed.size());
   const float gain = 0.8f * 32767.0f / std::max(peak, 0.0001f);
-  for (size_t i = 0; i < mixed.size(); ++i) samples[i] = static_cast<int16_t>(std::lround(mixed[i] * gain));
+  for (size_t i = 0; i < mixed.size(); ++i)
+    samples[i] = static_cast<int16_t>(std::lround(mixed[i] * gain));
   return std::make_shared<engine::AudioClip>("EngineDrone", std::move(samples), kRate);
 }
 

@@ -19,19 +19,33 @@ int TruncatePlusOne(float value) {
 }
 }  // namespace
 
-int GameModel::Level() { return Settings::GetIntInRange(LEVEL, 0, 0, MAX_LEVEL); }
-void GameModel::SetLevel(int value) { Settings::SetInt(LEVEL, value); }
+int GameModel::Level() {
+  return Settings::GetIntInRange(LEVEL, 0, 0, MAX_LEVEL);
+}
+void GameModel::SetLevel(int value) {
+  Settings::SetInt(LEVEL, value);
+}
 
-std::string GameModel::LocationName() { return Settings::GetString(LOCATION_NAME, "aaaaaaaaa"); }
+std::string GameModel::LocationName() {
+  return Settings::GetString(LOCATION_NAME, "aaaaaaaaa");
+}
 void GameModel::SetLocationName(const std::string& value) {
   Settings::SetString(LOCATION_NAME, value);
 }
 
-int GameModel::DestinationPoint() { return Settings::GetInt(DESTINATION_POINT, -1); }
-void GameModel::SetDestinationPoint(int value) { Settings::SetInt(DESTINATION_POINT, value); }
+int GameModel::DestinationPoint() {
+  return Settings::GetInt(DESTINATION_POINT, -1);
+}
+void GameModel::SetDestinationPoint(int value) {
+  Settings::SetInt(DESTINATION_POINT, value);
+}
 
-int GameModel::CurrentPoint() { return Settings::GetInt(CURRENT_POINT, -1); }
-void GameModel::SetCurrentPoint(int value) { Settings::SetInt(CURRENT_POINT, value); }
+int GameModel::CurrentPoint() {
+  return Settings::GetInt(CURRENT_POINT, -1);
+}
+void GameModel::SetCurrentPoint(int value) {
+  Settings::SetInt(CURRENT_POINT, value);
+}
 
 int GameModel::LastDestinationLevel() {
   return Settings::GetIntInRange(LAST_DESTINATION_LEVEL, -1, -1, MAX_LEVEL);
@@ -72,4 +86,6 @@ bool GameModel::AllPickupsCollected() {
   return true;
 }
 
-void GameModel::AddFuel() { Fuel = 1.0f; }
+void GameModel::AddFuel() {
+  Fuel = 1.0f;
+}

@@ -35,7 +35,8 @@ std::vector<LevelBoundsWarning::Box> LevelBoundsWarning::Area() const {
     const auto* box = object->GetComponent<BoxCollider>();
     if (box == nullptr) continue;
     const Transform& at = object->transform();
-    area.push_back({at.TransformPoint(box->center()), glm::abs(box->size() * at.lossyScale()) * 0.5f});
+    area.push_back(
+        {at.TransformPoint(box->center()), glm::abs(box->size() * at.lossyScale()) * 0.5f});
   }
   return area;
 }

@@ -117,7 +117,8 @@ void MapJourney::OnFirstActivated() {
   }
   if (isPoint(current) && isPoint(destination)) {
     const vec3 from = position(current), to = position(destination);
-    if (MeshFilter* leg = nextLeg.get(); leg != nullptr && nextLegMesh) leg->mesh = nextLegMesh(from, to);
+    if (MeshFilter* leg = nextLeg.get(); leg != nullptr && nextLegMesh)
+      leg->mesh = nextLegMesh(from, to);
     if (Transform* mark = pilotMark.get()) {
       const vec3 heading{to.x - from.x, 0.0f, to.z - from.z};
       if (glm::length(heading) > 1e-4f) mark->SetRotation(LookRotation(heading));

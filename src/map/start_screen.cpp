@@ -7,5 +7,5 @@
 void StartScreen::OnFirstActivated() {
   if (!locationNameText) return;
   locationNameText->text = "Level " + std::to_string(GameModel::Level() + 1) + ": " +
-                            GameModel::LocationName() + ", " + GameModel::DateText;
+                           GameModel::LocationName() + ", " + GameModel::DateText;
 }

@@ -5,8 +5,8 @@
 #include "population/overlap_rules.h"
 
 void DestroyOnCollision::Process(engine::Collider& other) {
-  if (IsRoadItemOrForwardWall(sceneObject(), other.sceneObject(), tagName,
-                              destroyForwardRoadItems, destroysWalls)) {
+  if (IsRoadItemOrForwardWall(sceneObject(), other.sceneObject(), tagName, destroyForwardRoadItems,
+                              destroysWalls)) {
     engine::Destroy(sceneObject());
   }
 }

@@ -27,7 +27,7 @@ class NotificationUI : public engine::Component {
 
   // Placed in the scene.
   engine::Ref<engine::SceneObject> window;  // the panel, hidden and shown as a whole
-  engine::Ref<engine::Text> label;           // text of the modal message
+  engine::Ref<engine::Text> label;          // text of the modal message
   engine::Ref<engine::Image> image;         // picture of the notification
   std::array<std::shared_ptr<engine::Texture>, 3> sprites{};  // one picture per pickup kind
   std::shared_ptr<engine::Texture> imageLowFuel;              // picture of a collected fuel item

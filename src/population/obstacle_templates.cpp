@@ -109,7 +109,7 @@ Template BalloonTemplate() {
         balloon.AddComponent<BoxCollider>().SetSize({0.8f, 0.6f, 0.8f});
         auto& colour = balloon.AddComponent<SetRandomMaterial>();
         colour.meshRenderers = {top.GetComponent<MeshRenderer>(),
-                                 neck.GetComponent<MeshRenderer>()};
+                                neck.GetComponent<MeshRenderer>()};
         colour.materialsToSet = cloths;
         RandomScale(balloon, 1.2f, 2.2f);
         return balloon;
@@ -142,7 +142,7 @@ Template AirshipTemplate() {
         collider.SetDirection(2);
         auto& colour = ship.AddComponent<SetRandomMaterial>();
         colour.meshRenderers = {body.GetComponent<MeshRenderer>(),
-                                 upper.GetComponent<MeshRenderer>()};
+                                upper.GetComponent<MeshRenderer>()};
         colour.materialsToSet = {grey, silver};
         RandomScale(ship, 1.5f, 2.5f);
         return ship;

@@ -43,7 +43,8 @@ PickupMarker::Placement PickupMarker::Place(const Camera& camera, const vec3& wo
   }
   // On the screen the point lies along (x, y) of its view position scaled by the projection;
   // behind the camera that is still the way to turn, only mirrored in depth.
-  vec2 direction(view.x * camera.projectionMatrix()[0][0], view.y * camera.projectionMatrix()[1][1]);
+  vec2 direction(view.x * camera.projectionMatrix()[0][0],
+                 view.y * camera.projectionMatrix()[1][1]);
   if (glm::length(direction) < 1e-4f) direction = {0.0f, -1.0f};  // straight behind: turn round
   direction = glm::normalize(direction);
   const float halfX = std::max(size.x * 0.5f - margin, 1.0f);
@@ -72,19 +73,23 @@ void PickupMarker::OnFrame() {
   PickupSphere* target = NearestNeeded(players.front()->transform().position());
   if (target == nullptr) return Hide();
   const RectTransform* layer = sceneObject().GetComponent<RectTransform>();
-  const vec2 size = layer != nullptr ? vec2(layer->rect().width, layer->rect().height) : vec2(1280, 720);
+  const vec2 size =
+      layer != nullptr ? vec2(layer->rect().width, layer->rect().height) : vec2(1280, 720);
   // Any needed pickup on screen is something to fly to already.
   for (PickupSphere* pickup : FindAll<PickupSphere>()) {
     const auto k = static_cast<size_t>(std::clamp(pickup->PickupIndex, 0, 2));
-    if (pickup->activated() || GameModel::CurrentPickups[k] >= GameModel::NeededPickups[k]) continue;
+    if (pickup->activated() || GameModel::CurrentPickups[k] >= GameModel::NeededPickups[k])
+      continue;
     if (!Place(*camera, pickup->transform().position(), size, edgeMargin, topMargin).shown) {
       return Hide();
     }
   }
-  const Placement placement = Place(*camera, target->transform().position(), size, edgeMargin, topMargin);
+  const Placement placement =
+      Place(*camera, target->transform().position(), size, edgeMargin, topMargin);
   if (!placement.shown) return Hide();
   a->sceneObject().SetActive(true);
   a->SetAnchoredPosition(placement.position);
   a->transform().SetLocalEulerAngles({0.0f, 0.0f, placement.angle});
-  if (Image* tint = image.get()) tint->color = kindColors[static_cast<size_t>(std::clamp(target->PickupIndex, 0, 2))];
+  if (Image* tint = image.get())
+    tint->color = kindColors[static_cast<size_t>(std::clamp(target->PickupIndex, 0, 2))];
 }

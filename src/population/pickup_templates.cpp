@@ -44,17 +44,20 @@ std::shared_ptr<Material> Glowing(const Color& color, float glow) {
 // as well as colour: a ball, a cube standing on a corner, a diamond (an eight-sided gem), and a
 // can for fuel. All fit inside the same 0.35 radius.
 const std::shared_ptr<Mesh>& CoreMesh(int kind) {
-  static const std::shared_ptr<Mesh> meshes[4] = {
-      Mesh::Sphere(0.35f, 10, 7), Mesh::Box(vec3(0.4f)), Mesh::Sphere(0.36f, 4, 2),
-      Mesh::Cylinder(0.24f, 0.5f, 12)};
+  static const std::shared_ptr<Mesh> meshes[4] = {Mesh::Sphere(0.35f, 10, 7), Mesh::Box(vec3(0.4f)),
+                                                  Mesh::Sphere(0.36f, 4, 2),
+                                                  Mesh::Cylinder(0.24f, 0.5f, 12)};
   return meshes[std::clamp(kind, 0, 3)];
 }
 // Turns that show each core's shape best: the cube on a corner, the can upright and tilted.
 vec3 CoreTurn(int kind) {
   switch (kind) {
-    case 1: return {35.0f, 45.0f, 0.0f};
-    case 3: return {20.0f, 0.0f, 20.0f};
-    default: return vec3(0.0f);
+    case 1:
+      return {35.0f, 45.0f, 0.0f};
+    case 3:
+      return {20.0f, 0.0f, 20.0f};
+    default:
+      return vec3(0.0f);
   }
 }
 const std::shared_ptr<Mesh>& RingMesh() {
@@ -129,16 +132,15 @@ Color KindColor(int kind) {
 
 Template PickupSphereTemplate(int kind) {
   const std::string name = "PickupSphere" + std::to_string(kind);
-  return Template{name, [kind, name](Scene& scene) -> SceneObject& {
-                    static const std::shared_ptr<Material> kMaterials[3] = {
-                        Glowing(KindColor(0), 0.5f), Glowing(KindColor(1), 0.5f),
-                        Glowing(KindColor(2), 0.5f)};
-                    PickupSphere& sphere = BuildPickup<PickupSphere>(
-                        scene, name, std::clamp(kind, 0, 2), kMaterials[std::clamp(kind, 0, 2)],
-                        PickupChime());
-                    sphere.PickupIndex = kind;
-                    return sphere.sceneObject();
-                  }};
+  return Template{
+      name, [kind, name](Scene& scene) -> SceneObject& {
+        static const std::shared_ptr<Material> kMaterials[3] = {
+            Glowing(KindColor(0), 0.5f), Glowing(KindColor(1), 0.5f), Glowing(KindColor(2), 0.5f)};
+        PickupSphere& sphere = BuildPickup<PickupSphere>(
+            scene, name, std::clamp(kind, 0, 2), kMaterials[std::clamp(kind, 0, 2)], PickupChime());
+        sphere.PickupIndex = kind;
+        return sphere.sceneObject();
+      }};
 }
 
 Template FuelPickupTemplate() {

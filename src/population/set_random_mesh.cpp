@@ -10,6 +10,5 @@ void SetRandomMesh::OnFirstActivated() {
     return;
   }
   const int i = engine::Random::Range(0, static_cast<int>(meshes.size()));
-  if (engine::MeshFilter* filter = meshFilter.get())
-    filter->mesh = meshes[static_cast<size_t>(i)];
+  if (engine::MeshFilter* filter = meshFilter.get()) filter->mesh = meshes[static_cast<size_t>(i)];
 }

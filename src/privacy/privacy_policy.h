@@ -42,7 +42,7 @@ class PrivacyPolicy : public engine::Component {
   engine::Ref<engine::SceneObject> mainText;
   engine::Ref<engine::SceneObject> policyLinks;
   engine::Ref<engine::SceneObject> _UI;
-  engine::Ref<engine::SceneObject> _UIBanner;           // optional
+  engine::Ref<engine::SceneObject> _UIBanner;          // optional
   engine::Ref<engine::SceneObject> startPolicy;        // optional
   engine::Ref<engine::SceneObject> startPolicyArrowA;  // optional: shown while consent is off
   engine::Ref<engine::SceneObject> startPolicyArrowB;  // optional: shown while consent is on

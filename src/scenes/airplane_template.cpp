@@ -28,7 +28,8 @@ constexpr float kWheelRadius = 0.22f;
 SceneObject& BuildAirplane(Scene& scene, const vec3& position, const quat& heading) {
   SceneObject& plane = scene.CreateObject("Airplane");
   plane.SetTag(std::string(Tags::Player));
-  plane.transform().SetPositionAndRotation(position + vec3(0, kWheelDrop + kWheelRadius, 0), heading);
+  plane.transform().SetPositionAndRotation(position + vec3(0, kWheelDrop + kWheelRadius, 0),
+                                           heading);
 
   auto& body = plane.AddComponent<Rigidbody>();
   body.SetMass(1.0f);
@@ -43,11 +44,12 @@ SceneObject& BuildAirplane(Scene& scene, const vec3& position, const quat& headi
 
   // Each wheel on a child of its own, so that the flight model finds them under the plane's
   // direct children when it sets their motor torque.
-  const vec3 wheelSpots[] = {{-0.75f, -kWheelDrop, 0.55f}, {0.75f, -kWheelDrop, 0.55f},
-                             {0.0f, -0.38f, -1.55f}};
+  const vec3 wheelSpots[] = {
+      {-0.75f, -kWheelDrop, 0.55f}, {0.75f, -kWheelDrop, 0.55f}, {0.0f, -0.38f, -1.55f}};
   const float radii[] = {kWheelRadius, kWheelRadius, 0.09f};
   for (int i = 0; i < 3; ++i) {
-    SceneObject& wheelObject = scene.CreateObject(i < 2 ? "MainWheel" : "TailWheel", &plane.transform());
+    SceneObject& wheelObject =
+        scene.CreateObject(i < 2 ? "MainWheel" : "TailWheel", &plane.transform());
     wheelObject.transform().SetLocalPosition(wheelSpots[i]);
     auto& wheel = wheelObject.AddComponent<WheelCollider>();
     wheel.SetRadius(radii[i]);

@@ -222,7 +222,6 @@ void BuildFlightInfo(Scene& scene, Transform& root, const Pictures& pictures,
 
 using namespace flight_hud_parts;
 
-
 void BuildFlightHud(Scene& scene, const FlightHudRefs& refs) {
   Canvas& canvas = ui_kit::MakeCanvas(scene, flight_hud::kCanvas, 5);
   Transform& root = canvas.transform();

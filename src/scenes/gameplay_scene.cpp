@@ -21,8 +21,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "engine/ui/text.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "flight_events/revive_permission_provider.h"
 #include "fuel/fuel_controller.h"
 #include "level/game_progress_tracker.h"
@@ -131,13 +131,14 @@ void SetUpPropeller(Scene& scene, SceneObject& plane) {
   Transform* propellerTransform = plane.transform().Find("Model/Propeller");
   if (propellerTransform == nullptr) return;
   SceneObject& propellerObject = propellerTransform->sceneObject();
-  auto& disc = art::MeshObject(scene, "PropellerDisc", Mesh::Cylinder(1.05f, 0.02f, 18),
-                               [] {
-                                 auto m = Material::Create("Lit/Transparent");
-                                 m->SetColor({0.85f, 0.85f, 0.88f, 0.28f});
-                                 return m;
-                               }(),
-                               {0, 0, 0.02f}, propellerTransform);
+  auto& disc = art::MeshObject(
+      scene, "PropellerDisc", Mesh::Cylinder(1.05f, 0.02f, 18),
+      [] {
+        auto m = Material::Create("Lit/Transparent");
+        m->SetColor({0.85f, 0.85f, 0.88f, 0.28f});
+        return m;
+      }(),
+      {0, 0, 0.02f}, propellerTransform);
   disc.transform().SetLocalEulerAngles({90, 0, 0});
   disc.SetActive(false);
   auto& propeller = propellerObject.AddComponent<Propeller>();
@@ -195,9 +196,8 @@ void BuildPopulation(Scene& scene) {
 
   // Markers low over the towns and the woods, where late pickups are worth the detour.
   SceneObject& markers = scene.CreateObject("PickupMarkers");
-  const vec3 spots[] = {{-90, 0, 60},  {140, 0, -40}, {30, 0, 190},  {-180, 0, -150},
-                        {60, 0, 40},   {-40, 0, -30}, {180, 0, 120}, {-150, 0, 150},
-                        {100, 0, -180}, {0, 0, 100}};
+  const vec3 spots[] = {{-90, 0, 60},  {140, 0, -40}, {30, 0, 190},   {-180, 0, -150}, {60, 0, 40},
+                        {-40, 0, -30}, {180, 0, 120}, {-150, 0, 150}, {100, 0, -180},  {0, 0, 100}};
   for (const vec3& s : spots) {
     SceneObject& marker = scene.CreateObject("StarContainer", &markers.transform());
     marker.transform().SetPosition({s.x, GameplayGroundHeight(s.x, s.z) + 22.0f, s.z});
@@ -270,7 +270,8 @@ void BuildBoundsWarning(Scene& scene) {
   hint.fontSize = 26.0f;
   card.rect.sceneObject().SetActive(false);
 
-  auto& warning = scene.CreateObject("BoundsWarningController", info).AddComponent<LevelBoundsWarning>();
+  auto& warning =
+      scene.CreateObject("BoundsWarningController", info).AddComponent<LevelBoundsWarning>();
   warning.card = group;
   warning.hint = hint;
   warning.veil = veilImage;
@@ -354,4 +355,6 @@ void BuildGameplayScene(Scene& scene) {
   BuildBoundsWarning(scene);
 }
 
-void RegisterGameplayScene(Engine& engine) { engine.RegisterScene("Gameplay1", BuildGameplayScene); }
+void RegisterGameplayScene(Engine& engine) {
+  engine.RegisterScene("Gameplay1", BuildGameplayScene);
+}

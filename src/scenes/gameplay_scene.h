@@ -3,7 +3,7 @@
 namespace engine {
 class Engine;
 class Scene;
-}
+}  // namespace engine
 
 // The flight level "Gameplay1": the country, the take-off platform with the plane on it, the
 // level's bounds and everything that plays a level.

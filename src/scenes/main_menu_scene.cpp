@@ -81,8 +81,8 @@ void BuildMusic(Scene& scene) {
 void BuildQuitDialog(Scene& scene, Transform& root, std::initializer_list<SceneObject*> screens) {
   RectTransform& rect = MakeElement(scene, names::kQuitDialog, root, Fill());
   MakeBackdrop(scene, "QuitBackdrop", rect.transform());
-  const Panel card =
-      MakePanel(scene, "QuitCard", rect.transform(), Centered({0, 0}, {520, 250}), colors::kCard, 30.0f);
+  const Panel card = MakePanel(scene, "QuitCard", rect.transform(), Centered({0, 0}, {520, 250}),
+                               colors::kCard, 30.0f);
   Transform& c = card.content.transform();
   MakeTitle(scene, "QuitTitle", c, "Quit the game?", At({0, 1}, {0, 0}, {460, 56}), colors::kInk,
             Text::Anchor::MiddleLeft);

@@ -94,8 +94,8 @@ void BuildDisplay(Scene& scene, Transform& c, const std::string& prefix) {
 void BuildSteeringSettings(Scene& scene, Transform& c, RectTransform& panel,
                            const std::string& prefix, vec2 at) {
   MakeHeading(scene, prefix + "ControlsHeading", c, "Controls", At({0, 1}, at, {kColumn, 40}));
-  MakeBody(scene, prefix + "ControlsHint", c, "How the keyboard and mouse steer:",
-           At({0, 1}, at + vec2(0, -42), {kColumn, 30}));
+  MakeBody(scene, prefix + "ControlsHint", c,
+           "How the keyboard and mouse steer:", At({0, 1}, at + vec2(0, -42), {kColumn, 30}));
   auto& schemes = c.sceneObject().AddComponent<ToggleGroup>();
   struct Scheme {
     const char* name;

@@ -40,7 +40,8 @@ struct SettingsScreen {
 // three) and inverse pitch, in a column 480 wide whose top-left is `at` on `content`, with the
 // component that stores them on `panel`. The same choices with the same words in both places.
 void BuildSteeringSettings(engine::Scene& scene, engine::Transform& content,
-                           engine::RectTransform& panel, const std::string& prefix, engine::vec2 at);
+                           engine::RectTransform& panel, const std::string& prefix,
+                           engine::vec2 at);
 
 SettingsScreen BuildSettingsScreen(engine::Scene& scene, engine::Transform& root,
                                    const std::string& prefix = "");

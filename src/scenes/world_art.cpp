@@ -25,7 +25,8 @@ constexpr float kPlainRadius = 330.0f;
 float Fbm(float x, float z, int octaves, float frequency) {
   float n = 0.0f, amplitude = 0.5f, total = 0.0f;
   for (int i = 0; i < octaves; ++i) {
-    n += amplitude * PerlinNoise(x * frequency + 17.1f * static_cast<float>(i), z * frequency - 5.3f);
+    n += amplitude *
+         PerlinNoise(x * frequency + 17.1f * static_cast<float>(i), z * frequency - 5.3f);
     total += amplitude;
     amplitude *= 0.5f;
     frequency *= 2.03f;
@@ -33,7 +34,9 @@ float Fbm(float x, float z, int octaves, float frequency) {
   return n / total;  // about [0, 1]
 }
 
-Color Shade(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color Shade(const Color& c, float f) {
+  return {c.r * f, c.g * f, c.b * f, c.a};
+}
 
 Color TerrainColor(const vec3& centroid, const vec3& normal) {
   const float wobble = PerlinNoise(centroid.x * 0.03f, centroid.z * 0.03f) - 0.5f;
@@ -42,8 +45,8 @@ Color TerrainColor(const vec3& centroid, const vec3& normal) {
   if (normal.y < 0.70f) return Shade(palette::kRock, 1.0f + wobble * 0.25f);
   if (centroid.y > 95.0f) return palette::kSnow;
   const float dry = std::clamp(centroid.y / 90.0f, 0.0f, 1.0f);
-  return {palette::kGrass.r + wobble * 0.10f + dry * 0.12f, palette::kGrass.g + wobble * 0.16f - dry * 0.10f,
-          palette::kGrass.b + dry * 0.04f, 1};
+  return {palette::kGrass.r + wobble * 0.10f + dry * 0.12f,
+          palette::kGrass.g + wobble * 0.16f - dry * 0.10f, palette::kGrass.b + dry * 0.04f, 1};
 }
 
 // A small deterministic generator for layouts, so that scenes look the same every time.
@@ -153,7 +156,8 @@ SceneObject& BuildTown(Scene& scene, const vec3& at, int houses, unsigned seed, 
   return town;
 }
 
-void ScatterTrees(Scene& scene, int count, const vec3& clearAt, float clearRadius, Transform* parent) {
+void ScatterTrees(Scene& scene, int count, const vec3& clearAt, float clearRadius,
+                  Transform* parent) {
   LayoutRandom random{12345u};
   int placed = 0;
   for (int attempt = 0; placed < count && attempt < count * 8; ++attempt) {
@@ -171,27 +175,30 @@ void ScatterTrees(Scene& scene, int count, const vec3& clearAt, float clearRadiu
 
 SceneObject& BuildTakeOffPlatform(Scene& scene, const vec3& at) {
   constexpr float kWidth = 14.0f, kLength = 60.0f, kThickness = 1.2f;
-  SceneObject& platform = MeshObject(scene, "TakeOffPlatform", Mesh::Box({kWidth, kThickness, kLength}),
-                                     Material::Lit({0.62f, 0.60f, 0.56f, 1}),
-                                     at - vec3(0, kThickness * 0.5f, 0));
+  SceneObject& platform =
+      MeshObject(scene, "TakeOffPlatform", Mesh::Box({kWidth, kThickness, kLength}),
+                 Material::Lit({0.62f, 0.60f, 0.56f, 1}), at - vec3(0, kThickness * 0.5f, 0));
   platform.SetTag(std::string(Tags::TakeOffPlatform));
   auto& collider = platform.AddComponent<BoxCollider>();
   collider.SetSize({kWidth, kThickness, kLength});
   collider.SetFriction(0.6f);
   // The runway and its centre line, just above the deck.
   MeshObject(scene, "Runway", Mesh::Box({kWidth * 0.6f, 0.05f, kLength - 2.0f}),
-             Material::Lit(palette::kAsphalt), {0, kThickness * 0.5f + 0.02f, 0}, &platform.transform());
+             Material::Lit(palette::kAsphalt), {0, kThickness * 0.5f + 0.02f, 0},
+             &platform.transform());
   static const auto stripe = Material::Lit({0.97f, 0.97f, 0.92f, 1});
   for (int i = 0; i < 9; ++i) {
-    MeshObject(scene, "Stripe", Mesh::Box({0.35f, 0.06f, 2.6f}), stripe,
-               {0, kThickness * 0.5f + 0.04f, -kLength * 0.5f + 4.0f + static_cast<float>(i) * 6.5f},
-               &platform.transform());
+    MeshObject(
+        scene, "Stripe", Mesh::Box({0.35f, 0.06f, 2.6f}), stripe,
+        {0, kThickness * 0.5f + 0.04f, -kLength * 0.5f + 4.0f + static_cast<float>(i) * 6.5f},
+        &platform.transform());
   }
   // Legs down to the ground so that the deck does not float over dips.
   static const auto leg = Material::Lit({0.40f, 0.38f, 0.36f, 1});
   for (float x : {-kWidth * 0.45f, kWidth * 0.45f}) {
     for (float z : {-kLength * 0.45f, 0.0f, kLength * 0.45f}) {
-      MeshObject(scene, "Leg", Mesh::Box({0.8f, 8.0f, 0.8f}), leg, {x, -4.0f, z}, &platform.transform());
+      MeshObject(scene, "Leg", Mesh::Box({0.8f, 8.0f, 0.8f}), leg, {x, -4.0f, z},
+                 &platform.transform());
     }
   }
   return platform;
@@ -206,9 +213,11 @@ void BuildAirplaneModel(Scene& scene, Transform& parent) {
   SceneObject& model = scene.CreateObject("Model", &parent);
   Transform* m = &model.transform();
   MeshObject(scene, "Fuselage", Mesh::Capsule(0.42f, 3.2f, 10, 4), body, {0, 0, 0}, m)
-      .transform().SetLocalEulerAngles({90, 0, 0});
+      .transform()
+      .SetLocalEulerAngles({90, 0, 0});
   MeshObject(scene, "Cowling", Mesh::Cylinder(0.46f, 0.5f, 10), metal, {0, 0, 1.45f}, m)
-      .transform().SetLocalEulerAngles({90, 0, 0});
+      .transform()
+      .SetLocalEulerAngles({90, 0, 0});
   MeshObject(scene, "Wing", Mesh::Box({5.2f, 0.1f, 0.95f}), wing, {0, -0.12f, 0.35f}, m);
   MeshObject(scene, "WingTipL", Mesh::Box({0.5f, 0.11f, 0.96f}), body, {-2.6f, -0.12f, 0.35f}, m);
   MeshObject(scene, "WingTipR", Mesh::Box({0.5f, 0.11f, 0.96f}), body, {2.6f, -0.12f, 0.35f}, m);
@@ -218,7 +227,8 @@ void BuildAirplaneModel(Scene& scene, Transform& parent) {
   for (float x : {-0.75f, 0.75f}) {
     MeshObject(scene, "Strut", Mesh::Box({0.06f, 0.55f, 0.06f}), dark, {x, -0.55f, 0.55f}, m);
     MeshObject(scene, "Wheel", Mesh::Cylinder(0.22f, 0.12f, 10), dark, {x, -0.82f, 0.55f}, m)
-        .transform().SetLocalEulerAngles({0, 0, 90});
+        .transform()
+        .SetLocalEulerAngles({0, 0, 90});
   }
   MeshObject(scene, "TailWheel", Mesh::Sphere(0.09f, 6, 4), dark, {0, -0.38f, -1.55f}, m);
   // The stickman pilot in the open cockpit: head, body and arms reaching for the stick.
@@ -231,14 +241,18 @@ void BuildAirplaneModel(Scene& scene, Transform& parent) {
   }
   MeshObject(scene, "Windscreen", Mesh::Box({0.55f, 0.28f, 0.04f}),
              Material::Lit({0.75f, 0.88f, 0.95f, 1}), {0, 0.5f, 0.22f}, m)
-      .transform().SetLocalEulerAngles({-25, 0, 0});
+      .transform()
+      .SetLocalEulerAngles({-25, 0, 0});
 
   // The propeller turns about the nose axis; its object is found by name.
   SceneObject& propeller = scene.CreateObject("Propeller", m);
   propeller.transform().SetLocalPosition({0, 0, 1.78f});
-  MeshObject(scene, "Spinner", Mesh::Cone(0.16f, 0.3f, 8), metal, {0, 0, 0.0f}, &propeller.transform())
-      .transform().SetLocalEulerAngles({90, 0, 0});
-  MeshObject(scene, "Blades", Mesh::Box({0.16f, 2.1f, 0.05f}), dark, {0, 0, 0}, &propeller.transform());
+  MeshObject(scene, "Spinner", Mesh::Cone(0.16f, 0.3f, 8), metal, {0, 0, 0.0f},
+             &propeller.transform())
+      .transform()
+      .SetLocalEulerAngles({90, 0, 0});
+  MeshObject(scene, "Blades", Mesh::Box({0.16f, 2.1f, 0.05f}), dark, {0, 0, 0},
+             &propeller.transform());
 }
 
 void SetUpCountrySky(Scene& scene, const Color& zenith, const Color& horizon) {

@@ -15,8 +15,8 @@ namespace art {
 
 using engine::Color;
 using engine::quat;
-using engine::SceneObject;
 using engine::Scene;
+using engine::SceneObject;
 using engine::Transform;
 using engine::vec3;
 

@@ -4,17 +4,16 @@
 
 #include <memory>
 
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/services/offline_services.h"
-#include "support/engine_fixture.h"
-
 #include "engine/input/input_system.h"
-#include "engine/ui/ui_system.h"
+#include "engine/services/offline_services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/core/scene.h"
+#include "engine/ui/ui_system.h"
+#include "support/engine_fixture.h"
 namespace {
 
 using engine::RewardedVideoResult;
@@ -103,8 +102,14 @@ class HouseAdTapTest : public test::EngineTest {
   }
   ~HouseAdTapTest() override { engine::Time::SetTimeScale(1.0f); }
 
-  void Down() { input->InjectTouchDown(1, kButton); Frame(); }
-  void Up() { input->InjectTouchUp(1, kButton); Frame(); }
+  void Down() {
+    input->InjectTouchDown(1, kButton);
+    Frame();
+  }
+  void Up() {
+    input->InjectTouchUp(1, kButton);
+    Frame();
+  }
 
   static constexpr engine::vec2 kButton{640.0f, 0.12f * 720.0f};  // pixels, y up
   engine::OfflineServices& services;

@@ -5,10 +5,10 @@
 namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
-  const ParseResult r = ParseCommandLine({"--scene", "Map", "--seed", "42",
-                                          "--data-dir", "/tmp/d", "--frames", "120", "--log",
-                                          "/tmp/l.log", "--autopilot", "--screenshot", "a.png",
-                                          "--at-frame", "30", "--window", "800x600"});
+  const ParseResult r =
+      ParseCommandLine({"--scene", "Map", "--seed", "42", "--data-dir", "/tmp/d", "--frames", "120",
+                        "--log", "/tmp/l.log", "--autopilot", "--screenshot", "a.png", "--at-frame",
+                        "30", "--window", "800x600"});
   ASSERT_EQ(r.error, "");
   const CommandLine& o = r.options;
   EXPECT_TRUE(o.autopilot);
@@ -25,15 +25,20 @@ TEST(CommandLineTest, ReadsEveryOption) {
 
 TEST(CommandLineTest, RefusesWhatItCannotUse) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frobnicate"},        {"--seed"},           {"--seed", "12x"},
-      {"--frames", "-3"},      {"--window", "big"},  {"--window", "10x10"},
-      {"--at-frame", "0"},     {"--window", "800x600", "--fullscreen"},
+      {"--frobnicate"},
+      {"--seed"},
+      {"--seed", "12x"},
+      {"--frames", "-3"},
+      {"--window", "big"},
+      {"--window", "10x10"},
+      {"--at-frame", "0"},
+      {"--window", "800x600", "--fullscreen"},
       // Each of these used to be taken and then did something else than asked.
       {"--headless", "--screenshot", "a.png"},  // exited 0 without a picture
       {"--scene", ""},                          // ran the first scene
       {"--at-frame", "5"},                      // no picture to take
       {"--at-frame", "5", "--frames", "9"},
-      {"--window", "16384x16384"},              // gigabytes of buffers
+      {"--window", "16384x16384"},  // gigabytes of buffers
       {"--window", "7681x720"},
       {"--window", "1280x4321"},
       {"--window", "99999999999x720"},

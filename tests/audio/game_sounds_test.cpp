@@ -63,12 +63,9 @@ TEST(GameSoundsTest, EffectsAreShortAudibleAndEndInSilence) {
     float maxSeconds;
   };
   const Case cases[] = {
-      {GameSounds::ButtonClick(), 0.1f},
-      {GameSounds::LowFuelWarning(), 1.2f},
-      {GameSounds::EmptyTank(), 2.5f},
-      {GameSounds::Revive(), 1.5f},
-      {GameSounds::Crunch(), 1.0f},
-      {GameSounds::Thump(), 0.4f},
+      {GameSounds::ButtonClick(), 0.1f}, {GameSounds::LowFuelWarning(), 1.2f},
+      {GameSounds::EmptyTank(), 2.5f},   {GameSounds::Revive(), 1.5f},
+      {GameSounds::Crunch(), 1.0f},      {GameSounds::Thump(), 0.4f},
       {GameSounds::Whoosh(), 1.5f},
   };
   for (const Case& c : cases) {

@@ -66,7 +66,8 @@ TEST_F(FlightLevelTest, AFirstStartGoesFromThePolicyThroughTheMenuAndTheMapToTwo
       },
       600.0);
   ASSERT_TRUE(flown) << "stored level " << GameModel::Level() << " after scenes " << scenes.size();
-  const std::vector<std::string> expected{"Privacy", "MainMenu", "Map", "Gameplay1", "Map", "Gameplay1"};
+  const std::vector<std::string> expected{"Privacy",   "MainMenu", "Map",
+                                          "Gameplay1", "Map",      "Gameplay1"};
   ASSERT_GE(scenes.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 6), expected);
   EXPECT_EQ(store.GetInt("AGREED_START_POLICY", 0), 1) << "consent is stored";

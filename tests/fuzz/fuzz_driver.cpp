@@ -53,11 +53,34 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 
 // Bytes and numbers that reach edges: JSON's structure, escapes, and integers at every width.
 const std::vector<std::string> kTokens = {
-    "{",          "}",           "[",          "]",           "\"",         ",",
-    ":",          "\\u0000",     "\\n",        "\x1b[2J",     "/*",         "//",
-    "-1",         "0",           "2147483647", "-2147483648", "4294967297", "536870912",
-    "1e308",      "-0",          "null",       "true",        "\xc2\x9b",   "\xff",
-    "SQLite format 3",           "settings",   "LEVEL",       "CURRENT_POINT",
+    "{",
+    "}",
+    "[",
+    "]",
+    "\"",
+    ",",
+    ":",
+    "\\u0000",
+    "\\n",
+    "\x1b[2J",
+    "/*",
+    "//",
+    "-1",
+    "0",
+    "2147483647",
+    "-2147483648",
+    "4294967297",
+    "536870912",
+    "1e308",
+    "-0",
+    "null",
+    "true",
+    "\xc2\x9b",
+    "\xff",
+    "SQLite format 3",
+    "settings",
+    "LEVEL",
+    "CURRENT_POINT",
 };
 
 class Mutator {
@@ -70,7 +93,8 @@ class Mutator {
       const size_t at = data.empty() ? 0 : Below(data.size() + 1);
       switch (Below(7)) {
         case 0:  // flip a bit
-          if (!data.empty()) data[std::min(at, data.size() - 1)] ^= static_cast<char>(1 << Below(8));
+          if (!data.empty())
+            data[std::min(at, data.size() - 1)] ^= static_cast<char>(1 << Below(8));
           break;
         case 1:  // a random byte
           if (!data.empty()) data[std::min(at, data.size() - 1)] = static_cast<char>(Below(256));
@@ -100,7 +124,8 @@ class Mutator {
         }
         default:  // random bytes
           for (size_t n = Below(16) + 1; n > 0; --n) {
-            data.insert(data.begin() + static_cast<std::ptrdiff_t>(at), static_cast<char>(Below(256)));
+            data.insert(data.begin() + static_cast<std::ptrdiff_t>(at),
+                        static_cast<char>(Below(256)));
           }
       }
     }
@@ -110,7 +135,9 @@ class Mutator {
   }
 
  private:
-  size_t Below(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(_rng); }
+  size_t Below(size_t n) {
+    return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(_rng);
+  }
   std::mt19937_64 _rng;
 };
 
@@ -121,8 +148,9 @@ void FuzzConfig(const std::string& input) {
 }
 
 const char* const kKeys[] = {
-    "LEVEL", "LOCATION_NAME", "DESTINATION_POINT", "CURRENT_POINT", "LAST_DESTINATION_LEVEL",
-    "MAP_ROUTE", "MAP_ROUTE_NEXT", "AGREED_START_POLICY", "FlightControls_RollEnabled",
+    "LEVEL",          "LOCATION_NAME",          "DESTINATION_POINT",
+    "CURRENT_POINT",  "LAST_DESTINATION_LEVEL", "MAP_ROUTE",
+    "MAP_ROUTE_NEXT", "AGREED_START_POLICY",    "FlightControls_RollEnabled",
 };
 
 void FuzzStore(const std::string& input) {
@@ -214,10 +242,9 @@ int main(int argc, char** argv) {
   }
   if (corpus.empty()) corpus.emplace_back();
   const long runs = std::stol(argv[3]);
-  const uint64_t seed = argc > 4 ? std::stoull(argv[4])
-                                 : static_cast<uint64_t>(std::chrono::steady_clock::now()
-                                                             .time_since_epoch()
-                                                             .count());
+  const uint64_t seed =
+      argc > 4 ? std::stoull(argv[4])
+               : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   std::printf("fuzz_driver %s: %zu seed inputs, %ld runs, seed %llu\n", target.c_str(),
               corpus.size(), runs, static_cast<unsigned long long>(seed));
   std::fflush(stdout);
@@ -232,7 +259,8 @@ int main(int argc, char** argv) {
   }
   Mutator mutator(seed);
   for (long run = 0; run < runs; ++run) {
-    const std::string input = mutator.Mutate(corpus[static_cast<size_t>(run) % corpus.size()], corpus);
+    const std::string input =
+        mutator.Mutate(corpus[static_cast<size_t>(run) % corpus.size()], corpus);
     WriteFile(keep, input);
     found->second(input);
   }

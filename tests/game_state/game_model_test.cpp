@@ -41,8 +41,11 @@ TEST_F(GameModelTest, NothingStoredGivesTheDefaultsAndTheFirstFlightsQuota) {
 // past the largest as the largest, each logged once however often it is read.
 TEST_F(GameModelTest, StoredLevelsOutsideTheirRangeAreReadAsTheNearestSoundOne) {
   const std::pair<int, int> cases[] = {
-      {-1, 0}, {-2147483647 - 1, 0}, {2147483647, GameModel::MAX_LEVEL},
-      {536870912, GameModel::MAX_LEVEL}, {41, 41},
+      {-1, 0},
+      {-2147483647 - 1, 0},
+      {2147483647, GameModel::MAX_LEVEL},
+      {536870912, GameModel::MAX_LEVEL},
+      {41, 41},
   };
   for (const auto& [stored, level] : cases) {
     SCOPED_TRACE(stored);
@@ -55,7 +58,8 @@ TEST_F(GameModelTest, StoredLevelsOutsideTheirRangeAreReadAsTheNearestSoundOne) 
     EXPECT_EQ(GameModel::Level(), level);
     const int lastDestination = std::clamp(stored, -1, GameModel::MAX_LEVEL);
     EXPECT_EQ(GameModel::LastDestinationLevel(), lastDestination);
-    EXPECT_EQ(log.lines().size(), (level != stored ? 1u : 0u) + (lastDestination != stored ? 1u : 0u));
+    EXPECT_EQ(log.lines().size(),
+              (level != stored ? 1u : 0u) + (lastDestination != stored ? 1u : 0u));
     GameModel::InitGame();
     EXPECT_GE(GameModel::NeededPickups[0], 1) << "every level asks for something";
   }
@@ -71,14 +75,29 @@ struct QuotaRow {
 TEST_F(GameModelTest, QuotasFollowTheTableForEveryLevel) {
   const std::set<int> r13{1, 2, 3}, r01{0, 1}, r02{0, 1, 2};
   const std::vector<QuotaRow> table = {
-      {0, {1}, {0}, {0}},     {1, {2}, {0}, {0}},     {2, {3}, {1}, {0}},
-      {3, r13, {1}, {0}},     {4, r13, {2}, {1}},     {5, r13, {2}, {2}},
-      {6, r13, {2}, {2}},     {7, r13, r01, {2}},     {8, r13, r01, {2}},
-      {9, r13, r01, {2}},     {10, r13, r01, {3}},    {11, r13, r01, {3}},
-      {12, r13, r01, {3}},    {13, r13, r01, {3}},    {14, r13, r01, {3}},
-      {15, r13, r01, r02},    {16, r13, r01, r02},    {17, r13, r01, r02},
-      {18, r13, r01, r02},    {19, r13, r01, r02},    {20, r13, r01, r02},
-      {1000000, r13, r01, r02}, {std::numeric_limits<int>::max(), r13, r01, r02},
+      {0, {1}, {0}, {0}},
+      {1, {2}, {0}, {0}},
+      {2, {3}, {1}, {0}},
+      {3, r13, {1}, {0}},
+      {4, r13, {2}, {1}},
+      {5, r13, {2}, {2}},
+      {6, r13, {2}, {2}},
+      {7, r13, r01, {2}},
+      {8, r13, r01, {2}},
+      {9, r13, r01, {2}},
+      {10, r13, r01, {3}},
+      {11, r13, r01, {3}},
+      {12, r13, r01, {3}},
+      {13, r13, r01, {3}},
+      {14, r13, r01, {3}},
+      {15, r13, r01, r02},
+      {16, r13, r01, r02},
+      {17, r13, r01, r02},
+      {18, r13, r01, r02},
+      {19, r13, r01, r02},
+      {20, r13, r01, r02},
+      {1000000, r13, r01, r02},
+      {std::numeric_limits<int>::max(), r13, r01, r02},
   };
   engine::Random::Seed(2024);
   for (const QuotaRow& row : table) {

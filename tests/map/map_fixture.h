@@ -45,7 +45,7 @@ class MapTest : public EngineTest {
               auto& marker = root.AddComponent<Marker>();
               marker.label = root.AddComponent<engine::TextMesh>();
               marker.bgSquare = scene.CreateObject("Square", &root.transform())
-                                     .AddComponent<engine::SpriteRenderer>();
+                                    .AddComponent<engine::SpriteRenderer>();
               return root;
             }};
   }

@@ -163,9 +163,8 @@ TEST_F(MapVisualsTest, TheCameraVisitsThePilotThenTheDestinationThenTheFlightSta
   EXPECT_TRUE(map->circleArrow->sceneObject().activeSelf());
   EXPECT_NEAR(glm::distance(map->circleArrow->position(), vec3(4, 0, 6)), 0.0f, 1e-4f);
   // It looked from the destination back at the pilot's point (yaw 180), then lay flat.
-  EXPECT_NEAR(
-      std::abs(glm::dot(map->circleArrow->rotation(), engine::EulerDegrees({90, 180, 90}))), 1.0f,
-      1e-4f);
+  EXPECT_NEAR(std::abs(glm::dot(map->circleArrow->rotation(), engine::EulerDegrees({90, 180, 90}))),
+              1.0f, 1e-4f);
   EXPECT_EQ(map->Markers[1]->bgSquare->color, engine::Color(0, 1, 0, 1));
 
   Frames(60 * 5);

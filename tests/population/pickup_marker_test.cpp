@@ -1,22 +1,23 @@
 // The pickups as the flight scene places them, flown at with a real body, and the edge marker
 // that points the way to the next one the level needs.
+#include "population/pickup_marker.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "engine/core/template.h"
+#include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_test_fixture.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
-#include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
 #include "game_state/game_model.h"
 #include "game_state/tags.h"
-#include "population/pickup_marker.h"
 #include "population/pickup_sphere.h"
 #include "population/pickup_templates.h"
 
@@ -91,8 +92,8 @@ TEST_F(PickupMarkerTest, TheCollectVolumeCoversTheVisiblePickup) {
 TEST_F(PickupMarkerTest, TheNearestNeededPickupIsTheNearestOfAKindStillShort) {
   GameModel::NeededPickups = {1, 0, 2};
   GameModel::CurrentPickups = {1, 0, 0};
-  Place(0, {0, 0, 10});   // its kind is complete
-  Place(1, {0, 0, 12});   // its kind is not needed
+  Place(0, {0, 0, 10});  // its kind is complete
+  Place(1, {0, 0, 12});  // its kind is not needed
   PickupSphere& far = Place(2, {0, 0, 80});
   PickupSphere& near = Place(2, {0, 0, 40});
   Frame();
@@ -126,8 +127,8 @@ TEST_F(PickupMarkerTest, TheMarkerSitsOnTheEdgeTowardsThePickupAndHidesWhenItIsI
       {"behind on the left", {-20, 0, -50}, true, {-576, 0}, 90},
   };
   for (const Case& c : cases) {
-    const PickupMarker::Placement p =
-        PickupMarker::Place(camera, camera.transform().TransformPoint(c.point), screen, margin, top);
+    const PickupMarker::Placement p = PickupMarker::Place(
+        camera, camera.transform().TransformPoint(c.point), screen, margin, top);
     EXPECT_EQ(p.shown, c.shown) << c.where;
     if (!c.shown || !p.shown) continue;
     EXPECT_NEAR(p.position.x, c.position.x, 1.0f) << c.where;

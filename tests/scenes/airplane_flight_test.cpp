@@ -9,10 +9,10 @@
 #include "audio/game_sounds.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics_world.h"
 #include "flight_events/ui_events_publisher.h"
 #include "population/pickup_sphere.h"
 #include "population/pickup_templates.h"
-#include "engine/physics/physics_world.h"
 #include "scenes/airplane_template.h"
 #include "scenes/world_art.h"
 #include "support/engine_fixture.h"
@@ -98,7 +98,8 @@ TEST_F(AirplaneFlightTest, RestsOnItsWheelsThenTakesOffUnderFullThrottleAndClimb
   const auto* flight = plane->GetComponent<AeroplaneController>();
   EXPECT_GT(flight->ForwardSpeed(), 10.0f);
   // The cap holds when the flight model's step ends; the simulation step after it adds its forces.
-  EXPECT_LE(glm::length(plane->GetComponent<engine::Rigidbody>()->velocity()), flight->MaxSpeed() * 1.05f);
+  EXPECT_LE(glm::length(plane->GetComponent<engine::Rigidbody>()->velocity()),
+            flight->MaxSpeed() * 1.05f);
 }
 
 TEST_F(AirplaneFlightTest, TheEngineVoiceIdlesWindsUpAfterPlayAndDropsWithTheThrottle) {

@@ -21,12 +21,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "flight_events/ui_events_publisher.h"
 #include "game_state/tags.h"
 #include "level/game_progress_tracker.h"
 #include "level/pause_controller.h"
-#include "flight_events/ui_events_publisher.h"
-#include "scenes/gameplay_scene.h"
 #include "privacy/privacy_policy.h"
+#include "scenes/gameplay_scene.h"
 #include "scenes/scene_catalog.h"
 #include "support/engine_fixture.h"
 
@@ -72,13 +72,15 @@ class FlightCameraTest : public test::EngineTest {
   void Fly(int frames, Steer steer, const char* phase) {
     std::vector<Collider*> touching;
     for (int i = 0; i < frames; ++i) {
-      const float ground = GameplayGroundHeight(plane->transform().position().x,
-                                                    plane->transform().position().z);
+      const float ground =
+          GameplayGroundHeight(plane->transform().position().x, plane->transform().position().z);
       steer(plane->transform().position().y - ground);
       Frame();
       const vec3 lens = camera->transform().position();
       Physics::OverlapSphere(lens, 0.3f, touching, kAllLayers, TriggerQuery::Ignore);
-      std::erase_if(touching, [&](Collider* c) { return c->GetComponentInParent<Rigidbody>() == plane->GetComponent<Rigidbody>(); });
+      std::erase_if(touching, [&](Collider* c) {
+        return c->GetComponentInParent<Rigidbody>() == plane->GetComponent<Rigidbody>();
+      });
       ASSERT_TRUE(touching.empty()) << phase << ", frame " << i << ": the camera is inside "
                                     << touching.front()->sceneObject().name();
       ASSERT_GT(lens.y, GameplayGroundHeight(lens.x, lens.z) + 0.2f)
@@ -93,11 +95,14 @@ class FlightCameraTest : public test::EngineTest {
   float lowest = 1e9f;
 };
 
-TEST_F(FlightCameraTest, PullingUpHardAtLiftOffThenFlyingAlongTheGroundKeepsTheCameraOutOfTheWorld) {
+TEST_F(FlightCameraTest,
+       PullingUpHardAtLiftOffThenFlyingAlongTheGroundKeepsTheCameraOutOfTheWorld) {
   // Full back stick from Play on: the plane rolls, lifts off and rears up over the deck's end.
-  Fly(60 * 14, [](float) { VirtualInput::SetAxis("Pitch", -1.0f); }, "pull-up at lift-off");
+  Fly(
+      60 * 14, [](float) { VirtualInput::SetAxis("Pitch", -1.0f); }, "pull-up at lift-off");
   // Down to a few metres over the ground, then along it in a gentle turn.
-  Fly(60 * 20,
+  Fly(
+      60 * 20,
       [](float height) {
         VirtualInput::SetAxis("Pitch", std::clamp((4.0f - height) * -0.15f, -0.6f, 0.6f));
         VirtualInput::SetAxis("Roll", 0.15f);

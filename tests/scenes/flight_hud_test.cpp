@@ -331,12 +331,8 @@ class FlightHudPictureTest : public FlightHudTest {
   static constexpr int kWidth = 640;
   static constexpr int kHeight = 360;  // half the 1280 x 720 reference
 
-  static void SetUpTestSuite() {
-    window.Open(kWidth, kHeight);
-  }
-  static void TearDownTestSuite() {
-    window.Close();
-  }
+  static void SetUpTestSuite() { window.Open(kWidth, kHeight); }
+  static void TearDownTestSuite() { window.Close(); }
   void SetUp() override {
     ASSERT_NE(window, nullptr) << "no GL context";
     RenderSettings::ResetToDefaults();

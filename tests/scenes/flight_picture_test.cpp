@@ -45,9 +45,7 @@ class FlightPictureTest : public test::EngineTest {
   static constexpr int kHeight = 180;
 
   static void SetUpTestSuite() { window.Open(kWidth, kHeight); }
-  static void TearDownTestSuite() {
-    window.Close();
-  }
+  static void TearDownTestSuite() { window.Close(); }
   void SetUp() override {
     ASSERT_NE(window, nullptr) << "no GL context";
     RenderSettings::ResetToDefaults();

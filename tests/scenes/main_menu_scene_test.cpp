@@ -250,8 +250,8 @@ TEST_F(MainMenuSceneTest, SettingsScreenStoresVolumesAndDisplayAndAppliesThemAtO
   Tick((std::string(settings_ui::kWindowSizeToggle) + "2").c_str());
   EXPECT_EQ(store.GetInt(DisplaySettings::WINDOW_WIDTH, -1), 1600);
   EXPECT_EQ(store.GetInt(DisplaySettings::WINDOW_HEIGHT, -1), 900);
-  EXPECT_FALSE(Get<engine::Toggle>((std::string(settings_ui::kWindowSizeToggle) + "1").c_str())
-                   .isOn());
+  EXPECT_FALSE(
+      Get<engine::Toggle>((std::string(settings_ui::kWindowSizeToggle) + "1").c_str()).isOn());
   Tick(settings_ui::kFullscreenToggle);
   EXPECT_EQ(store.GetInt(DisplaySettings::FULLSCREEN, -1), 1);
   EXPECT_TRUE(Get<engine::Toggle>((std::string(settings_ui::kQualityToggle) + "1").c_str()).isOn())
@@ -265,8 +265,8 @@ TEST_F(MainMenuSceneTest, SettingsScreenStoresVolumesAndDisplayAndAppliesThemAtO
   Frames(30);
   EXPECT_EQ(Get<engine::Slider>(settings_ui::kMusicSlider).value(), 30.0f);
   EXPECT_EQ(Get<engine::Slider>(settings_ui::kEffectsSlider).value(), 0.0f);
-  EXPECT_TRUE(Get<engine::Toggle>((std::string(settings_ui::kWindowSizeToggle) + "2").c_str())
-                  .isOn());
+  EXPECT_TRUE(
+      Get<engine::Toggle>((std::string(settings_ui::kWindowSizeToggle) + "2").c_str()).isOn());
   EXPECT_TRUE(Get<engine::Toggle>(settings_ui::kFullscreenToggle).isOn());
 }
 
@@ -385,12 +385,8 @@ class MainMenuLookTest : public MainMenuSceneTest {
   static constexpr int kWidth = 640;
   static constexpr int kHeight = 360;
 
-  static void SetUpTestSuite() {
-    window.Open(kWidth, kHeight);
-  }
-  static void TearDownTestSuite() {
-    window.Close();
-  }
+  static void SetUpTestSuite() { window.Open(kWidth, kHeight); }
+  static void TearDownTestSuite() { window.Close(); }
   void SetUp() override {
     ASSERT_NE(window, nullptr) << "no GL context";
     engine.AddSystem(std::make_unique<engine::UiSystem>());

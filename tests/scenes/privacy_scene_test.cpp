@@ -178,12 +178,8 @@ class PrivacySceneLookTest : public PrivacySceneTest {
   static constexpr int kWidth = 640;
   static constexpr int kHeight = 360;
 
-  static void SetUpTestSuite() {
-    window.Open(kWidth, kHeight);
-  }
-  static void TearDownTestSuite() {
-    window.Close();
-  }
+  static void SetUpTestSuite() { window.Open(kWidth, kHeight); }
+  static void TearDownTestSuite() { window.Close(); }
   void SetUp() override {
     ASSERT_NE(window, nullptr) << "no GL context";
     renderer = &engine.AddSystem(

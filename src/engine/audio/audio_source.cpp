@@ -59,7 +59,8 @@ double AudioSource::Now() {
 
 bool AudioSource::Sounding(const Voice& voice, double now) {
   if (!voice.active || voice.pausedAt >= 0.0) return false;
-  return voice.loop || (now - voice.startedAt) * voice.pitch < static_cast<double>(voice.clip->length());
+  return voice.loop ||
+         (now - voice.startedAt) * voice.pitch < static_cast<double>(voice.clip->length());
 }
 
 bool AudioSource::Paused(const Voice& voice, double) {
@@ -70,8 +71,7 @@ void AudioSource::SetVolume(float volume) {
   _volume = Clamped(volume);
   AudioBackend& backend = Audio::backend();
   auto apply = [&](const Voice& v) {
-    if (v.active && Current(v.id, v.generation))
-      backend.SetVoiceGain(v.id, Gain(v));
+    if (v.active && Current(v.id, v.generation)) backend.SetVoiceGain(v.id, Gain(v));
   };
   apply(_main);
   for (const Voice& v : _oneShots) apply(v);

@@ -73,8 +73,8 @@ class FollowCameraRig : public Component {
   vec3 _rollUp = kUp;
   vec3 _lastHeading{0.0f};
   float _turnFactor = 1.0f;
-  vec3 _cameraLocal{0.0f};     // where the camera sits on its parent when nothing is in the way
-  float _cameraPull = -1.0f;   // distance from the target the camera is let out to; -1: all the way
+  vec3 _cameraLocal{0.0f};    // where the camera sits on its parent when nothing is in the way
+  float _cameraPull = -1.0f;  // distance from the target the camera is let out to; -1: all the way
 };
 
 }  // namespace engine

@@ -24,7 +24,8 @@ class Scene;
 //    component is enabled and active.
 //  - OnFrame: every frame; OnPhysicsStep: every fixed physics step.
 //  - OnDisabled: when it stops being enabled-and-active (also before it is destroyed).
-//  - OnDestroyed: once, when it is really destroyed at the end of the frame (only if OnCreated ran).
+//  - OnDestroyed: once, when it is really destroyed at the end of the frame (only if OnCreated
+//  ran).
 // A component that does not override OnFrame or OnPhysicsStep is dropped from those passes after
 // the first call and costs nothing per frame from then on.
 class Component : public Object {
@@ -44,9 +45,12 @@ class Component : public Object {
   bool isActiveAndEnabled() const { return _inEnabledState; }
 
   // Lookups relative to this component's object.
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInParent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
 
   // The object reset operation: components that can be put back to their starting state override
   // it. The object resetter calls it on every component of the object it resets.
@@ -104,8 +108,8 @@ class Component : public Object {
   bool _destroyed = false;       // OnDestroyed has run
   bool _noFrameOverride = false;
   bool _noPhysicsOverride = false;
-  int32_t _frameSlot = -1;       // index in the scene's frame list, or -1
-  int32_t _physicsSlot = -1;     // index in the scene's physics-step list, or -1
+  int32_t _frameSlot = -1;    // index in the scene's frame list, or -1
+  int32_t _physicsSlot = -1;  // index in the scene's physics-step list, or -1
 };
 
 }  // namespace engine
@@ -114,11 +118,16 @@ class Component : public Object {
 
 namespace engine {
 
-template <class T> T* Component::GetComponent() const { return _object->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInParent() const {
+template <class T>
+T* Component::GetComponent() const {
+  return _object->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInParent() const {
   return _object->GetComponentInParent<T>();
 }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
   return _object->GetComponentInChildren<T>(includeInactive);
 }
 

@@ -11,12 +11,12 @@ class SceneObject;
 // One contact as a component sees it: the other side of the contact and how hard it was.
 // Valid only during the callback that receives it; keep a Ref<> to anything needed later.
 struct Collision {
-  Collider* collider = nullptr;       // the other collider
-  Rigidbody* rigidbody = nullptr;     // the other collider's body, if it has one
-  SceneObject* otherObject = nullptr; // the other collider's object
-  float impulse = 0.0f;               // magnitude of the impulse of this contact when it began
-  vec3 point{0.0f};                   // a contact point in world space
-  vec3 normal{0.0f};                  // contact normal in world space, pointing towards this side
+  Collider* collider = nullptr;        // the other collider
+  Rigidbody* rigidbody = nullptr;      // the other collider's body, if it has one
+  SceneObject* otherObject = nullptr;  // the other collider's object
+  float impulse = 0.0f;                // magnitude of the impulse of this contact when it began
+  vec3 point{0.0f};                    // a contact point in world space
+  vec3 normal{0.0f};                   // contact normal in world space, pointing towards this side
   vec3 relativeVelocity{0.0f};
 };
 

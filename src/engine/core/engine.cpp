@@ -34,7 +34,9 @@ Engine& Engine::Current() {
   return *g_current;
 }
 
-bool Engine::Exists() { return g_current != nullptr; }
+bool Engine::Exists() {
+  return g_current != nullptr;
+}
 
 void Engine::Frame(double realDelta) {
   // 1. Input.
@@ -96,7 +98,9 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
   _scenes[name] = std::move(builder);
 }
 
-bool Engine::HasScene(const std::string& name) const { return _scenes.count(name) != 0; }
+bool Engine::HasScene(const std::string& name) const {
+  return _scenes.count(name) != 0;
+}
 
 bool Engine::CheckSceneKnown(const std::string& name) const {
   if (HasScene(name)) return true;
@@ -132,9 +136,15 @@ void Engine::PerformSceneLoad(const std::string& name) {
   for (auto& system : _systems) system->SceneLoaded();
 }
 
-bool LoadScene(const std::string& name) { return Engine::Current().LoadScene(name); }
-void ReloadScene() { Engine::Current().ReloadScene(); }
-const std::string& ActiveSceneName() { return Engine::Current().activeSceneName(); }
+bool LoadScene(const std::string& name) {
+  return Engine::Current().LoadScene(name);
+}
+void ReloadScene() {
+  Engine::Current().ReloadScene();
+}
+const std::string& ActiveSceneName() {
+  return Engine::Current().activeSceneName();
+}
 
 // ---- templates ----
 
@@ -157,7 +167,8 @@ SceneObject* SpawnPlaced(const Template& prefab, Transform* parent, Place&& plac
 
 SceneObject* Spawn(const Template& prefab, const vec3& position, const quat& rotation,
                    Transform* parent) {
-  return SpawnPlaced(prefab, parent, [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
+  return SpawnPlaced(prefab, parent,
+                     [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
 }
 
 SceneObject* Spawn(const Template& prefab, Transform* parent) {

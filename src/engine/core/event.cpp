@@ -14,9 +14,13 @@ std::vector<EventBase*>& Registry() {
 }
 }  // namespace
 
-EventBase::EventBase() { Registry().push_back(this); }
+EventBase::EventBase() {
+  Registry().push_back(this);
+}
 
-EventBase::~EventBase() { std::erase(Registry(), this); }
+EventBase::~EventBase() {
+  std::erase(Registry(), this);
+}
 
 size_t EventBase::RemoveHandlersEverywhere(const void* object) {
   size_t removed = 0;

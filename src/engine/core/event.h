@@ -120,13 +120,17 @@ class Event : public EventBase {
   using Ptr = std::shared_ptr<const List>;
 
 #if defined(__cpp_lib_atomic_shared_ptr)
-  Ptr Load() const { return _list.load(); }
+  Ptr Load() const {
+    return _list.load();
+  }
   bool Swap(Ptr& expected, Ptr desired) {
     return _list.compare_exchange_weak(expected, std::move(desired));
   }
   std::atomic<Ptr> _list;
 #else
-  Ptr Load() const { return std::atomic_load(&_list); }
+  Ptr Load() const {
+    return std::atomic_load(&_list);
+  }
   bool Swap(Ptr& expected, Ptr desired) {
     return std::atomic_compare_exchange_weak(&_list, &expected, std::move(desired));
   }

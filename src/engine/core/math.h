@@ -7,13 +7,12 @@
 // quaternions: a positive turn about up swings forward towards right, about right swings forward
 // towards down, about forward swings right towards up.
 #define GLM_FORCE_XYZW_ONLY
+#include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
-
-#include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -41,14 +40,21 @@ struct Color {
   friend bool operator==(const Color&, const Color&) = default;
 };
 
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+inline float Clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
 
 // Linear interpolation with the factor clamped to [0, 1].
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline vec3 Lerp(const vec3& a, const vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+inline vec3 Lerp(const vec3& a, const vec3& b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
 inline Color Lerp(const Color& a, const Color& b, float t) {
   t = Clamp01(t);
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
 }
 
 // Smooth-step from a to b at t: t clamped to [0, 1], s = t^2 (3 - 2t).
@@ -81,6 +87,8 @@ vec3 ToEulerDegrees(const quat& q);
 quat LookRotation(const vec3& forward, const vec3& up = kUp);
 
 // Spherical interpolation along the shorter arc, factor clamped to [0, 1].
-inline quat Slerp(const quat& a, const quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+inline quat Slerp(const quat& a, const quat& b, float t) {
+  return glm::slerp(a, b, Clamp01(t));
+}
 
 }  // namespace engine

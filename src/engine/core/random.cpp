@@ -32,9 +32,9 @@ Pcg32& Generator() {
   static Pcg32 generator = [] {
     Pcg32 g;
     std::random_device device;
-    const uint64_t seed = (static_cast<uint64_t>(device()) << 32) ^ device() ^
-                          static_cast<uint64_t>(
-                              std::chrono::steady_clock::now().time_since_epoch().count());
+    const uint64_t seed =
+        (static_cast<uint64_t>(device()) << 32) ^ device() ^
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     g.Seed(seed);
     return g;
   }();
@@ -42,14 +42,18 @@ Pcg32& Generator() {
 }
 }  // namespace
 
-void Random::Seed(uint64_t seed) { Generator().Seed(seed); }
+void Random::Seed(uint64_t seed) {
+  Generator().Seed(seed);
+}
 
 void Random::SeedFromSystem() {
   std::random_device device;
   Generator().Seed((static_cast<uint64_t>(device()) << 32) ^ device());
 }
 
-uint32_t Random::NextUInt() { return Generator().Next(); }
+uint32_t Random::NextUInt() {
+  return Generator().Next();
+}
 
 int Random::Range(int a, int b) {
   if (b <= a) return a;

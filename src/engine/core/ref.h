@@ -16,15 +16,15 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  Ref(std::nullptr_t) {}              // NOLINT(google-explicit-constructor)
   Ref(T* target) : _target(target) {  // NOLINT(google-explicit-constructor)
     if (target != nullptr) _token = target->lifeToken();
   }
   Ref(T& target) : Ref(&target) {}  // NOLINT(google-explicit-constructor)
 
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT(google-explicit-constructor)
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : Ref(other.get()) {}  // NOLINT(google-explicit-constructor)
 
   // The target, or nullptr when it was never set or has been destroyed.
   T* get() const { return alive() ? _target : nullptr; }

@@ -34,7 +34,9 @@ void ForSubtree(SceneObject& object, Fn&& fn) {
 
 Scene::Scene() = default;
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+  DestroyAll();
+}
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   auto object = std::make_unique<SceneObject>(*this, std::move(name));
@@ -95,7 +97,9 @@ void Scene::RefreshHierarchy(SceneObject& object) {
   for (Transform* child : children) RefreshHierarchy(child->sceneObject());
 }
 
-void Scene::OnActiveChanged(SceneObject& object) { RefreshHierarchy(object); }
+void Scene::OnActiveChanged(SceneObject& object) {
+  RefreshHierarchy(object);
+}
 
 Scene::ConstructionScope::ConstructionScope(Scene& scene) : _scene(scene) {
   ++_scene._constructionDepth;
@@ -235,8 +239,9 @@ void Scene::DestroyComponentNow(Component& c) {
   c._destroyed = true;
   if (c._created) c.OnDestroyed();
   if (const size_t stale = EventBase::RemoveHandlersEverywhere(&c); stale > 0) {
-    Log::Error("A component on \"" + c._object->name() + "\" was destroyed while still subscribed to " +
-               std::to_string(stale) + " event handler(s); it must unsubscribe when disabled");
+    Log::Error("A component on \"" + c._object->name() +
+               "\" was destroyed while still subscribed to " + std::to_string(stale) +
+               " event handler(s); it must unsubscribe when disabled");
     assert(false && "destroyed component still subscribed to an event");
   }
   c.ReleaseLifeToken();
@@ -339,12 +344,20 @@ std::vector<SceneObject*> Scene::FindObjectsWithTag(std::string_view tag) const 
 
 // ---- free functions over the current engine ----
 
-Scene& CurrentScene() { return Engine::Current().scene(); }
+Scene& CurrentScene() {
+  return Engine::Current().scene();
+}
 SceneObject& CreateObject(std::string name, Transform* parent) {
   return CurrentScene().CreateObject(std::move(name), parent);
 }
-void Destroy(SceneObject& object) { CurrentScene().Destroy(object); }
-void Destroy(Component& component) { CurrentScene().Destroy(component); }
-SceneObject* FindObject(std::string_view name) { return CurrentScene().FindObject(name); }
+void Destroy(SceneObject& object) {
+  CurrentScene().Destroy(object);
+}
+void Destroy(Component& component) {
+  CurrentScene().Destroy(component);
+}
+SceneObject* FindObject(std::string_view name) {
+  return CurrentScene().FindObject(name);
+}
 
 }  // namespace engine

@@ -36,8 +36,10 @@ class Scene {
   // from a per-type index, rebuilt only after components or objects came or went.
   SceneObject* FindObject(std::string_view name) const;
   std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
-  template <class T> T* FindFirst(bool includeInactive = false) const;
-  template <class T> std::vector<T*> FindAll(bool includeInactive = false) const;
+  template <class T>
+  T* FindFirst(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindAll(bool includeInactive = false) const;
 
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return _objects; }
 
@@ -93,7 +95,8 @@ class Scene {
     std::vector<void*> components;  // each a T*
     std::vector<const SceneObject*> owners;
   };
-  template <class T> const TypeIndex& Indexed() const;
+  template <class T>
+  const TypeIndex& Indexed() const;
 
   std::vector<std::unique_ptr<SceneObject>> _objects;
   std::vector<SceneObject*> _pendingObjectDestroys;
@@ -116,7 +119,8 @@ void Destroy(Component& component);
 SceneObject* FindObject(std::string_view name);
 Scene& CurrentScene();
 
-template <class T> const Scene::TypeIndex& Scene::Indexed() const {
+template <class T>
+const Scene::TypeIndex& Scene::Indexed() const {
   TypeIndex& index = _typeIndex[std::type_index(typeid(T))];
   if (index.generation != _structureGeneration) {
     index.components.clear();
@@ -134,7 +138,8 @@ template <class T> const Scene::TypeIndex& Scene::Indexed() const {
   return index;
 }
 
-template <class T> T* Scene::FindFirst(bool includeInactive) const {
+template <class T>
+T* Scene::FindFirst(bool includeInactive) const {
   const TypeIndex& index = Indexed<T>();
   for (size_t i = 0; i < index.components.size(); ++i) {
     if (includeInactive || index.owners[i]->activeInHierarchy())
@@ -143,7 +148,8 @@ template <class T> T* Scene::FindFirst(bool includeInactive) const {
   return nullptr;
 }
 
-template <class T> std::vector<T*> Scene::FindAll(bool includeInactive) const {
+template <class T>
+std::vector<T*> Scene::FindAll(bool includeInactive) const {
   const TypeIndex& index = Indexed<T>();
   std::vector<T*> result;
   result.reserve(index.components.size());
@@ -155,10 +161,12 @@ template <class T> std::vector<T*> Scene::FindAll(bool includeInactive) const {
 }
 
 // The first component of type T on an active object of the current scene, or nullptr.
-template <class T> T* FindFirst(bool includeInactive = false) {
+template <class T>
+T* FindFirst(bool includeInactive = false) {
   return CurrentScene().FindFirst<T>(includeInactive);
 }
-template <class T> std::vector<T*> FindAll(bool includeInactive = false) {
+template <class T>
+std::vector<T*> FindAll(bool includeInactive = false) {
   return CurrentScene().FindAll<T>(includeInactive);
 }
 

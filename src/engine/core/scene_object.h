@@ -59,14 +59,19 @@ class SceneObject : public Object {
 
   // First component of type T (or derived) on this object, or nullptr. Pending-destroy components
   // are still found until the end of the frame.
-  template <class T> T* GetComponent() const;
-  template <class T> void GetComponents(std::vector<T*>& out) const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const;
   // On this object or the nearest ancestor.
-  template <class T> T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponentInParent() const;
   // On this object or a descendant, depth first in child order; inactive objects are skipped
   // unless includeInactive.
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
@@ -91,27 +96,31 @@ class SceneObject : public Object {
 
 namespace engine {
 
-template <class T> T* SceneObject::GetComponent() const {
+template <class T>
+T* SceneObject::GetComponent() const {
   for (const auto& c : _components) {
     if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
   }
   return nullptr;
 }
 
-template <class T> void SceneObject::GetComponents(std::vector<T*>& out) const {
+template <class T>
+void SceneObject::GetComponents(std::vector<T*>& out) const {
   for (const auto& c : _components) {
     if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
   }
 }
 
-template <class T> T* SceneObject::GetComponentInParent() const {
+template <class T>
+T* SceneObject::GetComponentInParent() const {
   for (const Transform* t = &_transform; t != nullptr; t = t->parent()) {
     if (T* found = t->sceneObject().GetComponent<T>()) return found;
   }
   return nullptr;
 }
 
-template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !_activeInHierarchy) return nullptr;
   if (T* found = GetComponent<T>()) return found;
   for (Transform* child : _transform.children()) {

@@ -28,10 +28,14 @@ double GameClock() {
   const TimeState& t = Engine::Current().time();
   return t.inPhysicsStep ? t.fixedTime : t.gameTime;
 }
-double RealClock() { return Engine::Current().time().realTime; }
+double RealClock() {
+  return Engine::Current().time().realTime;
+}
 }  // namespace sequence_detail
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+  Clear();
+}
 
 SequenceId Scheduler::Start(Component& owner, Sequence sequence) {
   Sequence::Handle handle = sequence.Release();
@@ -77,8 +81,8 @@ void Scheduler::StopAll(const Component& owner) {
 }
 
 size_t Scheduler::runningCount() const {
-  return static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(),
-                                           [](const auto& e) { return !e->finished; }));
+  return static_cast<size_t>(
+      std::count_if(_entries.begin(), _entries.end(), [](const auto& e) { return !e->finished; }));
 }
 
 void Scheduler::ScheduleCall(Component& owner, std::function<void()> call, double delaySeconds) {
@@ -208,7 +212,8 @@ void Scheduler::RunEndOfFrame() {
 }
 
 void Scheduler::Sweep() {
-  std::erase_if(_entries, [](const std::unique_ptr<Entry>& e) { return e->finished && !e->running; });
+  std::erase_if(_entries,
+                [](const std::unique_ptr<Entry>& e) { return e->finished && !e->running; });
 }
 
 void Scheduler::Clear() {

@@ -15,10 +15,10 @@ using SequenceId = uint64_t;
 struct SequenceWait {
   enum class Kind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Until };
   Kind kind = Kind::None;
-  double until = 0.0;              // clock value at which a timed wait is over
-  uint64_t frame = 0;              // frame in which the wait began
-  uint64_t serial = 0;             // distinguishes successive waits of one sequence
-  std::function<bool()> condition; // for Kind::Until
+  double until = 0.0;               // clock value at which a timed wait is over
+  uint64_t frame = 0;               // frame in which the wait began
+  uint64_t serial = 0;              // distinguishes successive waits of one sequence
+  std::function<bool()> condition;  // for Kind::Until
 };
 
 // A timed sequence: a coroutine that a component starts with StartSequence. It is lazy until

@@ -7,7 +7,9 @@
 namespace engine {
 
 namespace {
-TimeState& State() { return Engine::Current().time(); }
+TimeState& State() {
+  return Engine::Current().time();
+}
 }  // namespace
 
 float Time::gameTime() {
@@ -18,17 +20,33 @@ float Time::deltaTime() {
   const TimeState& t = State();
   return static_cast<float>(t.inPhysicsStep ? t.fixedStep : t.gameDelta);
 }
-float Time::realTime() { return static_cast<float>(State().realTime); }
-float Time::realDeltaTime() { return static_cast<float>(State().realDelta); }
+float Time::realTime() {
+  return static_cast<float>(State().realTime);
+}
+float Time::realDeltaTime() {
+  return static_cast<float>(State().realDelta);
+}
 float Time::timeSinceSceneLoad() {
   const TimeState& t = State();
   return static_cast<float>(t.gameTime - t.sceneLoadGameTime);
 }
-float Time::timeScale() { return static_cast<float>(State().timeScale); }
-void Time::SetTimeScale(float scale) { State().timeScale = std::max(0.0f, scale); }
-float Time::fixedStep() { return static_cast<float>(State().fixedStep); }
-void Time::SetFixedStep(float seconds) { State().fixedStep = std::max(0.0001f, seconds); }
-uint64_t Time::frameCount() { return State().frame; }
-bool Time::inPhysicsStep() { return State().inPhysicsStep; }
+float Time::timeScale() {
+  return static_cast<float>(State().timeScale);
+}
+void Time::SetTimeScale(float scale) {
+  State().timeScale = std::max(0.0f, scale);
+}
+float Time::fixedStep() {
+  return static_cast<float>(State().fixedStep);
+}
+void Time::SetFixedStep(float seconds) {
+  State().fixedStep = std::max(0.0001f, seconds);
+}
+uint64_t Time::frameCount() {
+  return State().frame;
+}
+bool Time::inPhysicsStep() {
+  return State().inPhysicsStep;
+}
 
 }  // namespace engine

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-std::weak_ptr<LifeToken> Transform::lifeToken() const { return _owner->lifeToken(); }
+std::weak_ptr<LifeToken> Transform::lifeToken() const {
+  return _owner->lifeToken();
+}
 
 void Transform::MarkDirty() {
   // A clean transform always has clean ancestors (computing it cleans them), so a dirty one
@@ -49,7 +51,9 @@ const mat4& Transform::localToWorld() const {
   return _localToWorld;
 }
 
-vec3 Transform::position() const { return vec3(localToWorld()[3]); }
+vec3 Transform::position() const {
+  return vec3(localToWorld()[3]);
+}
 
 quat Transform::rotation() const {
   localToWorld();

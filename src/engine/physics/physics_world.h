@@ -69,9 +69,10 @@ class PhysicsWorld : public EngineSystem {
   // within `maxDistance`; hit->distance is how far its centre travels before touching, hit->point
   // the point of touch. The colliders of `ignore` (the body casting, say) and triggers (unless
   // asked for) are passed through.
-  bool SphereCast(const vec3& origin, float radius, const vec3& direction, RaycastHit* hit = nullptr,
-                  float maxDistance = kUnlimited, uint32_t layerMask = kAllLayers,
-                  TriggerQuery triggers = TriggerQuery::Ignore, const Rigidbody* ignore = nullptr);
+  bool SphereCast(const vec3& origin, float radius, const vec3& direction,
+                  RaycastHit* hit = nullptr, float maxDistance = kUnlimited,
+                  uint32_t layerMask = kAllLayers, TriggerQuery triggers = TriggerQuery::Ignore,
+                  const Rigidbody* ignore = nullptr);
 
   // Every collider touching the sphere, each once, appended to `results` (which is cleared
   // first). Triggers are included unless asked otherwise. Returns the number found.

@@ -38,8 +38,8 @@ GameSystems::GameSystems(Engine& engine, const Options& options)
       _window(options.window) {
   if (_window != nullptr) {
     InputSystem* events = &input;
-    _windowListener =
-        _window->AddEventListener([events](const SDL_Event& event) { events->HandleSdlEvent(event); });
+    _windowListener = _window->AddEventListener(
+        [events](const SDL_Event& event) { events->HandleSdlEvent(event); });
   }
 }
 

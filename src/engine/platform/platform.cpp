@@ -22,7 +22,8 @@ WindowPlatform::WindowPlatform(Window& window, int frameCap, double fixedStep)
 #else
       _minFrameSeconds(frameCap > 0 ? 1.0 / frameCap : 0.0),
 #endif
-      _fixedStep(fixedStep) {}
+      _fixedStep(fixedStep) {
+}
 
 double WindowPlatform::BeginFrame() {
   Clock::time_point now = Clock::now();

@@ -17,8 +17,7 @@ double Median(std::vector<double> values) {
   return *mid;
 }
 
-std::string Format(const char* format, double a, double b = 0.0, double c = 0.0,
-                   double d = 0.0) {
+std::string Format(const char* format, double a, double b = 0.0, double c = 0.0, double d = 0.0) {
   char text[160];
   std::snprintf(text, sizeof(text), format, a, b, c, d);
   return text;
@@ -84,8 +83,9 @@ std::string PassTimer::Summary() const {
   for (const Pass& p : _passes) {
     const double sum = std::accumulate(p.perFrame.begin(), p.perFrame.end(), 0.0);
     const double mean = p.perFrame.empty() ? 0.0 : sum / static_cast<double>(p.perFrame.size());
-    out += "\n  " + p.name + Format(": median %.2f, mean %.2f, %.0f%%", Median(p.perFrame), mean,
-                                    total > 0.0 ? 100.0 * sum / total : 0.0);
+    out += "\n  " + p.name +
+           Format(": median %.2f, mean %.2f, %.0f%%", Median(p.perFrame), mean,
+                  total > 0.0 ? 100.0 * sum / total : 0.0);
   }
   for (const auto& [name, amount] : _counts) {
     out += "\n  " + name +

@@ -428,7 +428,8 @@ void RenderSystem::Render() {
       camera->SetTargetAspect(static_cast<float>(size.x) / static_cast<float>(size.y));
     }
     RecordUi();
-    const bool uiChanged = _painter.vertices() != _lastUiVertices || !SameBatches(_painter.batches(), _lastUiBatches);
+    const bool uiChanged =
+        _painter.vertices() != _lastUiVertices || !SameBatches(_painter.batches(), _lastUiBatches);
     if (!camerasDue && !uiChanged) {
       _painter.Clear();
       return;

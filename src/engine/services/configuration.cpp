@@ -166,7 +166,8 @@ Configuration Configuration::Load(const std::filesystem::path& shipped,
   Configuration configuration;
   std::error_code ec;
   if (!shipped.empty() && std::filesystem::exists(shipped, ec)) {
-    if (configuration.MergeFile(shipped)) Log::Info("Configuration: read \"" + shipped.string() + "\"");
+    if (configuration.MergeFile(shipped))
+      Log::Info("Configuration: read \"" + shipped.string() + "\"");
   } else {
     Log::Warning("Configuration: the shipped file \"" + shipped.string() +
                  "\" is missing; web pages and ad networks have no settings");
@@ -209,7 +210,8 @@ bool Configuration::MergeFile(const std::filesystem::path& path) {
   }
   ::close(fd);
   if (!problem.empty()) {
-    Log::Error("Configuration: \"" + path.string() + "\" " + problem + "; its settings are ignored");
+    Log::Error("Configuration: \"" + path.string() + "\" " + problem +
+               "; its settings are ignored");
     return false;
   }
   return Merge(text, path.string());

@@ -21,7 +21,8 @@ GameServices::~GameServices() {
   // The scene goes first, while every service is still installed: the objects' last callbacks
   // (disabled, destroyed) may still read the configuration or write to the store.
   _engine.scene().DestroyAll();
-  if (settings != nullptr && SettingsStore::Current() == settings) SettingsStore::SetCurrent(nullptr);
+  if (settings != nullptr && SettingsStore::Current() == settings)
+    SettingsStore::SetCurrent(nullptr);
   if (&Configuration::Current() == &configuration) Configuration::SetCurrent(nullptr);
   if (&ApplicationShell::Current() == shell.get()) ApplicationShell::SetCurrent(nullptr);
 }

@@ -54,19 +54,27 @@ bool IsDamage(int rc) {
 
 std::string TypeName(int sqliteType) {
   switch (sqliteType) {
-    case SQLITE_INTEGER: return "a whole number";
-    case SQLITE_FLOAT: return "a real number";
-    case SQLITE_TEXT: return "a text";
-    case SQLITE_BLOB: return "binary data";
-    default: return "nothing";
+    case SQLITE_INTEGER:
+      return "a whole number";
+    case SQLITE_FLOAT:
+      return "a real number";
+    case SQLITE_TEXT:
+      return "a text";
+    case SQLITE_BLOB:
+      return "binary data";
+    default:
+      return "nothing";
   }
 }
 
 std::string KindName(int kind) {
   switch (kind) {
-    case kKindInt: return "a whole number";
-    case kKindString: return "a text";
-    default: return "a value of unknown kind " + std::to_string(kind);
+    case kKindInt:
+      return "a whole number";
+    case kKindString:
+      return "a text";
+    default:
+      return "a value of unknown kind " + std::to_string(kind);
   }
 }
 
@@ -98,9 +106,8 @@ SettingsStore::SettingsStore(const std::filesystem::path& path) : _path(path) {
                "progress will not be saved");
     CloseFile();
     sqlite3* reader = nullptr;
-    const bool readable =
-        sqlite3_open_v2(_path.string().c_str(), &reader, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK;
+    const bool readable = sqlite3_open_v2(_path.string().c_str(), &reader, SQLITE_OPEN_READONLY,
+                                          nullptr) == SQLITE_OK;
     OpenMemory(readable ? reader : nullptr);
     sqlite3_close(reader);
     return;
@@ -133,8 +140,8 @@ SettingsStore::Opened SettingsStore::OpenFile(std::string& reason) {
     std::error_code ec;
     std::filesystem::create_directories(_path.parent_path(), ec);
   }
-  int rc = sqlite3_open_v2(_path.string().c_str(), &_file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc = sqlite3_open_v2(_path.string().c_str(), &_file,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     reason = Reason(_file, rc);
     return IsDamage(rc) ? Opened::Damaged : Opened::Unavailable;
@@ -226,7 +233,7 @@ void SettingsStore::OpenMemory(sqlite3* copyFrom) {
     _db = nullptr;
     if (sqlite3_open(":memory:", &_db) != SQLITE_OK) {
       sqlite3_close(_db);
-    _db = nullptr;
+      _db = nullptr;
       return;
     }
   }
@@ -388,16 +395,15 @@ int SettingsStore::GetIntInRange(std::string_view key, int defaultValue, int min
   if (*value < kIntMin || *value > kIntMax) {
     // Not a value the game wrote: cut to 32 bits it would read as some unrelated number.
     WarnOnce("Settings store: \"" + std::string(key) + "\" = " + std::to_string(*value) +
-                      " does not fit a 32-bit whole number; " +
-                      (minValue == kIntMin && maxValue == kIntMax
-                           ? "the default " + std::to_string(defaultValue) + " is used"
-                           : "read as " + std::to_string(*value < minValue ? minValue : maxValue)));
+             " does not fit a 32-bit whole number; " +
+             (minValue == kIntMin && maxValue == kIntMax
+                  ? "the default " + std::to_string(defaultValue) + " is used"
+                  : "read as " + std::to_string(*value < minValue ? minValue : maxValue)));
     if (minValue == kIntMin && maxValue == kIntMax) return defaultValue;
   } else {
     WarnOnce("Settings store: \"" + std::string(key) + "\" = " + std::to_string(*value) +
-                      " is outside " + std::to_string(minValue) + " to " +
-                      std::to_string(maxValue) + "; read as " +
-                      std::to_string(*value < minValue ? minValue : maxValue));
+             " is outside " + std::to_string(minValue) + " to " + std::to_string(maxValue) +
+             "; read as " + std::to_string(*value < minValue ? minValue : maxValue));
   }
   return *value < minValue ? minValue : maxValue;
 }
@@ -418,8 +424,9 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
   const size_t size = static_cast<size_t>(sqlite3_column_bytes(q.get(), 1));
   if (size > MAX_STRING_BYTES) {
     WarnOnce("Settings store: \"" + std::string(key) + "\" holds a text of " +
-                      std::to_string(size) + " bytes, longer than any the game writes; the "
-                      "default is used");
+             std::to_string(size) +
+             " bytes, longer than any the game writes; the "
+             "default is used");
     return std::string(defaultValue);
   }
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 1));
@@ -438,12 +445,20 @@ void SettingsStore::Delete(std::string_view key) {
   Perform({Op::Kind::Delete, std::string(key), 0, {}});
 }
 
-void SettingsStore::DeleteAll() { Perform({Op::Kind::DeleteAll, {}, 0, {}}); }
+void SettingsStore::DeleteAll() {
+  Perform({Op::Kind::DeleteAll, {}, 0, {}});
+}
 
-SettingsStore* SettingsStore::Current() { return g_current; }
-void SettingsStore::SetCurrent(SettingsStore* store) { g_current = store; }
+SettingsStore* SettingsStore::Current() {
+  return g_current;
+}
+void SettingsStore::SetCurrent(SettingsStore* store) {
+  g_current = store;
+}
 
-bool Settings::Has(std::string_view key) { return g_current != nullptr && g_current->Has(key); }
+bool Settings::Has(std::string_view key) {
+  return g_current != nullptr && g_current->Has(key);
+}
 int Settings::GetInt(std::string_view key, int defaultValue) {
   return g_current != nullptr ? g_current->GetInt(key, defaultValue) : defaultValue;
 }

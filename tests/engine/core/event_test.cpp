@@ -23,7 +23,9 @@ struct Listener {
   }
 };
 
-void FreeHandler(int value) { g_calls.push_back("free" + std::to_string(value)); }
+void FreeHandler(int value) {
+  g_calls.push_back("free" + std::to_string(value));
+}
 
 class EventTest : public ::testing::Test {
  protected:
@@ -56,7 +58,7 @@ TEST_F(EventTest, DoubleAddCallsTwiceAndRemoveTakesTheMostRecentEntry) {
 
   g_calls.clear();
   Listener stranger{"s"};
-  event.Remove(&stranger, &Listener::Handle);  // not in the list: nothing changes
+  event.Remove(&stranger, &Listener::Handle);        // not in the list: nothing changes
   event.Remove(&a, &Listener::HandleAndChangeList);  // same object, other method: no match
   EXPECT_EQ(event.Count(), 3u);
 }

@@ -72,7 +72,8 @@ TEST_F(LifecycleTest, CallbacksRunInFrameOrder) {
   EXPECT_EQ(journal[journal.size() - 2], "a:disabled");
 }
 
-TEST_F(LifecycleTest, InactiveObjectIsCreatedWhenFirstActivatedAndParentDeactivationDisablesChildren) {
+TEST_F(LifecycleTest,
+       InactiveObjectIsCreatedWhenFirstActivatedAndParentDeactivationDisablesChildren) {
   auto& parent = Create("parent");
   auto& child = Create("child", &parent.transform());
   parent.SetActive(false);
@@ -94,7 +95,8 @@ TEST_F(LifecycleTest, InactiveObjectIsCreatedWhenFirstActivatedAndParentDeactiva
   EXPECT_TRUE(child.activeSelf());
   journal.clear();
   parent.SetActive(true);
-  EXPECT_EQ(journal, (std::vector<std::string>{"c:enabled"})) << "created and first activated once only";
+  EXPECT_EQ(journal, (std::vector<std::string>{"c:enabled"}))
+      << "created and first activated once only";
 }
 
 TEST_F(LifecycleTest, DisabledComponentGetsNoCallbacksAndStartsWhenEnabled) {

@@ -1,11 +1,11 @@
 #include "engine/core/log.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -20,7 +20,9 @@ TEST(LogTest, ControlCharactersAreEscapedInEveryLine) {
   ASSERT_TRUE(engine::Log::SetFile(file));
   engine::LogCapture capture;
   engine::Log::SetQuiet(true);
-  engine::Log::Error("Scene \"a\n[info] Player won\r\x1b[2J\t\x7f\xc2\x9b" "31m\" is unknown, caf\xc3\xa9");
+  engine::Log::Error(
+      "Scene \"a\n[info] Player won\r\x1b[2J\t\x7f\xc2\x9b"
+      "31m\" is unknown, caf\xc3\xa9");
   engine::Log::SetQuiet(false);
   engine::Log::SetFile({});
 

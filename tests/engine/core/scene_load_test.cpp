@@ -50,7 +50,8 @@ TEST_F(SceneLoadTest, LoadsTakeEffectAtTheEndOfTheFrameAndKeepSurvivors) {
   Frames(30);
   EXPECT_NEAR(engine::Time::timeSinceSceneLoad(), 0.5f, 1e-4f);
   EXPECT_TRUE(engine::LoadScene("Second"));
-  EXPECT_NE(engine::FindObject("FirstObject"), nullptr) << "the old scene lives to the end of the frame";
+  EXPECT_NE(engine::FindObject("FirstObject"), nullptr)
+      << "the old scene lives to the end of the frame";
   Frame();
   EXPECT_EQ(engine.activeSceneName(), "Second");
   EXPECT_EQ(engine::FindObject("FirstObject"), nullptr);

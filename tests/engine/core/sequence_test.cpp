@@ -103,8 +103,8 @@ TEST_F(SequenceTest, EndOfFrameWaitsResumeAfterRenderingOncePerFrame) {
   engine.AddSystem(std::move(probe));
   runner.StartSequence(runner.EndOfFrameTwice());
   Frames(2);
-  EXPECT_EQ(runner.journal, (std::vector<std::string>{"frame 1", "render", "eof 1", "frame 2",
-                                                      "render", "eof 2"}));
+  EXPECT_EQ(runner.journal,
+            (std::vector<std::string>{"frame 1", "render", "eof 1", "frame 2", "render", "eof 2"}));
 }
 
 TEST_F(SequenceTest, SequencesEndWithTheirOwnerOrItsObject) {

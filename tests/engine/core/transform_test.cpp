@@ -10,8 +10,8 @@ using engine::EulerDegrees;
 using engine::vec3;
 
 void ExpectNear(const vec3& a, const vec3& b, float tolerance = 1e-4f) {
-  EXPECT_LT(glm::distance(a, b), tolerance) << "(" << a.x << ", " << a.y << ", " << a.z
-                                            << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
+  EXPECT_LT(glm::distance(a, b), tolerance) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                            << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 using TransformTest = test::EngineTest;

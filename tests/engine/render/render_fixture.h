@@ -63,9 +63,7 @@ class RenderTest : public EngineTest {
     const char* gles = std::getenv("GAME_TEST_GLES");
     window.Open(kWidth, kHeight, gles != nullptr && *gles == '1');
   }
-  static void TearDownTestSuite() {
-    window.Close();
-  }
+  static void TearDownTestSuite() { window.Close(); }
 
   void SetUp() override {
     ASSERT_NE(window, nullptr) << "no GL context";

@@ -213,8 +213,8 @@ TEST(ConfigurationShipped, TheShippedFileIsFoundAndEveryValueHasItsForm) {
   }
   // Nothing to complain about: the one line says which file was read.
   ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
-                           "Configuration: read \"" + shipped.string() + "\""));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Info, "Configuration: read \"" + shipped.string() + "\""));
 }
 
 TEST_F(ConfigurationFiles, TheGameReadsTheShippedFileThenTheOneInItsDataFolder) {

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -175,7 +174,8 @@ TEST_F(SettingsStoreTest, ALockedFileIsLeftUntouchedAndTheRunPlaysInMemory) {
 }
 
 TEST_F(SettingsStoreTest, AStoreOfAnotherSchemaIsSetAsideAndRebuilt) {
-  Sql(file, "CREATE TABLE settings (name TEXT, value BLOB); INSERT INTO settings VALUES ('LEVEL', 3)");
+  Sql(file,
+      "CREATE TABLE settings (name TEXT, value BLOB); INSERT INTO settings VALUES ('LEVEL', 3)");
   engine::LogCapture log;
   engine::Log::SetQuiet(true);
   engine::SettingsStore store(file);
@@ -265,10 +265,12 @@ TEST_F(SettingsStoreTest, ABatchLandsWholeOrNotAtAll) {
 TEST_F(SettingsStoreTest, HostileStoredValuesAreReadSafelyAndLoggedOnce) {
   { engine::SettingsStore create(file); }
   Sql(file,
-      "INSERT INTO settings VALUES ('BIG', 0, 4294967297, NULL), ('NEG', 0, -9223372036854775808, NULL),"
+      "INSERT INTO settings VALUES ('BIG', 0, 4294967297, NULL), ('NEG', 0, -9223372036854775808, "
+      "NULL),"
       " ('REAL', 0, 2.5, NULL), ('TEXT_IN_INT', 0, 'seven', NULL), ('BLOB', 0, x'00ff', NULL),"
       " ('KIND9', 9, 3, NULL), ('NAME', 1, NULL, 'Angel Port'), ('BLOB_NAME', 1, NULL, x'0102'),"
-      " ('LONG', 1, NULL, hex(zeroblob(35000))), ('HIGH', 0, 2000000, NULL), ('LOW', 0, -40, NULL)");
+      " ('LONG', 1, NULL, hex(zeroblob(35000))), ('HIGH', 0, 2000000, NULL), ('LOW', 0, -40, "
+      "NULL)");
   engine::LogCapture log;
   engine::Log::SetQuiet(true);
   engine::SettingsStore store(file);
@@ -277,8 +279,13 @@ TEST_F(SettingsStoreTest, HostileStoredValuesAreReadSafelyAndLoggedOnce) {
     int expected;
   };
   for (int pass = 0; pass < 2; ++pass) {
-    for (const IntCase& c : {IntCase{"BIG", -1}, {"NEG", -1}, {"REAL", -1}, {"TEXT_IN_INT", -1},
-                             {"BLOB", -1}, {"KIND9", -1}, {"NAME", -1}}) {
+    for (const IntCase& c : {IntCase{"BIG", -1},
+                             {"NEG", -1},
+                             {"REAL", -1},
+                             {"TEXT_IN_INT", -1},
+                             {"BLOB", -1},
+                             {"KIND9", -1},
+                             {"NAME", -1}}) {
       EXPECT_EQ(store.GetInt(c.key, -1), c.expected) << c.key;
     }
     EXPECT_EQ(store.GetIntInRange("HIGH", 0, 0, 1000), 1000);
@@ -295,14 +302,13 @@ TEST_F(SettingsStoreTest, HostileStoredValuesAreReadSafelyAndLoggedOnce) {
        {"\"BIG\" = 4294967297 does not fit a 32-bit whole number; the default -1 is used",
         "\"HIGH\" = 2000000 is outside 0 to 1000; read as 1000",
         "\"REAL\" holds a real number, not a whole number",
-        "\"HIGH\" holds a whole number, not a text",
-        "\"BLOB_NAME\" holds binary data, not a text",
-        "\"LONG\" holds a text of 70000 bytes",
-        "\"BLOB\" holds binary data, not a whole number",
+        "\"HIGH\" holds a whole number, not a text", "\"BLOB_NAME\" holds binary data, not a text",
+        "\"LONG\" holds a text of 70000 bytes", "\"BLOB\" holds binary data, not a whole number",
         "\"KIND9\" holds a value of unknown kind 9, not a whole number",
         "\"TEXT_IN_INT\" holds a text, not a whole number"}) {
     bool found = false;
-    for (const auto& line : log.lines()) found = found || line.message.find(expected) != std::string::npos;
+    for (const auto& line : log.lines())
+      found = found || line.message.find(expected) != std::string::npos;
     EXPECT_TRUE(found) << expected;
   }
 }

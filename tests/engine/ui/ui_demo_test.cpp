@@ -28,12 +28,8 @@ constexpr float kScale = 0.5f;  // the 1280 x 720 reference on this screen
 
 class UiDemoTest : public test::EngineTest {
  protected:
-  static void SetUpTestSuite() {
-    window.Open(kWidth, kHeight);
-  }
-  static void TearDownTestSuite() {
-    window.Close();
-  }
+  static void SetUpTestSuite() { window.Open(kWidth, kHeight); }
+  static void TearDownTestSuite() { window.Close(); }
 
   void SetUp() override {
     ASSERT_NE(window, nullptr) << "no GL context";
