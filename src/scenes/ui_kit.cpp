@@ -5,16 +5,6 @@
 
 namespace ui_kit {
 
-using engine::Button;
-using engine::Image;
-using engine::RectTransform;
-using engine::Scene;
-using engine::Slider;
-using engine::Text;
-using engine::Texture;
-using engine::Toggle;
-using engine::Transform;
-
 using namespace detail;
 
 namespace detail {

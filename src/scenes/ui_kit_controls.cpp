@@ -8,16 +8,6 @@
 
 namespace ui_kit {
 
-using engine::Button;
-using engine::Image;
-using engine::RectTransform;
-using engine::Scene;
-using engine::Slider;
-using engine::Text;
-using engine::Texture;
-using engine::Toggle;
-using engine::Transform;
-
 namespace {
 
 struct KindColors {

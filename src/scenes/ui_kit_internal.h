@@ -9,6 +9,19 @@
 
 #include "scenes/ui_kit.h"
 
+// The engine types the kit's sources build with, by their short names.
+namespace ui_kit {
+using engine::Button;
+using engine::Image;
+using engine::RectTransform;
+using engine::Scene;
+using engine::Slider;
+using engine::Text;
+using engine::Texture;
+using engine::Toggle;
+using engine::Transform;
+}  // namespace ui_kit
+
 namespace ui_kit::detail {
 
 // The check box's mark: the accent square with rounded corners and a white tick, in one picture

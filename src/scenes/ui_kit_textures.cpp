@@ -12,16 +12,6 @@
 
 namespace ui_kit {
 
-using engine::Button;
-using engine::Image;
-using engine::RectTransform;
-using engine::Scene;
-using engine::Slider;
-using engine::Text;
-using engine::Texture;
-using engine::Toggle;
-using engine::Transform;
-
 namespace {
 
 // Generated pictures are drawn at this many pixels a canvas unit, so that they stay sharp on a
