@@ -68,9 +68,18 @@ void InputSystem::ReadInput() {
   s.frame = Engine::Exists() ? Engine::Current().time().frame + 1 : s.frame + 1;
   RefreshScreenSize();
   // Apply in arrival order; an event may not add more events, but take a copy to be safe.
+  // A second press of a key or mouse button already pressed in this frame (a quick double tap
+  // between two frames) waits, with every event after it, for the next frame: else both presses
+  // would read as one.
   std::vector<RawEvent> events;
   events.swap(_queue);
-  for (const RawEvent& e : events) Apply(e);
+  size_t applied = 0;
+  for (; applied < events.size(); ++applied) {
+    if (PressedAgain(events[applied])) break;
+    Apply(events[applied]);
+  }
+  _queue.insert(_queue.begin(), events.begin() + static_cast<std::ptrdiff_t>(applied),
+                events.end());
   if (_accelerometer != nullptr) {
     float data[3] = {0, 0, 0};
     if (SDL_SensorGetData(static_cast<SDL_Sensor*>(_accelerometer), data, 3) == 0) {
@@ -78,6 +87,22 @@ void InputSystem::ReadInput() {
     }
   }
   VirtualInput::UpdateBindings(Engine::Exists() ? Time::realDeltaTime() : 0.0f);
+}
+
+bool InputSystem::PressedAgain(const RawEvent& e) {
+  const detail::InputState& s = S();
+  switch (e.kind) {
+    case RawEvent::Kind::KeyDown:
+      return s.keysDown.count(e.code) != 0;
+    case RawEvent::Kind::MouseButton:
+      return e.down && e.code >= 0 && e.code < detail::InputState::kMouseButtons &&
+             s.mouseDown[static_cast<size_t>(e.code)];
+    case RawEvent::Kind::PadButton:
+      return e.down && e.code >= 0 && e.code < static_cast<int>(detail::InputState::kPadButtons) &&
+             s.padDown[static_cast<size_t>(e.code)];
+    default:
+      return false;
+  }
 }
 
 void InputSystem::Apply(const RawEvent& e) {

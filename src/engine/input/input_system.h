@@ -42,6 +42,10 @@ class InputSystem : public EngineSystem {
   // are ignored. Call it from the window's event listener.
   void HandleSdlEvent(const SDL_Event& event);
 
+  // Whether events wait for the next frame (a repeated press held back from this one): a loop
+  // that sleeps until input arrives must not sleep while this is true.
+  bool HasPendingEvents() const { return !_queue.empty(); }
+
   // Injected events, applied at the next ReadInput in the order given. Positions as in Input
   // (pixels, y up).
   void InjectKeyDown(KeyCode key);
@@ -84,6 +88,8 @@ class InputSystem : public EngineSystem {
     vec3 value{0.0f};  // position (xy), axis value (x), acceleration
   };
 
+  // Whether `event` presses a key or button a second time in the frame being read.
+  static bool PressedAgain(const RawEvent& event);
   void Apply(const RawEvent& event);
   void FingerDown(int64_t deviceFinger, vec2 position, int preferredId);
   void FingerMove(int64_t deviceFinger, vec2 position);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "input_fixture.h"
 
 namespace {
@@ -96,6 +98,54 @@ TEST_F(InputSystemTest, KeysGoDownForOneFrame) {
   Frame();
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
   EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+}
+
+// Two quick presses between two frames (a double tap on a slow menu frame) are two presses: the
+// second, and what came after it, read in the next frame.
+TEST_F(InputSystemTest, TwoPressesBetweenTwoFramesReadAsTwo) {
+  struct Case {
+    const char* name;
+    std::function<void(bool)> press;  // down (true) or up
+    std::function<bool()> pressedNow;
+  };
+  const Case cases[] = {
+      {"key",
+       [&](bool d) { d ? input.InjectKeyDown(KeyCode::Down) : input.InjectKeyUp(KeyCode::Down); },
+       [] { return Input::GetKeyDown(KeyCode::Down); }},
+      {"mouse",
+       [&](bool d) {
+         input.InjectMouseButton(0, d, {5, 5});
+       },
+       [] { return Input::GetMouseButtonDown(0); }},
+      {"pad", [&](bool d) { input.InjectGamepadButton(engine::GamepadButton::A, d); },
+       [] { return Input::GetGamepadButtonDown(engine::GamepadButton::A); }},
+  };
+  input.InjectGamepadConnected(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.press(true);
+    c.press(false);
+    c.press(true);
+    c.press(false);
+    input.InjectKeyDown(KeyCode::Escape);  // after the second press: waits with it
+    Frame();
+    EXPECT_TRUE(c.pressedNow());
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(input.HasPendingEvents());
+    Frame();
+    EXPECT_TRUE(c.pressedNow());
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_FALSE(input.HasPendingEvents());
+    input.InjectKeyUp(KeyCode::Escape);
+    Frame();
+    EXPECT_FALSE(c.pressedNow());
+  }
+  // One press and a release in one frame stays one press.
+  input.InjectKeyDown(KeyCode::Up);
+  input.InjectKeyUp(KeyCode::Up);
+  Frame();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Up));
+  EXPECT_FALSE(input.HasPendingEvents());
 }
 
 TEST_F(InputSystemTest, NothingReadsAsIdle) {
