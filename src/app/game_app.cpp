@@ -101,12 +101,15 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
       if (!renderer.frameChanged()) platform.SkipNextSwap();
       const int cap = FrameCap(engine, window.focused());
       platform.SetFrameCap(cap);
-      // A still 3D backdrop (the paused flight, the frozen world behind the policy, a window in
-      // the background) is redrawn ten times a second and the frame only when something changed.
-      // The menu's fly-by and the map's camera glide move: they are drawn at the frame cap, so
-      // that they do not step.
-      const bool still = !window.focused() || engine::Time::timeScale() == 0.0f;
-      renderer.cameraInterval = cap < 60 && still ? 0.1 : 0.0;
+      // A frozen world (the paused flight, the country behind the policy) is drawn once and
+      // kept under the UI until something in it changes; a window in the background shows its
+      // world once a second at most. The menu's fly-by and the map's camera glide move: they
+      // are drawn at the frame cap, so that they do not step. The UI is drawn only when it
+      // changed.
+      const bool background = !window.focused();
+      const bool frozen = engine::Time::timeScale() == 0.0f;
+      renderer.redrawOnChange = cap < 60 && (background || frozen);
+      renderer.cameraInterval = !renderer.redrawOnChange ? 0.0 : background ? 1.0 : 0.1;
       // F11 and Alt+Enter switch fullscreen in the window itself: the choice is kept as the
       // settings screen's would be.
       if (window.fullscreen() != fullscreenSeen) {
@@ -127,8 +130,20 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
     PauseController* pause = engine::FindFirst<PauseController>();
     if (!focused && pause != nullptr && pause->isActiveAndEnabled()) pause->Pause();
   });
+  const auto started = std::chrono::steady_clock::now();
   const int ran = engine::RunMainLoop(engine, platform, loop);
   window.RemoveFocusListener(focus);
+  {
+    // What the run cost in frames, whatever the machine's speed: a still menu should show few.
+    const auto& counts = renderer.frameCounts();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    char line[160];
+    std::snprintf(line, sizeof(line),
+                  "Frames in %.1f s: %d run, %ld drawn, %ld with the 3D scene, %ld shown", seconds,
+                  ran, counts.drawn, counts.cameraFrames, platform.swaps());
+    engine::Log::Info(line);
+  }
   if (options.logFrameTimes) {
     engine::Log::Info(frameTimes.Summary());
     engine::Log::Info(renderer.passTimer.Summary());

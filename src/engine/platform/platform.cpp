@@ -42,7 +42,10 @@ double WindowPlatform::BeginFrame() {
 }
 
 void WindowPlatform::EndFrame() {
-  if (!_skipSwap) _window.SwapBuffers();
+  if (!_skipSwap) {
+    _window.SwapBuffers();
+    ++_swaps;
+  }
   _skipSwap = false;
 }
 

@@ -51,6 +51,8 @@ class WindowPlatform : public Platform {
   void SetFrameCap(int frameCap) { _minFrameSeconds = frameCap > 0 ? 1.0 / frameCap : 0.0; }
   // The frame just run drew nothing new: the window keeps showing the last one.
   void SkipNextSwap() { _skipSwap = true; }
+  // Frames shown (buffers swapped) so far.
+  long swaps() const { return _swaps; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -58,6 +60,7 @@ class WindowPlatform : public Platform {
   double _minFrameSeconds;
   double _fixedStep;
   bool _skipSwap = false;
+  long _swaps = 0;
   std::optional<Clock::time_point> _lastStart;
 };
 

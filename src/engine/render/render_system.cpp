@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <type_traits>
 
 #include "engine/components/bloom_effect.h"
 #include "engine/components/color_correction_effect.h"
@@ -404,6 +405,7 @@ void RenderSystem::Render() {
   g_current = this;  // the Graphics helpers draw with the renderer that is drawing
   _drawCalls = 0;
   _frameChanged = false;
+  ++_frameCounts.rendered;
   const glm::ivec2 size = _drawableSize ? _drawableSize() : glm::ivec2(1280, 720);
   // A minimised window has no pixels: nothing to draw, and the last frame stays as it was.
   if (size.x <= 0 || size.y <= 0) return;
@@ -419,14 +421,23 @@ void RenderSystem::Render() {
   // With a camera interval the UI is recorded first: when neither it nor the cameras are due,
   // the frame stays as it is and nothing is drawn.
   const auto now = std::chrono::steady_clock::now();
-  const bool throttled = cameraInterval > 0.0;
-  const bool camerasDue =
-      !throttled || resized || !_backdrop ||
-      std::chrono::duration<double>(now - _lastCameraDraw).count() >= cameraInterval;
+  const bool throttled = cameraInterval > 0.0 || redrawOnChange;
+  // The backdrop is only kept up to date while throttled: a frame drawn without it makes it stale.
+  if (!throttled) _backdropCurrent = false;
+  const bool stale = resized || !_backdrop || !_backdropCurrent;
+  bool camerasDue = !throttled || stale ||
+                    std::chrono::duration<double>(now - _lastCameraDraw).count() >= cameraInterval;
   if (throttled) {
     for (Camera* camera : cameras) {
       camera->SetTargetAspect(static_cast<float>(size.x) / static_cast<float>(size.y));
     }
+  }
+  if (redrawOnChange && camerasDue) {
+    const uint64_t signature = SceneSignature(cameras);
+    camerasDue = stale || signature != _drawnSignature;
+    _drawnSignature = signature;
+  }
+  if (throttled) {
     RecordUi();
     const bool uiChanged =
         _painter.vertices() != _lastUiVertices || !SameBatches(_painter.batches(), _lastUiBatches);
@@ -438,11 +449,13 @@ void RenderSystem::Render() {
     _lastUiBatches = _painter.batches();
   }
   _frameChanged = true;
+  ++_frameCounts.drawn;
   glFrontFace(GL_CW);  // the view matrix mirrors z: counter-clockwise fronts arrive clockwise
   passTimer.BeginFrame();
 
   SetTarget(nullptr);
   if (camerasDue) {
+    ++_frameCounts.cameraFrames;
     // The first camera's picture covers the whole frame when it clears its colour: nothing to
     // clear then.
     if (cameras.empty() || cameras.front()->clearFlags == CameraClear::DepthOnly ||
@@ -456,6 +469,7 @@ void RenderSystem::Render() {
     if (throttled) {
       if (!_backdrop) _backdrop = std::make_unique<RenderTexture>(size.x, size.y, false);
       CopyColor(*_frame, *_backdrop);
+      _backdropCurrent = true;
       _lastCameraDraw = now;
     }
   } else {
@@ -474,6 +488,94 @@ void RenderSystem::Render() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     passTimer.Mark("present");
   }
+}
+
+namespace {
+
+// FNV-1a over the bytes of plain values.
+struct Hasher {
+  uint64_t value = 14695981039346656037ull;
+  void Bytes(const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    Bytes(&v, sizeof(v));
+  }
+  void Add(const std::string& text) { Bytes(text.data(), text.size()); }
+  void AddMaterial(const Material* material) {
+    Add(static_cast<const void*>(material));
+    if (material == nullptr) return;
+    for (const auto& [name, v] : material->vectors()) Add(v);
+    for (const auto& [name, t] : material->textures()) Add(static_cast<const void*>(t.get()));
+    Add(material->keywords().size());
+  }
+};
+
+}  // namespace
+
+uint64_t RenderSystem::SceneSignature(const std::vector<Camera*>& cameras) const {
+  Hasher h;
+  // Everything that moves with the game's clock (animations, trails, the sky's drift).
+  h.Add(Time::gameTime());
+  for (const Camera* camera : cameras) {
+    h.Add(static_cast<const void*>(camera));
+    h.Add(camera->viewMatrix());
+    h.Add(camera->projectionMatrix());
+    h.Add(camera->backgroundColor);
+    h.Add(camera->clearFlags);
+    h.Add(camera->cullingMask);
+    for (const auto& c : camera->sceneObject().components()) {
+      if (!c->isActiveAndEnabled()) continue;
+      h.Add(static_cast<const void*>(c.get()));
+      if (const auto* bloom = dynamic_cast<const BloomEffect*>(c.get())) {
+        h.Add(bloom->intensity);
+        h.Add(bloom->threshold);
+      } else if (const auto* correction = dynamic_cast<const ColorCorrectionEffect*>(c.get())) {
+        h.Add(correction->saturation);
+      } else if (dynamic_cast<const NoiseAndScratchesEffect*>(c.get()) != nullptr) {
+        h.Add(_frameCounts.rendered);  // film grain changes every frame
+      }
+    }
+  }
+  h.Add(RenderSettings::fog);
+  h.Add(RenderSettings::fogColor);
+  h.Add(RenderSettings::fogMode);
+  h.Add(RenderSettings::fogDensity);
+  h.Add(RenderSettings::fogStartDistance);
+  h.Add(RenderSettings::fogEndDistance);
+  h.Add(RenderSettings::ambientSkyColor);
+  h.Add(RenderSettings::ambientGroundColor);
+  h.AddMaterial(RenderSettings::skybox.get());
+  Scene& scene = Engine::Current().scene();
+  if (const Light* light = scene.FindFirst<Light>(); light != nullptr) {
+    h.Add(light->enabled());
+    h.Add(light->transform().localToWorld());
+    h.Add(light->color);
+    h.Add(light->intensity);
+  }
+  for (const Renderer* renderer : scene.FindAll<Renderer>()) {
+    h.Add(static_cast<const void*>(renderer));
+    h.Add(renderer->enabled());
+    h.Add(renderer->sceneObject().layer());
+    h.Add(renderer->sortingOrder);
+    h.Add(renderer->transform().localToWorld());
+    for (const auto& material : renderer->materials) h.AddMaterial(material.get());
+    if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(renderer)) {
+      h.Add(static_cast<const void*>(sprite->sprite.get()));
+      h.Add(sprite->color);
+      h.Add(sprite->size);
+      h.Add(sprite->flipX);
+    } else if (const auto* text = dynamic_cast<const TextMesh*>(renderer)) {
+      h.Add(text->text);
+      h.Add(text->color);
+      h.Add(text->fontSize);
+      h.Add(text->characterSize);
+    }
+  }
+  return h.value;
 }
 
 void RenderSystem::CopyColor(const RenderTexture& source, const RenderTexture& destination) {

@@ -108,8 +108,20 @@ class RenderSystem : public EngineSystem {
   // kept under the UI, and a frame whose UI is as it was is not drawn at all (frameChanged()
   // says so): menus and the map cost next to nothing while nothing moves.
   double cameraInterval = 0.0;
+  // The cameras are redrawn only when what they show has changed: the cameras, their effects, the
+  // light, fog and sky, the renderers with their places and materials, game time. A frozen world
+  // (paused, behind the policy) then costs one 3D picture instead of one every interval.
+  bool redrawOnChange = false;
   // Whether the last Render() drew anything new.
   bool frameChanged() const { return _frameChanged; }
+  // Frames asked for, frames drawn (UI at least) and frames that drew the cameras, since the
+  // renderer was made: what a still screen costs, whatever the machine's speed.
+  struct FrameCounts {
+    long rendered = 0;
+    long drawn = 0;
+    long cameraFrames = 0;
+  };
+  const FrameCounts& frameCounts() const { return _frameCounts; }
 
   // For screen effects and the Graphics helpers: a scratch image of this size, returned with
   // ReleaseTemporary (or at the end of the frame).
@@ -134,6 +146,8 @@ class RenderSystem : public EngineSystem {
   void RunEffects(Camera& camera, RenderTexture& picture);
   void DrawItems(std::vector<DrawItem>& items, const FrameUniforms& frame);
   void DrawSky(Material& sky, const FrameUniforms& frame);
+  // A hash of everything the cameras' pictures depend on (see redrawOnChange).
+  uint64_t SceneSignature(const std::vector<Camera*>& cameras) const;
   void RecordUi();
   void DrawUi();
   void DrawFps();
@@ -157,9 +171,12 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<RenderTexture> _frame;
   std::unique_ptr<RenderTexture> _backdrop;  // the cameras' last picture, with a camera interval
   std::chrono::steady_clock::time_point _lastCameraDraw;
+  bool _backdropCurrent = false;
+  uint64_t _drawnSignature = 0;  // SceneSignature() of the backdrop, with redrawOnChange
   std::vector<UiVertex> _lastUiVertices;
   std::vector<UiPainter::Batch> _lastUiBatches;
   bool _frameChanged = false;
+  FrameCounts _frameCounts;
   RenderTexture* _target = nullptr;
   std::vector<Temporary> _temporaries;
   std::shared_ptr<Mesh> _skyCube;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <glm/gtx/string_cast.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/renderers.h"
 #include "engine/render/sky.h"
@@ -327,6 +332,74 @@ TEST_F(RendererTest, FadeToSkyDissolvesFarObjectsIntoTheSky) {
       << "the far box is the sky behind it: " << glm::to_string(fogged) << " vs "
       << glm::to_string(shot.At(farPixel.x, farPixel.y));
   EXPECT_TRUE(Near(skyTop, shot.At(kWidth / 2, 3), 0.01f)) << "the sky itself is unchanged";
+}
+
+// A frozen world is drawn once and then kept: frames with nothing new draw nothing, and each
+// kind of change (an object moved, hidden or recoloured, the camera or the fog changed, the
+// game's clock running again) brings exactly one new picture, which shows it. The UI changing
+// alone redraws the frame over the kept picture, without the cameras.
+TEST_F(RendererTest, FrozenWorldIsRedrawnOnlyWhenItChanges) {
+  engine::Camera& camera = MakeCamera({0, 0, -10}, {0, 0, 0, 1});
+  engine::SceneObject& box = Box("Box", {0, 0, 0}, {1, 0, 0, 1}, 2.0f);
+  renderer->redrawOnChange = true;
+  engine::Time::SetTimeScale(0.0f);
+  Frames(2);
+  const auto& counts = renderer->frameCounts();
+  const long firstPictures = counts.cameraFrames;
+  EXPECT_EQ(firstPictures, 1);
+  Frames(20);
+  EXPECT_EQ(counts.cameraFrames, firstPictures);
+  EXPECT_EQ(counts.drawn, firstPictures) << "no UI and no change: nothing drawn";
+  EXPECT_FALSE(renderer->frameChanged());
+  EXPECT_TRUE(Near(Shot().At(kWidth / 2, kHeight / 2), {1, 0, 0})) << "the kept picture";
+
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"moved",
+       [&] {
+         box.transform().SetPosition({20, 0, 0});
+       }},
+      {"moved back",
+       [&] {
+         box.transform().SetPosition({0, 0, 0});
+       }},
+      {"recoloured",
+       [&] {
+         box.GetComponent<engine::MeshRenderer>()->sharedMaterial()->SetColor({0, 1, 0, 1});
+       }},
+      {"camera turned", [&] { camera.fieldOfView = 30.0f; }},
+      {"fog", [&] { engine::RenderSettings::fog = true; }},
+      {"hidden", [&] { box.SetActive(false); }},
+      {"shown", [&] { box.SetActive(true); }},
+      {"clock running", [&] { engine::Time::SetTimeScale(1.0f); }},
+  };
+  long pictures = counts.cameraFrames;
+  for (const auto& [what, change] : changes) {
+    change();
+    Frames(1);
+    if (std::string(what) == "clock running") engine::Time::SetTimeScale(0.0f);
+    Frames(5);
+    EXPECT_EQ(counts.cameraFrames, pictures + 1) << what;
+    pictures = counts.cameraFrames;
+  }
+  engine::RenderSettings::fog = false;
+  Frames(1);
+  pictures = counts.cameraFrames;
+  EXPECT_TRUE(Near(Shot().At(kWidth / 2, kHeight / 2), {0, 1, 0})) << "the recoloured box";
+
+  bool wide = false;
+  const int drawer = engine::UiPainter::AddDrawer([&](engine::UiPainter& ui) {
+    ui.FillRect({0, 0, wide ? 40.0f : 20.0f, 30}, {0, 0, 1, 1});
+  });
+  Frames(3);
+  const long drawn = counts.drawn;
+  wide = true;
+  const test::Picture shot = Shot(3);
+  engine::UiPainter::RemoveDrawer(drawer);
+  EXPECT_EQ(counts.drawn, drawn + 1) << "the UI changed once";
+  EXPECT_EQ(counts.cameraFrames, pictures) << "the world did not";
+  EXPECT_TRUE(Near(shot.At(30, 5), {0, 0, 1}));
+  EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2), {0, 1, 0}));
+  engine::Time::SetTimeScale(1.0f);
 }
 
 // The UI is drawn over the cameras in screen pixels from the top-left corner, clipped to its
