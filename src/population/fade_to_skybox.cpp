@@ -39,43 +39,54 @@ std::array<vec3, 4> FadeToSkybox::FrustumCornerRays(const engine::Camera& camera
           glm::normalize(topRight) * s, glm::normalize(topLeft) * s};
 }
 
-bool FadeToSkybox::PrepareMaterial() {
+bool FadeToSkybox::Describe(engine::SkyFog& fog) {
   if (!CheckSkybox()) return false;
   _startDistance = std::max(_startDistance, 0.0f);
-  Setup();
-  if (!_fogMaterial) return false;
-  engine::Material& m = *_fogMaterial;
-  m.SetFloat("_DistanceOffset", _startDistance);
+  fog.enabled = true;
+  fog.distanceOffset = _startDistance;
 
   using engine::RenderSettings;
+  using Falloff = engine::SkyFog::Falloff;
   switch (RenderSettings::fogMode) {
     case engine::FogMode::Linear: {
       const float d = std::max(RenderSettings::fogEndDistance - RenderSettings::fogStartDistance,
                                MIN_LINEAR_SPAN);
-      m.SetFloat("_LinearGrad", -1.0f / d);
-      m.SetFloat("_LinearOffs", RenderSettings::fogEndDistance / d);
-      m.DisableKeyword("FOG_EXP");
-      m.DisableKeyword("FOG_EXP2");
+      fog.falloff = Falloff::Linear;
+      fog.linearGrad = -1.0f / d;
+      fog.linearOffset = RenderSettings::fogEndDistance / d;
       break;
     }
     case engine::FogMode::Exponential:
-      m.SetFloat("_Density", RenderSettings::fogDensity * 1.442695f);  // log2(e)
-      m.EnableKeyword("FOG_EXP");
-      m.DisableKeyword("FOG_EXP2");
+      fog.falloff = Falloff::Exponential;
+      fog.density = RenderSettings::fogDensity * 1.442695f;  // log2(e)
       break;
     default:
-      m.SetFloat("_Density", RenderSettings::fogDensity * 1.2011224f);  // sqrt(log2(e))
-      m.DisableKeyword("FOG_EXP");
-      m.EnableKeyword("FOG_EXP2");
+      fog.falloff = Falloff::ExponentialSquared;
+      fog.density = RenderSettings::fogDensity * 1.2011224f;  // sqrt(log2(e))
       break;
   }
-  m.SetKeyword("RADIAL_DIST", _useRadialDistance);
+  fog.radial = _useRadialDistance;
 
   const engine::Material& sky = *RenderSettings::skybox;
-  m.SetTexture("_SkyCubemap", sky.GetTexture("_Tex"));
-  m.SetColor("_SkyTint", sky.GetColor("_Tint"));
-  m.SetFloat("_SkyExposure", sky.GetFloat("_Exposure"));
-  m.SetFloat("_SkyRotation", sky.GetFloat("_Rotation"));
+  fog.sky = sky.GetTexture("_Tex");
+  fog.skyTint = sky.GetColor("_Tint");
+  fog.skyExposure = sky.GetFloat("_Exposure");
+  fog.skyRotation = sky.GetFloat("_Rotation");
+  return true;
+}
+
+bool FadeToSkybox::PrepareMaterial() {
+  engine::SkyFog fog;
+  if (!Describe(fog)) return false;
+  Setup();
+  if (!_fogMaterial) return false;
+  engine::SetSkyFogParameters(*_fogMaterial, fog);
+  return true;
+}
+
+bool FadeToSkybox::DescribeSkyFog(engine::Camera& camera, engine::SkyFog& fog) {
+  // With no sky the fog stays disabled: nothing to fade into, the picture passes through.
+  if (Describe(fog)) fog.rays = FrustumCornerRays(camera);
   return true;
 }
 

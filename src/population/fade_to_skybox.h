@@ -11,7 +11,9 @@
 
 // Distance fog that fades into the sky instead of a flat colour: a screen effect on a camera
 // that blends each pixel towards the sky cube map seen in the same direction, by the scene's
-// fog mode and settings. With no cube-map sky it passes the picture through unchanged.
+// fog mode and settings. With no cube-map sky it passes the picture through unchanged. The
+// renderer applies it inside its last full-screen pass (DescribeSkyFog); OnRenderImage draws it
+// as a pass of its own, with the same shader code, for a chain that asks for one.
 class FadeToSkybox : public engine::Component, public engine::PostProcess {
  public:
   // The fog shader; the engine's "Hidden/FadeToSkybox" when none is given.
@@ -32,6 +34,9 @@ class FadeToSkybox : public engine::Component, public engine::PostProcess {
   // order bottom-left, bottom-right, top-right, top-left.
   static std::array<engine::vec3, 4> FrustumCornerRays(const engine::Camera& camera);
 
+  // The fog of the scene's fog settings and sky (all but the camera's rays); false when there is
+  // no cube-map sky (nothing to fade into). Also raises a negative start distance to 0.
+  bool Describe(engine::SkyFog& fog);
   // Sets the fog material's parameters from the scene's fog and sky; false when there is no
   // cube-map sky (nothing to fade into).
   bool PrepareMaterial();
@@ -40,6 +45,7 @@ class FadeToSkybox : public engine::Component, public engine::PostProcess {
 
   void OnRenderImage(engine::Camera& camera, engine::RenderTexture& source,
                      engine::RenderTexture& destination) override;
+  bool DescribeSkyFog(engine::Camera& camera, engine::SkyFog& fog) override;
 
   // Linear fog's smallest span between its start and end, so that equal distances do not
   // divide by zero.

@@ -3,6 +3,8 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/string_cast.hpp>
 
+#include "engine/components/bloom_effect.h"
+#include "engine/components/color_correction_effect.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/sky.h"
@@ -31,6 +33,20 @@ class FadeToSkyboxRenderTest : public test::RenderTest {
     return box;
   }
 
+  // A camera at the origin looking along +z into a cube-map sky, with the scene's fog of `mode`.
+  Camera& FoggedCamera(FogMode mode, float density) {
+    GradientSky sky;
+    sky.cloudCover = 0.0f;
+    sky.faceSize = 32;
+    RenderSettings::skybox = sky.CreateMaterial();
+    RenderSettings::fogMode = mode;
+    RenderSettings::fogDensity = density;
+    Camera& camera = MakeCamera({0, 0, 0});
+    camera.clearFlags = CameraClear::Skybox;
+    camera.farClipPlane = 500.0f;
+    return camera;
+  }
+
   glm::ivec2 Pixel(const Camera& camera, const vec3& world) const {
     const vec3 p = camera.WorldToScreenPoint(world, {kWidth, kHeight});
     return {static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y)};
@@ -38,15 +54,7 @@ class FadeToSkyboxRenderTest : public test::RenderTest {
 };
 
 TEST_F(FadeToSkyboxRenderTest, FarScenerySinksIntoTheSkyBehindIt) {
-  GradientSky sky;
-  sky.cloudCover = 0.0f;
-  sky.faceSize = 32;
-  RenderSettings::skybox = sky.CreateMaterial();
-  RenderSettings::fogMode = FogMode::ExponentialSquared;
-  RenderSettings::fogDensity = 0.02f;
-  Camera& camera = MakeCamera({0, 0, 0});
-  camera.clearFlags = CameraClear::Skybox;
-  camera.farClipPlane = 500.0f;
+  Camera& camera = FoggedCamera(FogMode::ExponentialSquared, 0.02f);
   camera.sceneObject().AddComponent<FadeToSkybox>().SetUseRadialDistance(true);
   Box("Near", {-2, 0, 8}, 1.0f);
   SceneObject& far = Box("Far", {60, 30, 300}, 40.0f);
@@ -61,6 +69,61 @@ TEST_F(FadeToSkyboxRenderTest, FarScenerySinksIntoTheSkyBehindIt) {
   EXPECT_TRUE(Near(fogged, shot.At(farPixel.x, farPixel.y), 0.03f))
       << glm::to_string(fogged) << " vs the sky "
       << glm::to_string(shot.At(farPixel.x, farPixel.y));
+}
+
+// The fog drawn as a pass of its own, as a chain without the merged pass would: the reference
+// the merged fog must match.
+class SeparateFogPass : public Component, public PostProcess {
+ public:
+  FadeToSkybox* fog = nullptr;
+  void OnRenderImage(Camera& camera, RenderTexture& source, RenderTexture& destination) override {
+    fog->OnRenderImage(camera, source, destination);
+  }
+};
+
+// The renderer applies the fog inside its composite pass, bloom's glow taken from the fogged
+// picture: the same picture as the fog's own pass followed by bloom and colour correction, with
+// one full-screen pass fewer.
+TEST_F(FadeToSkyboxRenderTest, MergedFogMatchesItsOwnPassUnderBloomAndCorrection) {
+  Camera& camera = FoggedCamera(FogMode::Exponential, 0.01f);
+  SceneObject& eye = camera.sceneObject();
+  FadeToSkybox& merged = eye.AddComponent<FadeToSkybox>();
+  merged.SetStartDistance(5.0f);
+  SeparateFogPass& separate = eye.AddComponent<SeparateFogPass>();
+  separate.fog = &merged;
+  BloomEffect& bloom = eye.AddComponent<BloomEffect>();
+  bloom.intensity = 1.5f;
+  bloom.threshold = 0.3f;
+  eye.AddComponent<ColorCorrectionEffect>().saturation = 0.6f;
+  // Bright boxes near and far: the far ones sink into the sky, and their glow with them.
+  Box("Near", {-2, -1, 8}, 1.5f);
+  Box("Mid", {8, 3, 60}, 12.0f);
+  Box("Far", {-40, 10, 250}, 50.0f);
+
+  separate.SetEnabled(false);
+  const test::Picture mergedShot = Shot();
+  const int mergedDraws = renderer->drawCallsLastFrame();
+  merged.SetEnabled(false);
+  separate.SetEnabled(true);
+  const test::Picture separateShot = Shot();
+  EXPECT_EQ(mergedDraws, renderer->drawCallsLastFrame() - 1);
+
+  ASSERT_EQ(mergedShot.rgba.size(), separateShot.rgba.size());
+  int off = 0, worst = 0;
+  for (size_t i = 0; i < mergedShot.rgba.size(); ++i) {
+    const int d = std::abs(static_cast<int>(mergedShot.rgba[i]) - separateShot.rgba[i]);
+    worst = std::max(worst, d);
+    if (d > 1) ++off;
+  }
+  // The separate pass rounds the fogged picture to 8 bits on the way: one step either way.
+  // Where the glow's taps straddle a box's edge it may differ a little more, in a few pixels.
+  EXPECT_LE(worst, 4);
+  EXPECT_LT(off, static_cast<int>(mergedShot.rgba.size()) / 200);
+  // And there is fog to compare: without it the far box is another colour.
+  const glm::ivec2 far = Pixel(camera, {-40, 10, 250});
+  merged.SetEnabled(false);
+  separate.SetEnabled(false);
+  EXPECT_GT(glm::distance(mergedShot.At(far.x, far.y), Shot().At(far.x, far.y)), 0.05f);
 }
 
 TEST_F(FadeToSkyboxRenderTest, WithoutACubeMapSkyThePicturePassesThrough) {

@@ -701,8 +701,9 @@ void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
     if (source != &picture) ReleaseTemporary(*source);
     source = &destination;
   };
-  // Bloom's glow and the colour correction are not drawn as passes of their own: they wait and
-  // are applied together in the next full-screen pass, usually the final one into the frame.
+  // The fade-to-sky fog, bloom's glow and the colour correction are not drawn as passes of their
+  // own: they wait and are applied together in the next full-screen pass, usually the final one
+  // into the frame.
   PendingComposite pending;
   const auto flush = [&] {
     if (pending.empty()) return;
@@ -714,6 +715,13 @@ void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
     if (!c->isActiveAndEnabled()) continue;
     Component* component = c.get();
     if (auto* effect = dynamic_cast<PostProcess*>(component)) {
+      SkyFog fog;
+      if (effect->DescribeSkyFog(camera, fog)) {
+        if (!fog.enabled) continue;
+        if (!pending.empty()) flush();  // the fog is applied to the picture as it stands
+        pending.fog = fog;
+        continue;
+      }
       flush();
       RenderTexture& destination = next();
       SetTarget(&destination);
@@ -722,8 +730,10 @@ void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
       passTimer.Mark("post-process");
     } else if (auto* bloom = dynamic_cast<BloomEffect*>(component)) {
       if (bloom->intensity <= 0.0f) continue;
-      if (!pending.empty()) flush();  // the glow is taken from the picture as it stands
-      pending.glow = &BloomGlow(*bloom, *source);
+      // The glow is taken from the picture as it stands; a fog still pending is applied on the
+      // way into the glow.
+      if (pending.glow != nullptr || pending.saturation) flush();
+      pending.glow = &BloomGlow(*bloom, *source, pending.fog ? &*pending.fog : nullptr);
       pending.intensity = bloom->intensity;
       passTimer.Mark("bloom");
     } else if (auto* correction = dynamic_cast<ColorCorrectionEffect*>(component)) {
@@ -754,16 +764,21 @@ void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
   SetGlobalTexture("_CameraDepthTexture", nullptr);
 }
 
-RenderTexture& RenderSystem::BloomGlow(const BloomEffect& bloom, RenderTexture& source) {
+RenderTexture& RenderSystem::BloomGlow(const BloomEffect& bloom, RenderTexture& source,
+                                       const SkyFog* fog) {
   // Straight to a quarter of the size: four bilinear taps two source pixels apart average a
   // four-by-four block, the same filter as halving twice, at a fraction of the pixel work.
   const int qw = std::max(source.width() / 4, 1), qh = std::max(source.height() / 4, 1);
   RenderTexture& quarterA = GetTemporary(qw, qh);
   RenderTexture& quarterB = GetTemporary(qw, qh);
-  _bloomPrefilter->SetFloat("_Threshold", bloom.threshold);
-  _bloomPrefilter->SetVector("_TexelSize", {2.0f / static_cast<float>(source.width()),
-                                            2.0f / static_cast<float>(source.height()), 0, 0});
-  Graphics::Blit(source, quarterA, *_bloomPrefilter);
+  Material& prefilter = *_bloomPrefilter;
+  prefilter.SetFloat("_Threshold", bloom.threshold);
+  prefilter.SetVector("_TexelSize", {2.0f / static_cast<float>(source.width()),
+                                     2.0f / static_cast<float>(source.height()), 0, 0});
+  prefilter.SetKeyword("SKY_FOG", fog != nullptr);
+  if (fog != nullptr) SetSkyFogParameters(prefilter, *fog);
+  BlitWithRays(source, quarterA, prefilter, fog != nullptr ? fog->rays : std::array<vec3, 4>{});
+  prefilter.SetTexture("_SkyCubemap", nullptr);
   // One horizontal and one vertical pass with the taps spread by the square root of two blur
   // as wide as two rounds at one texel (the widths of Gaussians add as squares), with two passes
   // fewer, each of which costs a round trip through the rasteriser's threads.
@@ -779,17 +794,44 @@ RenderTexture& RenderSystem::BloomGlow(const BloomEffect& bloom, RenderTexture& 
 void RenderSystem::Composite(PendingComposite& pending, RenderTexture& source,
                              RenderTexture& destination) {
   Material& m = *_composite;
+  m.SetKeyword("SKY_FOG", pending.fog.has_value());
   m.SetKeyword("BLOOM", pending.glow != nullptr);
   m.SetKeyword("SATURATE", pending.saturation.has_value());
+  if (pending.fog) SetSkyFogParameters(m, *pending.fog);
   if (pending.glow != nullptr) {
     m.SetFloat("_Intensity", pending.intensity);
     m.SetTexture("_BloomTex", pending.glow->colorTexture());
   }
   if (pending.saturation) m.SetFloat("_Saturation", *pending.saturation);
-  Graphics::Blit(source, destination, m);
+  BlitWithRays(source, destination, m, pending.fog ? pending.fog->rays : std::array<vec3, 4>{});
   m.SetTexture("_BloomTex", nullptr);
+  m.SetTexture("_SkyCubemap", nullptr);
   if (pending.glow != nullptr) ReleaseTemporary(*pending.glow);
   pending = {};
+}
+
+void RenderSystem::BlitWithRays(RenderTexture& source, RenderTexture& destination,
+                                Material& material, const std::array<vec3, 4>& rays) {
+  const std::shared_ptr<Texture> previous = material.GetTexture("_MainTex");
+  material.SetTexture("_MainTex", source.colorTexture());
+  SetTarget(&destination);
+  DrawScreenQuad(material, {vec3(0, 0, 0.1f), vec3(1, 0, 0.1f), vec3(1, 1, 0.1f), vec3(0, 1, 0.1f)},
+                 {vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 1)}, rays, kScreenOrtho);
+  material.SetTexture("_MainTex", previous);
+}
+
+void SetSkyFogParameters(Material& material, const SkyFog& fog) {
+  material.SetFloat("_DistanceOffset", fog.distanceOffset);
+  material.SetFloat("_LinearGrad", fog.linearGrad);
+  material.SetFloat("_LinearOffs", fog.linearOffset);
+  material.SetFloat("_Density", fog.density);
+  material.SetKeyword("FOG_EXP", fog.falloff == SkyFog::Falloff::Exponential);
+  material.SetKeyword("FOG_EXP2", fog.falloff == SkyFog::Falloff::ExponentialSquared);
+  material.SetKeyword("RADIAL_DIST", fog.radial);
+  material.SetTexture("_SkyCubemap", fog.sky);
+  material.SetColor("_SkyTint", fog.skyTint);
+  material.SetFloat("_SkyExposure", fog.skyExposure);
+  material.SetFloat("_SkyRotation", fog.skyRotation);
 }
 
 void RenderSystem::RecordUi() {
@@ -890,14 +932,7 @@ void Blit(RenderTexture& source, RenderTexture& destination) {
 void Blit(RenderTexture& source, RenderTexture& destination, Material& material, int /*pass*/) {
   RenderSystem* rs = RenderSystem::Current();
   if (rs == nullptr) return;
-  const std::shared_ptr<Texture> previous = material.GetTexture("_MainTex");
-  material.SetTexture("_MainTex", source.colorTexture());
-  rs->SetTarget(&destination);
-  rs->DrawScreenQuad(material,
-                     {vec3(0, 0, 0.1f), vec3(1, 0, 0.1f), vec3(1, 1, 0.1f), vec3(0, 1, 0.1f)},
-                     {vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 1)},
-                     {vec3(0.0f), vec3(0.0f), vec3(0.0f), vec3(0.0f)}, kScreenOrtho);
-  material.SetTexture("_MainTex", previous);
+  rs->BlitWithRays(source, destination, material, {});
 }
 
 void SetRenderTarget(RenderTexture& target) {

@@ -134,6 +134,10 @@ class RenderSystem : public EngineSystem {
   void DrawScreenQuad(Material& material, const std::array<vec3, 4>& positions,
                       const std::array<vec2, 4>& uv0, const std::array<vec3, 4>& uv1,
                       const mat4& projection);
+  // Draws `source` through `material` over all of `destination`, with `rays` (bottom-left,
+  // bottom-right, top-right, top-left) as the corners' second texture coordinates.
+  void BlitWithRays(RenderTexture& source, RenderTexture& destination, Material& material,
+                    const std::array<vec3, 4>& rays);
 
  private:
   struct Temporary {
@@ -157,13 +161,16 @@ class RenderSystem : public EngineSystem {
   void ApplyState(const ShaderDesc& desc);
   // The colour steps of the camera's effects that wait to be applied in one pass.
   struct PendingComposite {
+    std::optional<SkyFog> fog;      // applied first, to the picture as it stands
     RenderTexture* glow = nullptr;  // bloom's blurred glow, a temporary
     float intensity = 0.0f;
     std::optional<float> saturation;
-    bool empty() const { return glow == nullptr && !saturation; }
+    bool empty() const { return !fog && glow == nullptr && !saturation; }
   };
-  // Blurs the bright parts of `source` into a quarter-size temporary (released by the caller).
-  RenderTexture& BloomGlow(const class BloomEffect& bloom, RenderTexture& source);
+  // Blurs the bright parts of `source` (fogged by `fog` first, when given) into a quarter-size
+  // temporary (released by the caller).
+  RenderTexture& BloomGlow(const class BloomEffect& bloom, RenderTexture& source,
+                           const SkyFog* fog);
   void Composite(PendingComposite& pending, RenderTexture& source, RenderTexture& destination);
 
   std::function<glm::ivec2()> _drawableSize;
@@ -215,6 +222,11 @@ struct ScreenVertex {
 };
 void DrawScreenQuad(Material& material, const std::array<ScreenVertex, 4>& corners, int pass = 0);
 }  // namespace Graphics
+
+// Writes `fog` onto a material of a shader that applies the fade-to-sky fog (its "_Sky...",
+// "_DistanceOffset", "_LinearGrad", "_LinearOffs" and "_Density" values and the FOG_EXP,
+// FOG_EXP2 and RADIAL_DIST variants).
+void SetSkyFogParameters(Material& material, const SkyFog& fog);
 
 // Values every shader sees unless its material sets its own: the camera's depth during screen
 // effects, and whatever the game sets here.

@@ -153,16 +153,31 @@ void main() { o_color = texture(_MainTex, v_uv); }
 
 const char* kBloomPrefilter = R"(
 in vec2 v_uv;
+in vec3 v_ray;
 uniform sampler2D _MainTex;
 uniform float _Threshold;
 uniform vec2 _TexelSize;
 out vec4 o_color;
+vec3 Tap(vec2 offset, vec3 sky) {
+  vec2 uv = v_uv + _TexelSize * offset;
+  vec3 c = texture(_MainTex, uv).rgb;
+#ifdef SKY_FOG
+  // The fog is still to come in the composite: the glow is taken from the fogged picture, each
+  // tap at its own depth.
+  c = mix(sky, c, SkyFogClarity(texture(_CameraDepthTexture, uv).r, v_ray));
+#endif
+  return c;
+}
 void main() {
-  // Four taps: the half-size target gets an averaged, less flickery source.
-  vec3 c = texture(_MainTex, v_uv + _TexelSize * vec2(-0.5, -0.5)).rgb
-         + texture(_MainTex, v_uv + _TexelSize * vec2(0.5, -0.5)).rgb
-         + texture(_MainTex, v_uv + _TexelSize * vec2(-0.5, 0.5)).rgb
-         + texture(_MainTex, v_uv + _TexelSize * vec2(0.5, 0.5)).rgb;
+#ifdef SKY_FOG
+  // The ray moves by a pixel at most between the taps: one sky sample serves them all.
+  vec3 sky = SkyFogColor(v_ray);
+#else
+  vec3 sky = vec3(0.0);
+#endif
+  // Four taps: the target gets an averaged, less flickery source.
+  vec3 c = Tap(vec2(-0.5, -0.5), sky) + Tap(vec2(0.5, -0.5), sky) + Tap(vec2(-0.5, 0.5), sky) +
+           Tap(vec2(0.5, 0.5), sky);
   c *= 0.25;
   float bright = max(c.r, max(c.g, c.b));
   // A soft knee half a tenth wide, so that pixels near the threshold fade in.
@@ -228,10 +243,11 @@ void main() {
 }
 )";
 
-// Bloom's glow and the colour correction in one full-screen pass (each when its keyword is on),
-// in that order, as their separate passes would apply them.
+// The fade-to-sky fog, bloom's glow and the colour correction in one full-screen pass (each when
+// its keyword is on), in that order, as their separate passes would apply them.
 const char* kCompositeFragment = R"(
 in vec2 v_uv;
+in vec3 v_ray;
 uniform sampler2D _MainTex;
 uniform sampler2D _BloomTex;
 uniform float _Intensity;
@@ -240,6 +256,9 @@ out vec4 o_color;
 void main() {
   vec4 c = texture(_MainTex, v_uv);
   vec3 rgb = c.rgb;
+#ifdef SKY_FOG
+  rgb = ApplySkyFog(rgb, v_uv, v_ray);
+#endif
 #ifdef BLOOM
   rgb = AddGlow(rgb, texture(_BloomTex, v_uv).rgb * _Intensity);
 #endif
@@ -279,12 +298,11 @@ void main() {
 }
 )";
 
-// Distance fog that fades into the sky seen in the same direction (a camera post-process). The
-// per-vertex rays (texture coordinates 1) run from the camera to the far-plane corners.
-const char* kFadeToSkyboxFragment = R"(
-in vec2 v_uv;
-in vec3 v_ray;
-uniform sampler2D _MainTex;
+// Distance fog that fades into the sky seen in the same direction, from the camera's depth and
+// the per-vertex rays (texture coordinates 1) that run from the camera to the far-plane corners.
+// Shared by the fog's own pass, the merged composite and bloom's prefilter, so that all three
+// see the same fogged picture. Needs kSkySample before it.
+const char* kSkyFogFunctions = R"(
 uniform sampler2D _CameraDepthTexture;
 uniform vec4 _ProjectionParams;
 uniform samplerCube _SkyCubemap;
@@ -295,14 +313,13 @@ uniform float _DistanceOffset;
 uniform float _LinearGrad;
 uniform float _LinearOffs;
 uniform float _Density;
-out vec4 o_color;
-void main() {
-  vec4 source = texture(_MainTex, v_uv);
+// How much of the scenery shows at this depth sample: 1 clear, 0 all sky.
+float SkyFogClarity(float depth, vec3 ray) {
   float n = _ProjectionParams.y, f = _ProjectionParams.z;
-  float z = texture(_CameraDepthTexture, v_uv).r * 2.0 - 1.0;
+  float z = depth * 2.0 - 1.0;
   float eyeDepth = 2.0 * n * f / (f + n - z * (f - n));
 #ifdef RADIAL_DIST
-  float dist = length(v_ray * (eyeDepth / f));
+  float dist = length(ray * (eyeDepth / f));
 #else
   float dist = eyeDepth;
 #endif
@@ -315,9 +332,26 @@ void main() {
 #else
   float fog = dist * _LinearGrad + _LinearOffs;
 #endif
-  fog = clamp(fog, 0.0, 1.0);
-  vec3 sky = SampleSky(_SkyCubemap, v_ray, _SkyTint, _SkyExposure, _SkyRotation);
-  o_color = vec4(mix(sky, source.rgb, fog), source.a);
+  return clamp(fog, 0.0, 1.0);
+}
+vec3 SkyFogColor(vec3 ray) {
+  return SampleSky(_SkyCubemap, ray, _SkyTint, _SkyExposure, _SkyRotation);
+}
+vec3 ApplySkyFog(vec3 color, vec2 uv, vec3 ray) {
+  float clarity = SkyFogClarity(texture(_CameraDepthTexture, uv).r, ray);
+  return mix(SkyFogColor(ray), color, clarity);
+}
+)";
+
+// The fade-to-sky fog as a camera post-process of its own.
+const char* kFadeToSkyboxFragment = R"(
+in vec2 v_uv;
+in vec3 v_ray;
+uniform sampler2D _MainTex;
+out vec4 o_color;
+void main() {
+  vec4 source = texture(_MainTex, v_uv);
+  o_color = vec4(ApplySkyFog(source.rgb, v_uv, v_ray), source.a);
 }
 )";
 
@@ -411,26 +445,37 @@ void RegisterBuiltInShaders() {
     d.queue = 1000;
     Shader::Register(d);
   }
+  // The fade-to-sky fog's parameters: its own pass's, and the merged composite's and bloom
+  // prefilter's when the fog is applied there.
+  const std::vector<ShaderProperty> skyFog = {Prop("_SkyCubemap", Type::Cubemap),
+                                              Prop("_SkyTint", Type::Color, vec4(0.5f)),
+                                              Prop("_SkyExposure", Type::Float, vec4(1, 0, 0, 0)),
+                                              Prop("_SkyRotation", Type::Float),
+                                              Prop("_DistanceOffset", Type::Float),
+                                              Prop("_LinearGrad", Type::Float),
+                                              Prop("_LinearOffs", Type::Float),
+                                              Prop("_Density", Type::Float)};
+  const auto with = [](std::vector<ShaderProperty> props, const std::vector<ShaderProperty>& more) {
+    props.insert(props.end(), more.begin(), more.end());
+    return props;
+  };
+  const std::string skyFogPrefix = std::string(kSkySample) + kSkyFogFunctions;
   RegisterScreen("Hidden/Copy", kCopyFragment, {mainTex});
   RegisterScreen("Hidden/BloomPrefilter", kBloomPrefilter,
-                 {mainTex, Prop("_Threshold", Type::Float)});
+                 with({mainTex, Prop("_Threshold", Type::Float)}, skyFog), skyFogPrefix);
   RegisterScreen("Hidden/Blur", kBlurFragment, {mainTex});
   RegisterScreen("Hidden/BloomComposite", kBloomComposite,
                  {mainTex, Prop("_BloomTex", Type::Texture)}, kColorFunctions);
   RegisterScreen("Hidden/ColorCorrection", kSaturationFragment,
                  {mainTex, Prop("_Saturation", Type::Float, vec4(1, 0, 0, 0))}, kColorFunctions);
   RegisterScreen("Hidden/Composite", kCompositeFragment,
-                 {mainTex, Prop("_BloomTex", Type::Texture),
-                  Prop("_Saturation", Type::Float, vec4(1, 0, 0, 0))},
-                 kColorFunctions);
+                 with({mainTex, Prop("_BloomTex", Type::Texture),
+                       Prop("_Saturation", Type::Float, vec4(1, 0, 0, 0))},
+                      skyFog),
+                 kColorFunctions + skyFogPrefix);
   RegisterScreen("Hidden/NoiseAndScratches", kNoiseFragment, {mainTex});
-  RegisterScreen(
-      "Hidden/FadeToSkybox", kFadeToSkyboxFragment,
-      {mainTex, Prop("_SkyCubemap", Type::Cubemap), Prop("_SkyTint", Type::Color, vec4(0.5f)),
-       Prop("_SkyExposure", Type::Float, vec4(1, 0, 0, 0)), Prop("_SkyRotation", Type::Float),
-       Prop("_DistanceOffset", Type::Float), Prop("_LinearGrad", Type::Float),
-       Prop("_LinearOffs", Type::Float), Prop("_Density", Type::Float)},
-      kSkySample);
+  RegisterScreen("Hidden/FadeToSkybox", kFadeToSkyboxFragment, with({mainTex}, skyFog),
+                 skyFogPrefix);
   {
     ShaderDesc d;
     d.name = "Hidden/UI";
