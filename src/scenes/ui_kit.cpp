@@ -73,6 +73,7 @@ Image& AddImage(RectTransform& rect, const Color& color, std::shared_ptr<Texture
   auto& image = rect.sceneObject().AddComponent<Image>();
   image.color = color;
   image.sprite = std::move(sprite);
+  if (image.sprite && image.sprite->slice().any()) image.type = Image::Type::Sliced;
   return image;
 }
 

@@ -1,5 +1,5 @@
 // The UI kit's generated pictures: rounded rectangles, shadows, discs, the check mark and the
-// gradient, drawn once per size and kept.
+// gradient, drawn once per shape and kept.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -65,6 +65,38 @@ std::shared_ptr<Texture> WhiteShape(float width, float height, F&& coverage) {
     }
   }
   return Texture::FromRGBA(r.w, r.h, pixels.data());
+}
+
+// Rounded cards and their shadows are drawn sliced (Image::Type::Sliced): their pictures hold the
+// borders that must keep their shape (the corners and the edges' smoothing, with a pixel to
+// spare for filtering) and a short middle that the image stretches, so one small picture serves
+// every card with the same corners, however large it is drawn.
+constexpr float kSliceMiddle = 2.0f;  // canvas units of middle kept between the borders
+
+// A slice border covering `extent` units, rounded up to whole pixels.
+float SliceBorder(float extent) {
+  return std::ceil((extent + 1.0f / kPixelsPerUnit) * kPixelsPerUnit) / kPixelsPerUnit;
+}
+
+// The picture's side for a shape side of `side` units: the whole side when it is no longer than
+// the two borders and the middle, else just those.
+float SlicedSide(float side, float border) {
+  return std::min(side, 2.0f * border + kSliceMiddle);
+}
+
+// Gives `texture` (a `w` x `h` unit picture) its slice: the border on each axis where the picture
+// is shorter than the shape's side, none where it holds the whole side.
+void SetSlice(Texture& texture, float w, float h, float fullW, float fullH, float border) {
+  if (w >= fullW && h >= fullH) return;  // small enough to be drawn whole
+  Texture::Slice slice;
+  slice.pixelsPerUnit = static_cast<float>(texture.width()) / w;
+  const float across =
+      w < fullW ? border * slice.pixelsPerUnit : static_cast<float>(texture.width()) * 0.5f;
+  const float down =
+      h < fullH ? border * slice.pixelsPerUnit : static_cast<float>(texture.height()) * 0.5f;
+  slice.left = slice.right = across;
+  slice.top = slice.bottom = down;
+  texture.SetSlice(slice);
 }
 
 using ShapeKey = std::tuple<int, int, int, int, int>;  // kind, width, height, radius, blur
@@ -147,27 +179,40 @@ std::shared_ptr<Texture> GradientTexture(const Color& top, const Color& bottom) 
 }  // namespace detail
 
 std::shared_ptr<Texture> RoundedRectTexture(float width, float height, float radius) {
-  auto& cached = ShapeCache()[KeyOf(0, width, height, radius, 0)];
-  if (cached) return cached;
   const float r = std::min({radius, width * 0.5f, height * 0.5f});
-  cached = WhiteShape(width, height, [=](float x, float y, float unitsPerPixel) {
-    return 0.5f - RoundedRectDistance(x, y, width * 0.5f, height * 0.5f, r) / unitsPerPixel;
+  // Past the corner's arc (and half a pixel of edge smoothing) every column of the middle is
+  // the same, so only the borders and a short middle are drawn.
+  const float border = SliceBorder(std::max(r, 0.5f / kPixelsPerUnit));
+  const float w = SlicedSide(width, border);
+  const float h = SlicedSide(height, border);
+  auto& cached = ShapeCache()[KeyOf(0, w, h, r, 0)];
+  if (cached) return cached;
+  cached = WhiteShape(w, h, [=](float x, float y, float unitsPerPixel) {
+    return 0.5f - RoundedRectDistance(x, y, w * 0.5f, h * 0.5f, r) / unitsPerPixel;
   });
+  SetSlice(*cached, w, h, width, height, border);
   return cached;
 }
 
 std::shared_ptr<Texture> ShadowTexture(float width, float height, float radius, float blur) {
-  auto& cached = ShapeCache()[KeyOf(1, width, height, radius, blur)];
-  if (cached) return cached;
   const float r = std::min({radius, width * 0.5f, height * 0.5f});
   const float b = std::max(blur, 0.5f);
-  cached = WhiteShape(width + 2.0f * b, height + 2.0f * b, [=](float x, float y, float) {
-    const float d = RoundedRectDistance(x, y, width * 0.5f, height * 0.5f, r);
+  // The fall-off reaches `b` units outside the shape; inside, it is full from max(r, 0.35 b) in.
+  const float border = SliceBorder(b + std::max(r, b * 0.35f));
+  const float w = SlicedSide(width + 2.0f * b, border);
+  const float h = SlicedSide(height + 2.0f * b, border);
+  auto& cached = ShapeCache()[KeyOf(1, w, h, r, b)];
+  if (cached) return cached;
+  const float shapeW = w - 2.0f * b;
+  const float shapeH = h - 2.0f * b;
+  cached = WhiteShape(w, h, [=](float x, float y, float) {
+    const float d = RoundedRectDistance(x, y, shapeW * 0.5f, shapeH * 0.5f, r);
     // Full inside the shape's edge, falling smoothly to nothing `b` units outside it.
     const float t = std::clamp((d + b * 0.35f) / (b * 1.35f), 0.0f, 1.0f);
     const float s = t * t * (3.0f - 2.0f * t);
     return 1.0f - s;
   });
+  SetSlice(*cached, w, h, width + 2.0f * b, height + 2.0f * b, border);
   return cached;
 }
 

@@ -52,6 +52,19 @@ class Texture {
   int height() const { return _height; }
   bool isCube() const { return _cube; }
   const Options& options() const { return _options; }
+
+  // How an image drawn sliced (Image::Type::Sliced) stretches this texture: the border, in texture
+  // pixels in from the left, top, right and bottom edges, keeps its size (the corners are drawn
+  // as they are, the edges stretch along their length and the middle both ways), and
+  // `pixelsPerUnit` texture pixels make one unit of the image's rectangle. A small picture of a
+  // rounded card thus serves a card of any size. No border: the image is drawn stretched whole.
+  struct Slice {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    float pixelsPerUnit = 1;
+    bool any() const { return left > 0 || top > 0 || right > 0 || bottom > 0; }
+  };
+  const Slice& slice() const { return _slice; }
+  void SetSlice(const Slice& slice) { _slice = slice; }
   // RGBA pixels of a 2D texture, or of cube face `face`.
   const std::vector<uint8_t>& pixels(int face = 0) const {
     return _faces[static_cast<size_t>(face)];
@@ -74,6 +87,7 @@ class Texture {
   int _height = 0;
   bool _cube = false;
   Options _options;
+  Slice _slice;
   std::array<std::vector<uint8_t>, 6> _faces;
   GLuint _name = 0;
   unsigned _generation = 0;

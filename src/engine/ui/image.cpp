@@ -1,6 +1,7 @@
 #include "engine/ui/image.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -16,12 +17,36 @@ struct Mapper {
   Rect uv;
   Color color;
 
-  UiVertex operator()(vec2 f) const {
+  UiVertex operator()(vec2 f) const { return (*this)(f, f); }
+  // A point at fractions `f` of the rectangle showing the texture at fractions `t` of `uv`.
+  UiVertex operator()(vec2 f, vec2 t) const {
     return {origin + alongU * f.x + alongV * f.y,
-            {uv.x + uv.width * f.x, uv.y + uv.height * (1.0f - f.y)},
+            {uv.x + uv.width * t.x, uv.y + uv.height * (1.0f - t.y)},
             color};
   }
 };
+
+// Where a sliced image's three columns (or rows) start and end: in fractions of the rectangle
+// and of the texture. The borders keep their size in units; when the rectangle is too small for
+// both, they shrink together so that they meet.
+struct SliceStops {
+  std::array<float, 4> rect;
+  std::array<float, 4> texture;
+};
+
+SliceStops Stops(float lowPixels, float highPixels, float texturePixels, float pixelsPerUnit,
+                 float rectUnits) {
+  float low = lowPixels / pixelsPerUnit;
+  float high = highPixels / pixelsPerUnit;
+  if (low + high > rectUnits && low + high > 0.0f) {
+    const float shrink = rectUnits / (low + high);
+    low *= shrink;
+    high *= shrink;
+  }
+  const float size = std::max(rectUnits, 1e-6f);
+  return {{0.0f, low / size, 1.0f - high / size, 1.0f},
+          {0.0f, lowPixels / texturePixels, 1.0f - highPixels / texturePixels, 1.0f}};
+}
 
 // The point where the ray from the centre at `angle` (radians, 0 along +u, counter-clockwise)
 // leaves the rectangle, as fractions of it.
@@ -53,7 +78,30 @@ void Image::Draw(UiPainter& painter, float alpha) const {
         texture);
   };
 
-  if (type == Type::Simple || _fillAmount >= 1.0f) {
+  if (type == Type::Sliced && sprite && sprite->slice().any()) {
+    const Texture::Slice& slice = sprite->slice();
+    const float ppu = std::max(slice.pixelsPerUnit, 1e-6f);
+    const Rect local = rectTransform().rect();
+    const SliceStops xs =
+        Stops(slice.left, slice.right, static_cast<float>(sprite->width()), ppu, local.width);
+    // Rows go upwards: the bottom border first.
+    const SliceStops ys =
+        Stops(slice.bottom, slice.top, static_cast<float>(sprite->height()), ppu, local.height);
+    for (size_t row = 0; row < 3; ++row) {
+      for (size_t col = 0; col < 3; ++col) {
+        const float x0 = xs.rect[col], x1 = xs.rect[col + 1];
+        const float y0 = ys.rect[row], y1 = ys.rect[row + 1];
+        if (x1 <= x0 || y1 <= y0) continue;
+        const float u0 = xs.texture[col], u1 = xs.texture[col + 1];
+        const float v0 = ys.texture[row], v1 = ys.texture[row + 1];
+        painter.DrawQuad({map({x0, y1}, {u0, v1}), map({x1, y1}, {u1, v1}), map({x1, y0}, {u1, v0}),
+                          map({x0, y0}, {u0, v0})},
+                         texture);
+      }
+    }
+    return;
+  }
+  if (type != Type::Filled || _fillAmount >= 1.0f) {
     quad({0, 0}, {1, 1});
     return;
   }

@@ -14,7 +14,9 @@ namespace engine {
 // `fillOrigin` and turning clockwise unless told otherwise.
 class Image : public Graphic {
  public:
-  enum class Type { Simple, Filled };
+  // Sliced: drawn in nine parts by the sprite's slice border (Texture::Slice), so the corners
+  // keep their size however large the rectangle is; a sprite with no border is drawn simple.
+  enum class Type { Simple, Filled, Sliced };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
   // fillOrigin: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
   // Radial360 0 bottom, 1 right, 2 top, 3 left.

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/text.h"
+#include "support/ui_sampling.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -90,6 +91,61 @@ TEST_F(DrawingTest, FillDrawsItsAmount) {
   image.SetFillAmount(7.0f);  // clamped
   EXPECT_EQ(image.fillAmount(), 1.0f);
   EXPECT_NEAR(Cover(Paint()).area, 40000.0f, 1.0f);
+}
+
+// A sliced image keeps its sprite's border at its size and stretches the rest; borders too wide
+// for the rectangle shrink together, and a sprite with no border is drawn whole.
+TEST_F(DrawingTest, SlicedImageKeepsItsBorders) {
+  // 10 x 6 texels, each holding its own column and row.
+  std::vector<uint8_t> pixels;
+  for (int row = 0; row < 6; ++row) {
+    for (int col = 0; col < 10; ++col) {
+      pixels.insert(pixels.end(), {static_cast<uint8_t>(col), static_cast<uint8_t>(row), 0, 255});
+    }
+  }
+  auto sprite = engine::Texture::FromRGBA(10, 6, pixels.data());
+  engine::Texture::Slice slice;
+  slice.left = 3;
+  slice.right = 2;
+  slice.top = 1;
+  slice.bottom = 2;
+  slice.pixelsPerUnit = 2;  // the borders are 1.5, 1, 0.5 and 1 canvas units
+  sprite->SetSlice(slice);
+  Image& image = ImageAt("Card", {400, 300}, {200, 100});  // painter x 300..500, y 250..350
+  image.sprite = sprite;
+  image.type = Image::Type::Sliced;
+  auto texelAt = [&](vec2 p) {
+    const auto texel = test::SampleRecording(Paint(), p);
+    EXPECT_TRUE(texel.has_value()) << p.x << ", " << p.y;
+    return texel ? vec2((*texel)[0], (*texel)[1]) : vec2(-1);
+  };
+  struct Case {
+    vec2 at;
+    vec2 texel;  // column and row
+  };
+  const Case cases[] = {
+      {{300.2f, 250.2f}, {0, 0}}, {{301.2f, 250.2f}, {2, 0}},  // the top-left corner, as it is
+      {{499.8f, 349.8f}, {9, 5}}, {{499.2f, 349.2f}, {8, 4}},  // the bottom-right corner
+      {{499.8f, 300.0f}, {9, 2}},                              // the right edge, stretched down
+  };
+  for (const Case& c : cases) EXPECT_EQ(texelAt(c.at), c.texel) << c.at.x << ", " << c.at.y;
+  const vec2 middle = texelAt({400, 300});  // somewhere in the stretched middle
+  EXPECT_GE(middle.x, 3);
+  EXPECT_LE(middle.x, 7);
+  EXPECT_GE(middle.y, 1);
+  EXPECT_LE(middle.y, 3);
+
+  // 2 units wide: the 1.5 + 1 unit borders shrink to fit and the middle columns are not shown.
+  image.rectTransform().SetSizeDelta({2, 100});
+  for (float x = 399.05f; x < 401.0f; x += 0.1f) {
+    const float col = texelAt({x, 300}).x;
+    EXPECT_TRUE(col < 3 || col >= 8) << x << " shows column " << col;
+  }
+
+  image.rectTransform().SetSizeDelta({200, 100});
+  image.sprite = engine::Texture::FromRGBA(10, 6, pixels.data());  // no border: drawn whole
+  EXPECT_EQ(texelAt({400.5f, 300.5f}), vec2(5, 3));
+  EXPECT_EQ(Paint().vertices().size(), 6u);
 }
 
 // What is drawn: a child over its parent, colours times the canvas groups' alphas, nothing for
