@@ -21,6 +21,7 @@
 #include "engine/render/render_system.h"
 #include "engine/services/game_services.h"
 #include "engine/services/settings_store.h"
+#include "flight_events/level_start_state.h"
 #include "level/pause_controller.h"
 #include "scenes/scene_catalog.h"
 #include "ui/display_settings.h"
@@ -61,12 +62,14 @@ engine::RenderQuality ChooseQuality(const CommandLine& options) {
   return quality.value_or(engine::RenderQuality::Medium);
 }
 
-// Frames a second the game needs: 60 in a running flight, 30 for menus, the map and the pause
-// card (their fades and buttons stay smooth), 10 for a window in the background. Every frame
-// not drawn is battery a phone keeps.
+// Frames a second the game needs: 60 in a running flight, 30 for menus, the map, the flight's
+// start card and the pause card (their fades and buttons stay smooth), 10 for a window in the
+// background. Every frame not drawn is battery a phone keeps.
 int FrameCap(engine::Engine& engine, bool focused) {
   if (!focused) return 10;
   if (engine.activeSceneName() != "Gameplay1") return 30;
+  const LevelStartState* start = engine::FindFirst<LevelStartState>();
+  if (start != nullptr && !start->levelStarted()) return 30;
   const PauseController* pause = engine::FindFirst<PauseController>();
   return pause != nullptr && pause->paused() ? 30 : 60;
 }

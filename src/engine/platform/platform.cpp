@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "engine/platform/web.h"
 #include "engine/platform/window.h"
@@ -29,11 +28,18 @@ double WindowPlatform::BeginFrame() {
   Clock::time_point now = Clock::now();
   double delta = 1.0 / 60.0;
   if (_lastStart) {
-    const double elapsed = std::chrono::duration<double>(now - *_lastStart).count();
-    if (elapsed < _minFrameSeconds) {
-      std::this_thread::sleep_for(std::chrono::duration<double>(_minFrameSeconds - elapsed));
-      now = Clock::now();
+    const auto since = [&] {
+      return std::chrono::duration<double>(Clock::now() - *_lastStart).count();
+    };
+    // Sleeps until the frame is due, not polling: a press (a key, a click, a touch) ends the
+    // sleep at once, so that the player is answered now rather than at the next due frame.
+    if (since() < _minFrameSeconds && !_window.WaitForEvent(_minFrameSeconds - since(), true)) {
+      // On a still screen (nothing new shown for a while) the loop sleeps on until any event or
+      // the idle interval: the game's logic ticks a few times a second, not at the frame cap.
+      if (idle() && since() < kIdleFrameSeconds)
+        _window.WaitForEvent(kIdleFrameSeconds - since(), false);
     }
+    now = Clock::now();
     delta = std::chrono::duration<double>(now - *_lastStart).count();
   }
   _lastStart = now;
@@ -46,6 +52,7 @@ void WindowPlatform::EndFrame() {
     _window.SwapBuffers();
     ++_swaps;
   }
+  _unchangedFrames = _skipSwap ? _unchangedFrames + 1 : 0;
   _skipSwap = false;
 }
 

@@ -53,6 +53,11 @@ class WindowPlatform : public Platform {
   void SkipNextSwap() { _skipSwap = true; }
   // Frames shown (buffers swapped) so far.
   long swaps() const { return _swaps; }
+  // Nothing new has been shown for kIdleAfterFrames frames: the loop then runs a frame every
+  // kIdleFrameSeconds, or at once when an event arrives.
+  bool idle() const { return _unchangedFrames >= kIdleAfterFrames && _minFrameSeconds > 0.0; }
+  static constexpr int kIdleAfterFrames = 15;
+  static constexpr double kIdleFrameSeconds = 0.1;
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -61,6 +66,7 @@ class WindowPlatform : public Platform {
   double _fixedStep;
   bool _skipSwap = false;
   long _swaps = 0;
+  int _unchangedFrames = 0;
   std::optional<Clock::time_point> _lastStart;
 };
 

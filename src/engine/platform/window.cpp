@@ -1,9 +1,11 @@
 #include "engine/platform/window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -176,9 +178,75 @@ void Window::RemoveFocusListener(int id) {
   RemoveById(_focusListeners, id);
 }
 
+namespace {
+
+// What a player does on purpose, or what changes the window: worth a frame at once.
+bool IsPress(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+    case SDL_TEXTINPUT:
+    case SDL_QUIT:
+    case SDL_WINDOWEVENT:
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool Window::WaitForEvent(double seconds, bool pressesOnly) {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(std::max(seconds, 0.0)));
+  // Something taken earlier and not yet handed out ends the wait at once.
+  for (const SDL_Event& event : _waited) {
+    if (!pressesOnly || IsPress(event)) return true;
+  }
+  for (;;) {
+    const double left = std::chrono::duration<double>(until - Clock::now()).count();
+    if (left <= 0.0) return false;
+    // SDL waits in whole milliseconds; the last fraction is slept without it.
+    const int ms = static_cast<int>(left * 1000.0);
+    if (ms <= 0) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(left));
+      return false;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms) == 0) continue;  // timed out (or an error): look again
+    _waited.push_back(event);
+    if (!pressesOnly || IsPress(event)) return true;
+  }
+}
+
+bool Window::NextEvent(SDL_Event& event) {
+  // Events taken while waiting come first: they are older than anything still queued.
+  if (_nextWaited < _waited.size()) {
+    event = _waited[_nextWaited++];
+    return true;
+  }
+  _waited.clear();
+  _nextWaited = 0;
+  return SDL_PollEvent(&event) != 0;
+}
+
 void Window::PumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
+  while (NextEvent(event)) {
     // A snapshot, so that listeners may add or remove listeners while they run.
     const auto listeners = _eventListeners;
     for (const auto& [id, listener] : listeners) {

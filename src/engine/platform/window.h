@@ -64,6 +64,11 @@ class Window {
   // before the engine's frame (whose step 1 then reads what the input layer collected). F11 and
   // Alt+Enter switch fullscreen on and off.
   void PumpEvents();
+  // Sleeps until an event arrives or `seconds` have passed; true when woken by an event, which
+  // stays for the next PumpEvents. With `pressesOnly`, only what a player does on purpose (a key,
+  // button or touch pressed or let go, the close button, a focus or size change) ends the wait;
+  // pointer motion and the rest are kept and the wait goes on.
+  bool WaitForEvent(double seconds, bool pressesOnly);
 
   // The close button, or SDL_QUIT.
   bool quitRequested() const { return _quitRequested; }
@@ -84,6 +89,8 @@ class Window {
 
  private:
   Window() = default;
+  // The next event to hand out: those taken while waiting, then SDL's queue.
+  bool NextEvent(SDL_Event& event);
 
   SDL_Window* _window = nullptr;
   SDL_GLContext _context = nullptr;
@@ -94,6 +101,8 @@ class Window {
   int _nextId = 1;
   std::vector<std::pair<int, EventListener>> _eventListeners;
   std::vector<std::pair<int, FocusListener>> _focusListeners;
+  std::vector<SDL_Event> _waited;  // taken from SDL while waiting, handed out by PumpEvents
+  size_t _nextWaited = 0;
 };
 
 }  // namespace engine

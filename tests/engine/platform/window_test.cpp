@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include "engine/platform/platform.h"
 #include "support/engine_fixture.h"
 
@@ -78,6 +83,61 @@ TEST_F(MainLoopTest, HeadlessLoopRunsFixedFrames) {
   EXPECT_EQ(after.size(), 30u);
   EXPECT_EQ(after.back(), 30);
   EXPECT_NEAR(engine::Time::realTime(), 0.5, 1e-6);
+}
+
+// A still screen sleeps instead of polling: after frames that showed nothing new the loop runs
+// a frame per idle interval; a click arriving while it sleeps starts the next frame at once, long
+// before the frame cap's time, and is handed out with it; pointer motion does not cut a frame
+// short of the cap.
+TEST_F(MainLoopTest, IdleLoopSleepsUntilAPressArrives) {
+  auto window = engine::Window::Create(Offscreen());
+  ASSERT_NE(window, nullptr);
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+  };
+  engine::WindowPlatform platform(*window, 60);
+  const auto still = [&] {
+    platform.BeginFrame();
+    platform.SkipNextSwap();
+    platform.EndFrame();
+  };
+  for (int i = 0; i < engine::WindowPlatform::kIdleAfterFrames; ++i) still();
+  EXPECT_TRUE(platform.idle());
+  EXPECT_EQ(platform.swaps(), 0);
+  auto start = Clock::now();
+  still();
+  EXPECT_GE(seconds(start), engine::WindowPlatform::kIdleFrameSeconds * 0.9) << "slept";
+
+  // At a cap of 10 frames a second the next frame is 100 ms away: the click must not wait that.
+  platform.SetFrameCap(10);
+  std::vector<Uint32> seen;
+  window->AddEventListener([&](const SDL_Event& e) { seen.push_back(e.type); });
+  std::thread player([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&click);
+  });
+  start = Clock::now();
+  platform.BeginFrame();
+  const double answered = seconds(start);
+  player.join();
+  EXPECT_LT(answered, engine::WindowPlatform::kIdleFrameSeconds * 0.8) << "woken by the click";
+  EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<Uint32>(SDL_MOUSEBUTTONDOWN)),
+            seen.end());
+  platform.EndFrame();
+  EXPECT_FALSE(platform.idle()) << "a frame was shown";
+  EXPECT_EQ(platform.swaps(), 1);
+
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  SDL_PushEvent(&motion);
+  start = Clock::now();
+  platform.BeginFrame();
+  EXPECT_GE(seconds(start), 0.09) << "motion waits for the frame cap";
+  platform.EndFrame();
 }
 
 // The window loop stops when the window is asked to close.
