@@ -15,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/platform/game_systems.h"
+#include "engine/platform/launch_clock.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/web.h"
 #include "engine/platform/window.h"
@@ -120,6 +121,8 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
         DisplaySettings::SetFullscreen(fullscreenSeen);
       }
     }
+    // The frame after the first one shown: its input was read with the first screen in view.
+    if (platform.swaps() > 0) engine::LogLaunchMilestone("First usable screen");
     if (screenshot && frame == options.atFrame) {
       written = renderer.SaveScreenshot(options.screenshot);
       if (written)

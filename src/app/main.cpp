@@ -4,12 +4,14 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "engine/platform/launch_clock.h"
 
 #ifndef GAME_VERSION
 #define GAME_VERSION "0.0.0"
 #endif
 
 int main(int argc, char** argv) {
+  engine::MillisecondsSinceLaunch();  // starts the clock where the kernel's start time is unknown
   std::vector<std::string> args(argv + 1, argv + argc);
   const ParseResult parsed = ParseCommandLine(args);
   if (!parsed.error.empty()) {

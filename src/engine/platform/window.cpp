@@ -13,6 +13,7 @@
 #endif
 
 #include "engine/core/log.h"
+#include "engine/platform/launch_clock.h"
 #include "engine/render/gl.h"
 
 namespace engine {
@@ -124,6 +125,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
+  // SDL returns once the window is on the screen (it waits for the map on X11).
+  if (!options.offscreen) LogLaunchMilestone("Window mapped");
   window->_context = SDL_GL_CreateContext(window->_window);
   if (window->_context == nullptr) {
     Log::Error(std::string("Cannot create an ") + (options.gles ? "OpenGL ES 3.0" : "OpenGL 3.3") +
