@@ -35,6 +35,9 @@ SceneObject& BuildAirplane(Scene& scene, const vec3& position, const quat& headi
   body.SetMass(1.0f);
   body.SetDrag(0.12f);
   body.SetAngularDrag(0.25f);
+  // Drawn between its physics steps, so that it and the camera behind it move smoothly at any
+  // frame rate.
+  body.interpolation = RigidbodyInterpolation::Interpolate;
 
   auto& hull = plane.AddComponent<BoxCollider>();
   hull.SetSize({0.9f, 0.9f, 3.9f});

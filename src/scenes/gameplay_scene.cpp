@@ -99,8 +99,9 @@ SceneObject& BuildCameraRig(Scene& scene, Transform& target) {
   rig.turnSpeed = 2.2f;
   rig.rollSpeed = 0.6f;
   rig.followTilt = true;
-  // The plane moves in physics steps; following it there keeps it steady on screen.
-  rig.updateInPhysicsStep = true;
+  // The rig follows every frame where the plane is drawn (between its physics steps), so that
+  // the plane sits steady on screen and the world moves past smoothly at any frame rate.
+  rig.updateInPhysicsStep = false;
 
   SceneObject& pivot = scene.CreateObject(StartLevelController::PIVOT, &rigObject.transform());
   pivot.transform().SetLocalPosition(kMenuPivot);

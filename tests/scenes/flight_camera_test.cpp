@@ -34,6 +34,29 @@ namespace {
 
 using namespace engine;
 
+// What the renderer would draw each frame: the plane where it is drawn and the main camera, read
+// at the drawing step (after every script has run and the bodies show their drawn poses).
+class DrawnPoses : public EngineSystem {
+ public:
+  DrawnPoses(const Transform& plane, const Camera& camera) : _plane(plane), _camera(camera) {}
+  void Render() override {
+    plane.push_back(_plane.position());
+    lens.push_back(_camera.transform().position());
+    // The plane's place in the picture: where it is in the camera's view space.
+    inView.push_back(vec3(_camera.viewMatrix() * vec4(_plane.position(), 1.0f)));
+  }
+  void Clear() {
+    plane.clear();
+    lens.clear();
+    inView.clear();
+  }
+  std::vector<vec3> plane, lens, inView;
+
+ private:
+  const Transform& _plane;
+  const Camera& _camera;
+};
+
 class FlightCameraTest : public test::EngineTest {
  protected:
   void SetUp() override {
@@ -109,6 +132,66 @@ TEST_F(FlightCameraTest,
       },
       "low flight");
   EXPECT_LT(lowest, 8.0f) << "the plane did fly low";
+}
+
+// Physics steps 50 times a second; a 144 Hz screen must still see the plane and the camera
+// behind it move every frame, evenly: drawn between its last two steps, not where the last step
+// left it (which stands still two frames in three, then jumps), with the camera following the
+// drawn pose (following the stepped one shakes the plane in the picture). At time scale 0
+// nothing drawn moves.
+TEST_F(FlightCameraTest, OnA144HzScreenThePlaneAndItsCameraMoveSmoothlyBetweenPhysicsSteps) {
+  // Off the deck and climbing gently, in a slow turn.
+  Fly(
+      60 * 10, [](float) { VirtualInput::SetAxis("Pitch", -1.0f); }, "take-off");
+  Fly(
+      60 * 4,
+      [](float height) {
+        VirtualInput::SetAxis("Pitch", std::clamp((40.0f - height) * -0.05f, -0.6f, 0.6f));
+        VirtualInput::SetAxis("Roll", 0.1f);
+      },
+      "climb");
+  auto& drawn = engine.AddSystem(std::make_unique<DrawnPoses>(plane->transform(), *camera));
+  const double screen = 1.0 / 144.0;
+  Frames(144, screen);  // settle into the new rate
+  drawn.Clear();
+  std::vector<vec3> simulated;
+  for (int i = 0; i < 144 * 2; ++i) {
+    Frame(screen);
+    simulated.push_back(plane->transform().position());
+  }
+  const vec3 velocity = plane->GetComponent<Rigidbody>()->velocity();
+  ASSERT_GT(glm::length(velocity), 10.0f) << "the plane is flying";
+  const float perFrame = glm::length(velocity) * static_cast<float>(screen);
+
+  int stillSimulated = 0;
+  for (size_t i = 1; i < drawn.plane.size(); ++i) {
+    if (simulated[i] == simulated[i - 1]) ++stillSimulated;
+    const vec3 step = drawn.plane[i] - drawn.plane[i - 1];
+    // Forward every frame, by about what the speed covers in a frame.
+    ASSERT_GT(glm::dot(step, velocity), 0.0f)
+        << "frame " << i << ": the plane stands or steps back";
+    ASSERT_NEAR(glm::length(step), perFrame, perFrame * 0.25f) << "frame " << i;
+    if (i < 2) continue;
+    // The plane's place in the picture and the lens change smoothly from frame to frame: what
+    // changes from one frame's move to the next is a small part of a frame's flight.
+    const vec3 view =
+        (drawn.inView[i] - drawn.inView[i - 1]) - (drawn.inView[i - 1] - drawn.inView[i - 2]);
+    const vec3 lens = (drawn.lens[i] - drawn.lens[i - 1]) - (drawn.lens[i - 1] - drawn.lens[i - 2]);
+    ASSERT_LT(glm::length(view), perFrame * 0.05f) << "frame " << i << ": the plane shakes";
+    ASSERT_LT(glm::length(lens), perFrame * 0.05f) << "frame " << i << ": the camera shakes";
+  }
+  // The simulation itself still moves in steps, and scripts see those.
+  EXPECT_GT(stillSimulated, static_cast<int>(simulated.size()) / 2);
+
+  // Time stopped: the same picture, frame after frame.
+  Time::SetTimeScale(0.0f);
+  Frames(2, screen);
+  drawn.Clear();
+  Frames(30, screen);
+  for (size_t i = 1; i < drawn.plane.size(); ++i) {
+    EXPECT_EQ(drawn.plane[i], drawn.plane[0]) << "frame " << i;
+    EXPECT_EQ(drawn.lens[i], drawn.lens[0]) << "frame " << i;
+  }
 }
 
 // Nearing the edge of the area brings up "Turn back!" with the way back; flying out of it fades

@@ -19,7 +19,9 @@ float Approach(float speed, float dt) {
 
 void FollowCameraRig::OnFirstActivated() {
   _rollUp = transform().up();
-  if (Transform* followed = FindTarget()) _lastHeading = TargetHeading(*followed);
+  if (Transform* followed = FindTarget()) {
+    _lastHeading = TargetHeading(*followed, Rigidbody::RenderPose(*followed).rotation);
+  }
   if (Transform* camera = collisionCamera.get()) _cameraLocal = camera->localPosition();
 }
 
@@ -40,8 +42,8 @@ Transform* FollowCameraRig::FindTarget() {
   return target.get();
 }
 
-vec3 FollowCameraRig::TargetHeading(const Transform& followed) const {
-  vec3 heading = followed.forward();
+vec3 FollowCameraRig::TargetHeading(const Transform& followed, const quat& rotation) const {
+  vec3 heading = rotation * kForward;
   if (followVelocity) {
     if (const Rigidbody* body = followed.sceneObject().GetComponent<Rigidbody>()) {
       const vec3 velocity = body->velocity();
@@ -57,10 +59,13 @@ void FollowCameraRig::FollowTarget(float dt) {
   Transform* followed = FindTarget();
   if (followed == nullptr) return;
   Transform& rig = transform();
+  // Where the target is drawn: a body drawn between its physics steps is followed there, so that
+  // the camera moves as smoothly as what it looks at.
+  const Rigidbody::Pose drawn = Rigidbody::RenderPose(*followed);
 
-  rig.SetPosition(Lerp(rig.position(), followed->position(), Approach(moveSpeed, dt)));
+  rig.SetPosition(Lerp(rig.position(), drawn.position, Approach(moveSpeed, dt)));
 
-  vec3 heading = TargetHeading(*followed);
+  vec3 heading = TargetHeading(*followed, drawn.rotation);
   if (glm::length(heading) < 0.5f)
     heading = SafeNormalize(vec3(rig.forward().x, 0.0f, rig.forward().z));
   if (glm::length(heading) < 0.5f) return;  // looking straight up or down with no tilt: hold
@@ -79,7 +84,7 @@ void FollowCameraRig::FollowTarget(float dt) {
   const float ease = smoothTurnTime > 0.0f ? dt / smoothTurnTime : 1.0f;
   _turnFactor += std::clamp(wanted - _turnFactor, -ease, ease);
 
-  const vec3 targetUp = followTilt ? followed->up() : kUp;
+  const vec3 targetUp = followTilt ? drawn.rotation * kUp : kUp;
   if (rollSpeed > 0.0f) {
     const vec3 up = SafeNormalize(Lerp(_rollUp, targetUp, Approach(rollSpeed, dt)));
     if (glm::length(up) > 0.5f) _rollUp = up;
@@ -89,14 +94,13 @@ void FollowCameraRig::FollowTarget(float dt) {
 
   const quat desired = LookRotation(heading, _rollUp);
   rig.SetRotation(Slerp(rig.rotation(), desired, Approach(turnSpeed * _turnFactor, dt)));
-  KeepCameraOut(*followed, dt);
+  KeepCameraOut(*followed, drawn.position, dt);
 }
 
-void FollowCameraRig::KeepCameraOut(const Transform& followed, float dt) {
+void FollowCameraRig::KeepCameraOut(const Transform& followed, const vec3& origin, float dt) {
   Transform* camera = collisionCamera.get();
   if (camera == nullptr) return;
   camera->SetLocalPosition(_cameraLocal);
-  const vec3 origin = followed.position();
   const vec3 offset = camera->position() - origin;
   const float wanted = glm::length(offset);
   if (wanted < 1e-3f) return;
@@ -120,12 +124,13 @@ void FollowCameraRig::KeepCameraOut(const Transform& followed, float dt) {
 void FollowCameraRig::SnapToTarget() {
   Transform* followed = FindTarget();
   if (followed == nullptr) return;
-  vec3 heading = TargetHeading(*followed);
+  const Rigidbody::Pose drawn = Rigidbody::RenderPose(*followed);
+  vec3 heading = TargetHeading(*followed, drawn.rotation);
   if (glm::length(heading) < 0.5f) heading = kForward;
   _rollUp = kUp;
   _lastHeading = heading;
   _turnFactor = 1.0f;
-  transform().SetPositionAndRotation(followed->position(), LookRotation(heading, kUp));
+  transform().SetPositionAndRotation(drawn.position, LookRotation(heading, kUp));
   _cameraPull = -1.0f;
 }
 

@@ -9,9 +9,10 @@
 
 namespace engine {
 
-// A camera rig that follows a target from behind. The rig object itself moves to the target's
-// position and turns towards the target's heading; the camera sits on a child (a pivot, offset
-// behind and above), so the view swings around the target as the rig turns.
+// A camera rig that follows a target from behind, where the target is drawn (an interpolating
+// rigid body between its physics steps: see Rigidbody::RenderPose). The rig object itself moves to
+// the target's position and turns towards the target's heading; the camera sits on a child (a
+// pivot, offset behind and above), so the view swings around the target as the rig turns.
 //
 // Both moves are exponential approaches in game time (frame-rate independent, and standing still
 // when time is stopped): each second the rig closes the fraction 1 - e^-speed of what is left.
@@ -66,9 +67,11 @@ class FollowCameraRig : public Component {
 
  private:
   Transform* FindTarget();
-  vec3 TargetHeading(const Transform& followed) const;
+  // Where the target's nose (or its body's velocity) points, given the rotation it is drawn at.
+  vec3 TargetHeading(const Transform& followed, const quat& rotation) const;
   void FollowTarget(float dt);
-  void KeepCameraOut(const Transform& followed, float dt);
+  // `origin`: where the target is drawn.
+  void KeepCameraOut(const Transform& followed, const vec3& origin, float dt);
 
   vec3 _rollUp = kUp;
   vec3 _lastHeading{0.0f};

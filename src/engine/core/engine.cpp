@@ -76,7 +76,9 @@ void Engine::Frame(double realDelta) {
   _scheduler.RunDue();
 
   // 6. Render.
+  for (auto& system : _systems) system->BeforeRender();
   for (auto& system : _systems) system->Render();
+  for (auto& system : _systems) system->AfterRender();
 
   // 7. End of frame.
   _scheduler.RunEndOfFrame();

@@ -13,8 +13,13 @@ class EngineSystem {
   // Step 4, once per physics step, after the physics-step callbacks: advance the simulation by
   // `dt` and deliver the step's contacts.
   virtual void StepPhysics(float /*dt*/) {}
+  // Step 6, around the drawing: BeforeRender runs for every system before any draws, AfterRender
+  // for every system after all have drawn (a physics world shows its bodies' drawn poses for the
+  // frame's drawing only).
+  virtual void BeforeRender() {}
   // Step 6: draw every camera, then the UI.
   virtual void Render() {}
+  virtual void AfterRender() {}
   // After a scene load has destroyed the old objects and built the new ones.
   virtual void SceneLoaded() {}
 };

@@ -45,6 +45,12 @@ void Time::SetFixedStep(float seconds) {
 uint64_t Time::frameCount() {
   return State().frame;
 }
+float Time::stepFraction() {
+  const TimeState& t = State();
+  if (t.fixedStep <= 0.0) return 0.0f;
+  return static_cast<float>(std::clamp(t.accumulator / t.fixedStep, 0.0, 1.0));
+}
+
 bool Time::inPhysicsStep() {
   return State().inPhysicsStep;
 }

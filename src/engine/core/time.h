@@ -24,6 +24,9 @@ class Time {
   static void SetFixedStep(float seconds);
   static uint64_t frameCount();
   static bool inPhysicsStep();
+  // How far game time has run past the last physics step, in steps (0 to 1): where a pose drawn
+  // between two steps lies between them.
+  static float stepFraction();
 
   // Longest real frame that counts towards game time.
   static constexpr double kMaxFrameDelta = 1.0 / 3.0;

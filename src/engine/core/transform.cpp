@@ -30,6 +30,12 @@ void Transform::SetLocalRotation(const quat& q) {
   MarkDirty();
 }
 
+void Transform::RestoreLocalPose(const LocalPose& pose) {
+  _localPosition = pose.position;
+  _localRotation = pose.rotation;
+  MarkDirty();
+}
+
 void Transform::SetLocalScale(const vec3& s) {
   _localScale = s;
   MarkDirty();

@@ -66,6 +66,16 @@ class Transform {
   // Points forward at `target`, with up as close to `worldUp` as possible.
   void LookAt(const vec3& target, const vec3& worldUp = kUp);
 
+  // The local position and rotation exactly as stored, to put a transform back bit for bit after
+  // a temporary move (a body drawn between its physics steps): RestoreLocalPose does not
+  // normalise, so nothing derived from the pose changes by a rounding step.
+  struct LocalPose {
+    vec3 position{0.0f};
+    quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  LocalPose localPose() const { return {_localPosition, _localRotation}; }
+  void RestoreLocalPose(const LocalPose& pose);
+
   // Hierarchy. Re-parenting keeps the world position, rotation and scale unless told otherwise.
   Transform* parent() const { return _parent; }
   void SetParent(Transform* newParent, bool keepWorld = true);

@@ -31,6 +31,11 @@ inline btTransform ToBt(const vec3& p, const quat& q) {
   return btTransform(ToBt(q), ToBt(p));
 }
 
+// Exactly the same pose: a transform that differs by a rounding step has been moved.
+inline bool SamePose(const vec3& p0, const quat& q0, const vec3& p1, const quat& q1) {
+  return p0 == p1 && q0.x == q1.x && q0.y == q1.y && q0.z == q1.z && q0.w == q1.w;
+}
+
 // What a btCollisionObject's user pointer points at, told apart by its user index.
 enum ProxyKind : int { kBodyProxy = 1, kColliderProxy = 2 };
 
@@ -54,6 +59,11 @@ struct BodyProxy {
   bool rebuild = true;   // compound, mass or flags need to be rebuilt
   vec3 syncedPosition{0.0f};
   quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  // The pose the last physics step started from (the synced pose before it), for drawing
+  // between steps.
+  vec3 previousPosition{0.0f};
+  quat previousRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool stepped = false;  // has been through a step since it joined
   std::vector<BodyContact> contacts;
 };
 

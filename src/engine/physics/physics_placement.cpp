@@ -11,10 +11,6 @@ namespace engine {
 
 namespace {
 
-bool SamePose(const vec3& p0, const quat& q0, const vec3& p1, const quat& q1) {
-  return p0 == p1 && q0.x == q1.x && q0.y == q1.y && q0.z == q1.z && q0.w == q1.w;
-}
-
 bool IsConvexShape(const Collider& c) {
   switch (c.shapeType()) {
     case ColliderShape::Box:
@@ -201,6 +197,9 @@ void PhysicsWorld::Impl::TeleportBody(BodyProxy& b) {
   const Transform& t = b.rigidbody->transform();
   b.syncedPosition = t.position();
   b.syncedRotation = t.rotation();
+  // Put somewhere new, it is drawn there at once, not swept across from where it was.
+  b.previousPosition = b.syncedPosition;
+  b.previousRotation = b.syncedRotation;
   const btTransform pose = ToBt(b.syncedPosition, b.syncedRotation);
   if (b.rigidbody->isKinematic()) {
     b.body->setWorldTransform(pose);  // Bullet derives the kinematic velocity from the move
@@ -222,6 +221,9 @@ void PhysicsWorld::Impl::PlaceFollower(ColliderProxy& p) {
 }
 
 void PhysicsWorld::Impl::SyncTransforms() {
+  // While bodies show their drawn poses their transforms are not where the simulation has them:
+  // queries made while drawing see the poses of the last sync.
+  if (!shownPoses.empty()) return;
   for (auto& proxy : colliders) {
     if (!proxy || proxy->removed || proxy->placement == ColliderProxy::Placement::None) continue;
     if (proxy->collider->transform().lossyScale() != proxy->shapeScale) {

@@ -69,6 +69,11 @@ void PhysicsWorld::StepPhysics(float dt) {
   Impl& impl = *_impl;
   if (dt <= 0.0f) return;
   impl.SyncTransforms();
+  for (auto& b : impl.bodies) {
+    b->previousPosition = b->syncedPosition;
+    b->previousRotation = b->syncedRotation;
+    b->stepped = true;
+  }
   impl.ApplyDragAndMotors(dt);
   impl.world.stepSimulation(dt, 0, dt);
   ++impl.stepCount;
@@ -80,6 +85,31 @@ void PhysicsWorld::StepPhysics(float dt) {
   impl.DiffContacts();
   impl.DeliverStep();
   if (impl.structureDirty) impl.FlushStructure();
+}
+
+void PhysicsWorld::BeforeRender() {
+  Impl& impl = *_impl;
+  impl.shownPoses.clear();
+  for (auto& b : impl.bodies) {
+    if (b->removed || !b->inWorld) continue;
+    Rigidbody& body = *b->rigidbody;
+    if (body.interpolation != RigidbodyInterpolation::Interpolate) continue;
+    const Rigidbody::Pose pose = body.renderPose();
+    Transform& t = body.transform();
+    if (SamePose(pose.position, pose.rotation, t.position(), t.rotation())) continue;
+    impl.shownPoses.emplace_back(&t, t.localPose());
+    t.SetPositionAndRotation(pose.position, pose.rotation);
+  }
+}
+
+void PhysicsWorld::AfterRender() {
+  Impl& impl = *_impl;
+  // Back to the simulated poses bit for bit: the next sync sees no move, and no script or step
+  // ever sees a drawn pose.
+  for (auto it = impl.shownPoses.rbegin(); it != impl.shownPoses.rend(); ++it) {
+    it->first->RestoreLocalPose(it->second);
+  }
+  impl.shownPoses.clear();
 }
 
 // ---- registration ----

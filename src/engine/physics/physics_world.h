@@ -81,6 +81,10 @@ class PhysicsWorld : public EngineSystem {
                        TriggerQuery triggers = TriggerQuery::Include);
 
   void StepPhysics(float dt) override;
+  // Interpolating bodies (Rigidbody::interpolation) are moved to their drawn poses for the
+  // frame's drawing, and put back exactly afterwards.
+  void BeforeRender() override;
+  void AfterRender() override;
 
   // Brings Bullet up to date with the scene (step 1 above); steps and queries call it.
   void SyncFromScene();

@@ -11,8 +11,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "engine/core/transform.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_world.h"
 
@@ -92,6 +94,10 @@ struct PhysicsWorld::Impl {
   uint64_t syncStep = ~0ull;
   bool syncInPhysics = false;
   uint32_t queryMark = 0;
+
+  // Interpolating bodies moved to their drawn poses for this frame's drawing, with the local
+  // poses to put back afterwards.
+  std::vector<std::pair<Transform*, Transform::LocalPose>> shownPoses;
 
   Impl();
   ~Impl();

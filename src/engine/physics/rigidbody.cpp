@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_world.h"
 
@@ -89,6 +91,37 @@ void Rigidbody::AddForce(const vec3& force) {
 
 void Rigidbody::AddTorque(const vec3& torque) {
   if (_proxy != nullptr && !_kinematic) _proxy->body->applyTorque(ToBt(torque));
+}
+
+Rigidbody::Pose Rigidbody::renderPose() const {
+  const Transform& t = transform();
+  const Pose pose{t.position(), t.rotation()};
+  if (interpolation != RigidbodyInterpolation::Interpolate || _proxy == nullptr || _kinematic ||
+      !_proxy->stepped || Time::inPhysicsStep()) {
+    return pose;
+  }
+  // Moved by game code since the last step: it is where it was put.
+  if (!SamePose(pose.position, pose.rotation, _proxy->syncedPosition, _proxy->syncedRotation))
+    return pose;
+  const float f = Time::stepFraction();
+  return {_proxy->previousPosition + (pose.position - _proxy->previousPosition) * f,
+          Slerp(_proxy->previousRotation, pose.rotation, f)};
+}
+
+Rigidbody::Pose Rigidbody::RenderPose(const Transform& transform) {
+  const Pose pose{transform.position(), transform.rotation()};
+  for (const Transform* t = &transform; t != nullptr; t = t->parent()) {
+    const Rigidbody* body = t->sceneObject().GetComponent<Rigidbody>();
+    if (body == nullptr || !body->isActiveAndEnabled()) continue;
+    const Pose real{t->position(), t->rotation()};
+    const Pose drawn = body->renderPose();
+    if (t == &transform) return drawn;
+    // The same place relative to the body, at the body's drawn pose.
+    const quat turn = drawn.rotation * glm::inverse(real.rotation);
+    return {drawn.position + turn * (pose.position - real.position),
+            glm::normalize(turn * pose.rotation)};
+  }
+  return pose;
 }
 
 }  // namespace engine

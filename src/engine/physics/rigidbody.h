@@ -6,7 +6,19 @@
 namespace engine {
 
 class PhysicsWorld;
+class Transform;
 struct BodyProxy;
+
+// How a body is drawn between physics steps, which run at their own fixed rate.
+enum class RigidbodyInterpolation {
+  // Where the last step left it: at a frame rate other than the step rate it moves in uneven
+  // jumps (at 144 frames a second and 50 steps, two frames in three show it standing still).
+  None,
+  // Between the poses the last two steps left it in, by how far game time has run past the last
+  // (Time::stepFraction): it moves every frame at any frame rate, a step behind the simulation.
+  // Only the drawing sees this pose; scripts, queries and the steps see the simulated one.
+  Interpolate,
+};
 
 // A simulated body. Its colliders are the colliders on its own object and on descendants that
 // have no rigid body of their own between them and it (a compound body). Without a PhysicsWorld
@@ -55,6 +67,21 @@ class Rigidbody : public Component {
 
   void AddForce(const vec3& force);
   void AddTorque(const vec3& torque);
+
+  RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
+
+  // A pose in world space.
+  struct Pose {
+    vec3 position{0.0f};
+    quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  // Where the body is drawn this frame: with Interpolate, between its last two steps (unless game
+  // code has moved it since the last, or it is kinematic); otherwise, and inside a physics step,
+  // its pose.
+  Pose renderPose() const;
+  // Where `transform` is drawn this frame: carried along with the nearest enabled rigid body on
+  // its object or an ancestor (a camera that follows a body follows this to move smoothly).
+  static Pose RenderPose(const Transform& transform);
 
  protected:
   void OnEnabled() override;

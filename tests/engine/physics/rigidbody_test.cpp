@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <vector>
+
 #include "engine/physics/physics_test_fixture.h"
 
 namespace {
@@ -105,6 +109,69 @@ TEST_F(RigidbodyTest, ObjectsMovedByGameCodeAreWhereTheirTransformSays) {
   EXPECT_EQ(box.position(), vec3(0.0f, 10.0f, 0.0f));
   Steps(1);
   EXPECT_NEAR(box.transform().position().y, 10.0f, 0.01f);
+}
+
+// Reads what the drawing would see: the step-6 poses of a body and of an object it carries.
+class DrawnPoseProbe : public EngineSystem {
+ public:
+  DrawnPoseProbe(const Transform& body, const Transform& carried)
+      : _body(body), _carried(carried) {}
+  void Render() override {
+    body.push_back(_body.position());
+    carried.push_back(_carried.position());
+  }
+  std::vector<vec3> body, carried;
+
+ private:
+  const Transform& _body;
+  const Transform& _carried;
+};
+
+// Writes down where its object is when its frame update runs.
+class FramePoseProbe : public Component {
+ public:
+  std::vector<vec3> seen;
+
+ protected:
+  void OnFrame() override { seen.push_back(transform().position()); }
+};
+
+// An interpolating body at four frames a step is drawn a quarter step further each frame,
+// between its last two steps, with what it carries; scripts and the steps see the simulated pose
+// only, and a body put somewhere new is drawn there at once, not swept across.
+TEST_F(RigidbodyTest, InterpolatingBodyIsDrawnBetweenItsStepsAndScriptsSeeTheSimulatedPose) {
+  Rigidbody& body = BoxBody("Body", {0.0f, 10.0f, 0.0f});
+  body.SetUseGravity(false);
+  body.interpolation = RigidbodyInterpolation::Interpolate;
+  body.SetVelocity({10.0f, 0.0f, 0.0f});
+  SceneObject& carried = Create("Carried", &body.transform());
+  carried.transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+  auto& script = body.sceneObject().AddComponent<FramePoseProbe>();
+  auto& drawn =
+      engine.AddSystem(std::make_unique<DrawnPoseProbe>(body.transform(), carried.transform()));
+  const double frame = kStep / 4.0;
+  Frames(8, frame);
+  const size_t start = drawn.body.size();
+  Frames(16, frame);
+
+  for (size_t i = start; i < drawn.body.size(); ++i) {
+    const float advance = drawn.body[i].x - drawn.body[i - 1].x;
+    EXPECT_NEAR(advance, 10.0f * static_cast<float>(frame), 0.005f) << "frame " << i;
+    // At most one step behind what the scripts saw in the same frame.
+    EXPECT_LE(drawn.body[i].x, script.seen[i].x + 1e-4f);
+    EXPECT_GE(drawn.body[i].x, script.seen[i].x - 10.0f * static_cast<float>(kStep) - 1e-4f);
+    EXPECT_EQ(drawn.carried[i], drawn.body[i] + vec3(0.0f, 1.0f, 0.0f)) << "frame " << i;
+  }
+  // The scripts' pose moves in whole steps only: four frames alike, then a step on.
+  for (size_t i = start; i < script.seen.size(); ++i) {
+    const float moved = script.seen[i].x - script.seen[i - 1].x;
+    EXPECT_TRUE(moved == 0.0f || std::abs(moved - 0.2f) < 1e-3f) << "frame " << i;
+  }
+  EXPECT_EQ(body.transform().position(), script.seen.back()) << "put back after drawing";
+
+  body.SetPosition({100.0f, 10.0f, 0.0f});
+  Frame(frame);
+  EXPECT_NEAR(drawn.body.back().x, 100.0f, 0.2f) << "drawn where it was put";
 }
 
 TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicBodies) {
