@@ -19,7 +19,8 @@ using namespace engine;
 
 namespace {
 
-constexpr int kTerrainSamples = 141;  // 10 units between samples over 1400 units
+constexpr int kTerrainSamples = 141;    // 10 units between samples over 1400 units
+constexpr float kTerrainTile = 140.0f;  // 14 by 14 cells a tile, 10 by 10 tiles
 constexpr float kPlainRadius = 330.0f;
 
 float Fbm(float x, float z, int octaves, float frequency) {
@@ -101,13 +102,17 @@ SceneObject& BuildFlightTerrain(Scene& scene) {
   std::vector<float> unit(heights.size());
   for (size_t k = 0; k < heights.size(); ++k) unit[k] = (heights[k] - low) / (high - low);
   const vec3 origin{-kFlightTerrainHalfSize, low, -kFlightTerrainHalfSize};
-  SceneObject& terrain =
-      MeshObject(scene, "Terrain",
-                 Mesh::HeightField(unit, kTerrainSamples, kTerrainSamples, {size, high - low, size},
-                                   [low](const vec3& centroid, const vec3& normal) {
-                                     return TerrainColor(centroid + vec3(0, low, 0), normal);
-                                   }),
-                 Material::Lit(), origin);
+  SceneObject& terrain = scene.CreateObject("Terrain");
+  terrain.transform().SetLocalPosition(origin);
+  const auto ground =
+      Mesh::HeightField(unit, kTerrainSamples, kTerrainSamples, {size, high - low, size},
+                        [low](const vec3& centroid, const vec3& normal) {
+                          return TerrainColor(centroid + vec3(0, low, 0), normal);
+                        });
+  // Drawn in tiles: the camera then leaves out the ground behind and beside it.
+  const auto material = Material::Lit();
+  for (auto& tile : ground->SplitIntoTiles(kTerrainTile))
+    MeshObject(scene, "TerrainTile", std::move(tile), material, vec3(0.0f), &terrain.transform());
   for (float& h : heights) h -= low;
   terrain.AddComponent<HeightFieldCollider>().SetHeights(kTerrainSamples, kTerrainSamples,
                                                          std::move(heights), {spacing, spacing});

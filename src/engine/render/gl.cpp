@@ -77,6 +77,8 @@ GLuint BuildProgram(std::string_view label, const std::string& vertexSource,
   glBindAttribLocation(program, 2, "a_color");
   glBindAttribLocation(program, 3, "a_uv");
   glBindAttribLocation(program, 4, "a_uv1");
+  glBindAttribLocation(program, kInstanceModelAttribute, "a_model");
+  glBindAttribLocation(program, kInstanceNormalAttribute, "a_normalMatrix");
   glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);

@@ -29,6 +29,11 @@ std::string ShaderPrelude();
 
 // Compiles and links a program from full sources; logs the compiler's message and returns 0 on
 // failure. `label` names the shader in the log.
+// Attribute slots of the per-instance placement that instanced draws stream beside the mesh's
+// own vertices: a_model takes four slots (one column each), a_normalMatrix three.
+inline constexpr unsigned kInstanceModelAttribute = 5;
+inline constexpr unsigned kInstanceNormalAttribute = 9;
+
 GLuint BuildProgram(std::string_view label, const std::string& vertexSource,
                     const std::string& fragmentSource);
 

@@ -1,6 +1,7 @@
 #include "engine/render/mesh.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -145,6 +146,45 @@ void Mesh::ColorFaces(const std::function<Color(const vec3&, const vec3&)>& colo
     colors[i] = colors[i + 1] = colors[i + 2] = color(centroid, normals[i]);
   }
   MarkChanged();
+}
+
+std::vector<std::shared_ptr<Mesh>> Mesh::SplitIntoTiles(float tileSize) const {
+  std::vector<std::shared_ptr<Mesh>> tiles;
+  if (positions.empty() || !(tileSize > 0.0f)) return tiles;
+  const Bounds b = bounds();
+  const auto cells = [&](float extent) {
+    return std::clamp(static_cast<int>(std::ceil(extent / tileSize)), 1, 4096);
+  };
+  const int columns = cells(b.size().x), rows = cells(b.size().z);
+  std::vector<std::shared_ptr<Mesh>> grid(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+  const size_t corners = indices.empty() ? positions.size() : indices.size();
+  const auto corner = [&](size_t i) { return indices.empty() ? i : size_t{indices[i]}; };
+  for (size_t i = 0; i + 2 < corners; i += 3) {
+    const vec3 centroid =
+        (positions[corner(i)] + positions[corner(i + 1)] + positions[corner(i + 2)]) / 3.0f;
+    const int column =
+        std::clamp(static_cast<int>((centroid.x - b.min.x) / tileSize), 0, columns - 1);
+    const int row = std::clamp(static_cast<int>((centroid.z - b.min.z) / tileSize), 0, rows - 1);
+    auto& tile =
+        grid[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column)];
+    if (!tile) {
+      tile = std::make_shared<Mesh>();
+      tile->name = name;
+    }
+    for (size_t k = i; k < i + 3; ++k) {
+      const size_t v = corner(k);
+      tile->positions.push_back(positions[v]);
+      // Missing values get what an upload would give them.
+      if (!normals.empty()) tile->normals.push_back(v < normals.size() ? normals[v] : kUp);
+      if (!colors.empty())
+        tile->colors.push_back(v < colors.size() ? colors[v] : Color{1, 1, 1, 1});
+      if (!uvs.empty()) tile->uvs.push_back(v < uvs.size() ? uvs[v] : vec2(0.0f));
+    }
+  }
+  for (auto& tile : grid) {
+    if (tile) tiles.push_back(std::move(tile));
+  }
+  return tiles;
 }
 
 std::shared_ptr<Mesh> Mesh::Box(const vec3& size) {
@@ -323,18 +363,48 @@ void Mesh::Upload(bool dynamic) {
   _dirty = false;
 }
 
-void Mesh::Draw(GLenum mode) {
+void Mesh::Bind() {
   if (_dirty || _vao == 0 || _generation != gl::ContextGeneration()) {
     Upload(false);
   } else {
     glBindVertexArray(_vao);
   }
+}
+
+void Mesh::Draw(GLenum mode) {
+  Bind();
   if (_uploadedVertices == 0) return;
   if (indices.empty()) {
     glDrawArrays(mode, 0, static_cast<GLsizei>(_uploadedVertices));
   } else {
     glDrawElements(mode, static_cast<GLsizei>(_uploadedVertices), GL_UNSIGNED_INT, nullptr);
   }
+}
+
+void Mesh::DrawInstanced(GLuint instances, size_t offset, int count) {
+  Bind();
+  if (_uploadedVertices == 0 || count <= 0) return;
+  // The placement attributes are switched on for this draw only: the mesh's vertex array then
+  // stays valid for plain draws, whatever the instance buffer holds by then.
+  glBindBuffer(GL_ARRAY_BUFFER, instances);
+  constexpr auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+  const auto attribute = [&](GLuint slot, GLint size, size_t at) {
+    glEnableVertexAttribArray(slot);
+    glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offset + at));
+    glVertexAttribDivisor(slot, 1);
+  };
+  for (GLuint c = 0; c < 4; ++c) attribute(gl::kInstanceModelAttribute + c, 4, c * sizeof(vec4));
+  for (GLuint c = 0; c < 3; ++c)
+    attribute(gl::kInstanceNormalAttribute + c, 3, sizeof(mat4) + c * sizeof(vec3));
+  const auto vertices = static_cast<GLsizei>(_uploadedVertices);
+  if (indices.empty()) {
+    glDrawArraysInstanced(GL_TRIANGLES, 0, vertices, count);
+  } else {
+    glDrawElementsInstanced(GL_TRIANGLES, vertices, GL_UNSIGNED_INT, nullptr, count);
+  }
+  for (GLuint c = 0; c < 4; ++c) glDisableVertexAttribArray(gl::kInstanceModelAttribute + c);
+  for (GLuint c = 0; c < 3; ++c) glDisableVertexAttribArray(gl::kInstanceNormalAttribute + c);
 }
 
 void Mesh::DrawDynamic() {

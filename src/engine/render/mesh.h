@@ -11,6 +11,14 @@
 
 namespace engine {
 
+// Where one copy of a mesh in an instanced draw goes: its model matrix and the matrix that turns
+// its normals (the inverse transpose of the model's upper 3x3), packed as the GL reads them.
+struct InstanceData {
+  mat4 model{1.0f};
+  mat3 normalMatrix{1.0f};
+};
+static_assert(sizeof(InstanceData) == 25 * sizeof(float));
+
 // Axis-aligned box in the mesh's own space.
 struct Bounds {
   vec3 min{0.0f};
@@ -54,6 +62,11 @@ class Mesh {
   void SetColor(const Color& color);
   // Colours each triangle by its centroid and face normal (after Flatten).
   void ColorFaces(const std::function<Color(const vec3& centroid, const vec3& normal)>& color);
+  // The triangles sorted into square tiles `tileSize` wide in x and z (by each triangle's
+  // centroid), one mesh per tile that has any, so that a large mesh such as a terrain is culled
+  // piece by piece instead of drawn whole whenever a corner of it is in view. The corners are
+  // copied as they are: together the tiles draw exactly the same triangles.
+  std::vector<std::shared_ptr<Mesh>> SplitIntoTiles(float tileSize) const;
   void MarkChanged() {
     _dirty = true;
     _boundsValid = false;
@@ -85,6 +98,9 @@ class Mesh {
 
   // Renderer side: uploads when needed and draws the triangles with the bound program.
   void Draw(GLenum mode = GL_TRIANGLES);
+  // Draws `count` copies placed by consecutive InstanceData records in the GL buffer
+  // `instances`, from `offset` bytes on (the bound program must be an INSTANCING variant).
+  void DrawInstanced(GLuint instances, size_t offset, int count);
   // Replaces dynamic geometry every frame (trails, text) without reallocating buffers.
   void DrawDynamic();
   // Uploads dynamic geometry once, then draws parts of it (the UI's batches).
@@ -93,6 +109,7 @@ class Mesh {
 
  private:
   void Upload(bool dynamic);
+  void Bind();
 
   GLuint _vao = 0;
   GLuint _vbo = 0;

@@ -180,6 +180,7 @@ RenderSystem::~RenderSystem() {
   if (gl::ContextAlive()) {
     glDeleteVertexArrays(1, &_quadVao);
     glDeleteBuffers(1, &_quadVbo);
+    if (_instanceVbo != 0) glDeleteBuffers(1, &_instanceVbo);
   }
   if (g_current == this) g_current = nullptr;
 }
@@ -247,10 +248,18 @@ void RenderSystem::ApplyState(const ShaderDesc& desc) {
 }
 
 const Shader::Program* RenderSystem::UseMaterial(Material& material, const FrameUniforms* frame,
-                                                 Texture* mainTexture) {
+                                                 Texture* mainTexture, bool instanced) {
   if (!material.shader()) return nullptr;
   Shader& shader = *material.shader();
-  const Shader::Program* program = shader.GetProgram(material.keywords());
+  const Shader::Program* program = nullptr;
+  if (instanced) {
+    static const std::string kInstancing = "INSTANCING";
+    std::vector<std::string> keywords = material.keywords();
+    keywords.insert(std::lower_bound(keywords.begin(), keywords.end(), kInstancing), kInstancing);
+    program = shader.GetProgram(keywords);
+  } else {
+    program = shader.GetProgram(material.keywords());
+  }
   if (program == nullptr) return nullptr;
   glUseProgram(program->id);
   ApplyState(shader.desc());
@@ -335,32 +344,88 @@ const Shader::Program* RenderSystem::UseMaterial(Material& material, const Frame
   return program;
 }
 
+namespace {
+
+// Draws that may share one instanced call: the same static mesh, material and texture, with a
+// shader that has an instanced variant.
+bool SameInstancedBatch(const DrawItem& a, const DrawItem& b) {
+  return a.mesh == b.mesh && a.material == b.material && a.mainTexture == b.mainTexture &&
+         !b.dynamic;
+}
+
+bool Instanceable(const DrawItem& item) {
+  return !item.dynamic && item.material->shader() && item.material->shader()->desc().instancing;
+}
+
+mat3 NormalMatrix(const mat4& model) {
+  return glm::transpose(glm::inverse(mat3(model)));
+}
+
+}  // namespace
+
 void RenderSystem::DrawItems(std::vector<DrawItem>& items, const FrameUniforms& frame) {
+  // Neighbours in the sorted list that share a mesh and a material go out as one instanced draw
+  // (the trees, houses and birds of a level repeat a handful of meshes): the GL's cost is per
+  // call far more than per copy. Runs keep the list's order, so the picture is the same.
+  _runs.clear();
+  _instances.clear();
+  for (size_t i = 0; i < items.size();) {
+    size_t end = i + 1;
+    if (Instanceable(items[i])) {
+      while (end < items.size() && SameInstancedBatch(items[i], items[end])) ++end;
+    }
+    _runs.push_back({i, end - i});
+    if (end - i > 1) {
+      for (size_t k = i; k < end; ++k)
+        _instances.push_back({items[k].model, NormalMatrix(items[k].model)});
+    }
+    i = end;
+  }
+  if (!_instances.empty()) {
+    if (_instanceVbo == 0) glGenBuffers(1, &_instanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(InstanceData)),
+                 _instances.data(), GL_STREAM_DRAW);
+  }
+
   Material* bound = nullptr;
   Texture* boundTexture = nullptr;
+  bool boundInstanced = false;
   const Shader::Program* program = nullptr;
-  for (DrawItem& item : items) {
-    if (item.material != bound || item.mainTexture != boundTexture) {
-      program = UseMaterial(*item.material, &frame, item.mainTexture);
+  size_t nextInstance = 0;
+  for (const Run& run : _runs) {
+    DrawItem& item = items[run.first];
+    const bool instanced = run.count > 1;
+    if (item.material != bound || item.mainTexture != boundTexture || instanced != boundInstanced) {
+      program = UseMaterial(*item.material, &frame, item.mainTexture, instanced);
       bound = item.material;
       boundTexture = item.mainTexture;
+      boundInstanced = instanced;
     }
+    const size_t firstInstance = nextInstance;
+    if (instanced) nextInstance += run.count;
     if (program == nullptr) continue;
-    if (const GLint loc = program->Location("u_model"); loc >= 0) {
-      glUniformMatrix4fv(loc, 1, GL_FALSE, &item.model[0][0]);
-    }
-    if (const GLint loc = program->Location("u_normalMatrix"); loc >= 0) {
-      const mat3 normal = glm::transpose(glm::inverse(mat3(item.model)));
-      glUniformMatrix3fv(loc, 1, GL_FALSE, &normal[0][0]);
-    }
-    if (item.dynamic) {
-      item.mesh->DrawDynamic();
+    if (instanced) {
+      item.mesh->DrawInstanced(_instanceVbo, firstInstance * sizeof(InstanceData),
+                               static_cast<int>(run.count));
     } else {
-      item.mesh->Draw();
+      if (const GLint loc = program->Location("u_model"); loc >= 0) {
+        glUniformMatrix4fv(loc, 1, GL_FALSE, &item.model[0][0]);
+      }
+      if (const GLint loc = program->Location("u_normalMatrix"); loc >= 0) {
+        const mat3 normal = NormalMatrix(item.model);
+        glUniformMatrix3fv(loc, 1, GL_FALSE, &normal[0][0]);
+      }
+      if (item.dynamic) {
+        item.mesh->DrawDynamic();
+      } else {
+        item.mesh->Draw();
+      }
     }
     ++_drawCalls;
     passTimer.Count("mesh draws", 1.0);
-    passTimer.Count("mesh triangles", static_cast<double>(item.mesh->triangleCount()));
+    passTimer.Count("meshes drawn", static_cast<double>(run.count));
+    passTimer.Count("mesh triangles", static_cast<double>(item.mesh->triangleCount() * run.count));
   }
 }
 
@@ -660,6 +725,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
     if (a.material->shader() != b.material->shader())
       return a.material->shader() < b.material->shader();
     if (a.material != b.material) return a.material < b.material;
+    // Copies of one mesh side by side, so that they draw as one instanced call.
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
     return a.distance < b.distance;
   });
   std::stable_sort(transparent.begin(), transparent.end(),

@@ -157,7 +157,7 @@ class RenderSystem : public EngineSystem {
   void DrawFps();
   void CopyColor(const RenderTexture& source, const RenderTexture& destination);
   const Shader::Program* UseMaterial(Material& material, const FrameUniforms* frame,
-                                     Texture* mainTexture = nullptr);
+                                     Texture* mainTexture = nullptr, bool instanced = false);
   void ApplyState(const ShaderDesc& desc);
   // The colour steps of the camera's effects that wait to be applied in one pass.
   struct PendingComposite {
@@ -188,6 +188,14 @@ class RenderSystem : public EngineSystem {
   std::vector<Temporary> _temporaries;
   std::shared_ptr<Mesh> _skyCube;
   std::shared_ptr<Mesh> _uiMesh;
+  // Runs of draws that go out as one instanced draw, and their placements, rebuilt per list.
+  struct Run {
+    size_t first = 0;
+    size_t count = 0;
+  };
+  std::vector<Run> _runs;
+  std::vector<InstanceData> _instances;
+  GLuint _instanceVbo = 0;
   GLuint _quadVao = 0;
   GLuint _quadVbo = 0;
   std::shared_ptr<Material> _copy, _bloomPrefilter, _blur, _composite, _noise, _ui;

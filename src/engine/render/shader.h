@@ -38,6 +38,10 @@ struct ShaderDesc {
   bool depthTest = true;
   // Draw order: below 2500 opaque (front to back), from 2500 transparent (back to front).
   int queue = 2000;
+  // The vertex stage has an INSTANCING variant that reads u_model and u_normalMatrix from the
+  // per-instance attributes a_model and a_normalMatrix, so that many copies of one mesh draw
+  // in one call.
+  bool instancing = false;
 };
 
 // A GLSL program, compiled once per set of enabled keywords: each keyword a material enables is

@@ -13,8 +13,15 @@ in vec3 a_position;
 in vec3 a_normal;
 in vec4 a_color;
 in vec2 a_uv;
+#ifdef INSTANCING
+in mat4 a_model;
+in mat3 a_normalMatrix;
+#define u_model a_model
+#define u_normalMatrix a_normalMatrix
+#else
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
+#endif
 uniform mat4 u_viewProj;
 uniform vec4 _MainTex_ST;
 out vec3 v_worldPos;
@@ -404,6 +411,7 @@ void RegisterBuiltInShaders() {
     ShaderDesc d;
     d.name = "Lit";
     d.vertex = kMeshVertex;
+    d.instancing = true;
     d.fragment = std::string(kFogFunctions) + kLitFragment;
     d.properties = {color, mainTex, tiling, Prop("_EmissionColor", Type::Color, vec4(0, 0, 0, 1))};
     Shader::Register(d);
@@ -417,6 +425,7 @@ void RegisterBuiltInShaders() {
     ShaderDesc d;
     d.name = "Unlit";
     d.vertex = kMeshVertex;
+    d.instancing = true;
     d.fragment = std::string(kFogFunctions) + kUnlitFragment;
     d.properties = {color, mainTex, tiling};
     Shader::Register(d);

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "engine/core/scene.h"
+#include "engine/render/render_fixture.h"
+#include "engine/render/renderers.h"
+
+namespace {
+
+using engine::Color;
+using engine::vec3;
+
+// Copies of one mesh with one material go out as a single instanced draw; the picture must be
+// the one separate draws give.
+class BatchingTest : public test::RenderTest {
+ protected:
+  // A 4 x 3 grid of lit boxes, each turned and stretched its own way (so that a wrong model or
+  // normal matrix shows), all with `mesh` when given, else each with a mesh of its own.
+  std::vector<engine::SceneObject*> Grid(const std::shared_ptr<engine::Mesh>& mesh,
+                                         const std::shared_ptr<engine::Material>& material) {
+    std::vector<engine::SceneObject*> boxes;
+    for (int i = 0; i < 12; ++i) {
+      engine::SceneObject& box = Create("Box");
+      box.transform().SetPosition({-4.5f + 3.0f * static_cast<float>(i % 4),
+                                   -2.5f + 2.5f * static_cast<float>(i / 4), 0.0f});
+      box.transform().SetLocalEulerAngles(
+          {20.0f * static_cast<float>(i), 35.0f + 10.0f * static_cast<float>(i), 0.0f});
+      box.transform().SetLocalScale({1.0f + 0.1f * static_cast<float>(i), 0.8f, 1.2f});
+      box.AddComponent<engine::MeshFilter>().mesh = mesh ? mesh : engine::Mesh::Box();
+      box.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
+      boxes.push_back(&box);
+    }
+    return boxes;
+  }
+
+  static int DifferingPixels(const test::Picture& a, const test::Picture& b) {
+    int differing = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+      for (size_t c = 0; c < 3; ++c) {
+        if (std::abs(int{a.rgba[i + c]} - int{b.rgba[i + c]}) > 2) {
+          ++differing;
+          break;
+        }
+      }
+    }
+    return differing;
+  }
+};
+
+TEST_F(BatchingTest, InstancedCopiesDrawTheSamePictureAsSeparateDraws) {
+  MakeCamera({0, 0, -12}, {0.1f, 0.1f, 0.2f, 1});
+  const auto material = engine::Material::Lit({0.9f, 0.6f, 0.3f, 1});
+  std::vector<engine::SceneObject*> separate = Grid(nullptr, material);
+  const test::Picture apart = Shot();
+  // Twelve boxes and the final copy.
+  EXPECT_EQ(renderer->drawCallsLastFrame(), 13);
+  for (engine::SceneObject* box : separate) box->SetActive(false);
+
+  Grid(engine::Mesh::Box(), material);
+  const test::Picture together = Shot();
+  EXPECT_EQ(renderer->drawCallsLastFrame(), 2) << "one instanced draw and the final copy";
+  EXPECT_GT(apart.LumaSpread(), 0.05f) << "the boxes are in the picture";
+  EXPECT_EQ(DifferingPixels(apart, together), 0);
+}
+
+// An instance that moves, is disabled or changes material leaves its old place; the others
+// stay where they were.
+TEST_F(BatchingTest, CopiesThatMoveOrAreSwitchedOffLeaveTheirPlace) {
+  MakeCamera({0, 0, -12});
+  const auto material = engine::Material::Create("Unlit");
+  material->SetColor({1, 1, 1, 1});
+  std::vector<engine::SceneObject*> boxes = Grid(engine::Mesh::Box(), material);
+  auto* camera = engine::Camera::main();
+  const auto at = [&](const test::Picture& shot, const vec3& world) {
+    const vec3 p = camera->WorldToScreenPoint(world, {kWidth, kHeight});
+    return shot.At(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y));
+  };
+  std::array<vec3, 12> places;
+  for (size_t i = 0; i < boxes.size(); ++i) places[i] = boxes[i]->transform().position();
+  const test::Picture before = Shot();
+  for (const vec3& place : places) EXPECT_GT(at(before, place).x, 0.9f);
+
+  boxes[1]->transform().SetPosition({0, 0, -40});  // behind the camera
+  boxes[5]->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+  boxes[6]->SetActive(false);
+  const auto red = engine::Material::Create("Unlit");
+  red->SetColor({1, 0, 0, 1});
+  boxes[9]->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(red);
+  const test::Picture after = Shot();
+  for (size_t i = 0; i < places.size(); ++i) {
+    SCOPED_TRACE(i);
+    const vec3 c = at(after, places[i]);
+    if (i == 1 || i == 5 || i == 6) {
+      EXPECT_LT(c.x, 0.1f);
+    } else if (i == 9) {
+      EXPECT_GT(c.x, 0.9f);
+      EXPECT_LT(c.y, 0.1f);
+    } else {
+      EXPECT_GT(c.y, 0.9f);
+    }
+  }
+}
+
+// Tiles of a terrain hold exactly its triangles, each in the tile under its centre.
+TEST(MeshTiles, TilesHoldEveryTriangleOnceInTheirOwnSquare) {
+  std::vector<float> heights(9 * 9);
+  for (size_t i = 0; i < heights.size(); ++i) heights[i] = static_cast<float>(i % 7) / 7.0f;
+  const auto terrain = engine::Mesh::HeightField(heights, 9, 9, {80, 10, 80});
+  const auto tiles = terrain->SplitIntoTiles(20.0f);
+  ASSERT_EQ(tiles.size(), 16u);
+  using Triangle = std::array<float, 9>;
+  const auto triangles = [](const engine::Mesh& mesh) {
+    std::vector<Triangle> list;
+    for (size_t i = 0; i + 2 < mesh.positions.size(); i += 3) {
+      Triangle t;
+      for (size_t k = 0; k < 3; ++k) {
+        for (int c = 0; c < 3; ++c) t[k * 3 + static_cast<size_t>(c)] = mesh.positions[i + k][c];
+      }
+      list.push_back(t);
+    }
+    return list;
+  };
+  std::vector<Triangle> joined;
+  for (const auto& tile : tiles) {
+    ASSERT_EQ(tile->normals.size(), tile->positions.size());
+    ASSERT_EQ(tile->colors.size(), tile->positions.size());
+    const engine::Bounds b = tile->bounds();
+    // Every triangle of a tile lies within one 20-unit square (10-unit cells, two a side).
+    EXPECT_LE(b.size().x, 20.0f + 1e-3f);
+    EXPECT_LE(b.size().z, 20.0f + 1e-3f);
+    for (const Triangle& t : triangles(*tile)) joined.push_back(t);
+  }
+  std::vector<Triangle> whole = triangles(*terrain);
+  std::sort(whole.begin(), whole.end());
+  std::sort(joined.begin(), joined.end());
+  EXPECT_EQ(joined, whole);
+
+  // Shared corners of an indexed mesh are copied out per triangle.
+  engine::Mesh indexed;
+  indexed.positions = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+  indexed.indices = {0, 2, 1, 0, 3, 2};
+  const auto pieces = indexed.SplitIntoTiles(10.0f);
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(pieces[0]->positions.size(), 6u);
+  EXPECT_TRUE(pieces[0]->indices.empty());
+  EXPECT_TRUE(indexed.SplitIntoTiles(0.0f).empty());
+  EXPECT_TRUE(engine::Mesh().SplitIntoTiles(10.0f).empty());
+}
+
+}  // namespace
