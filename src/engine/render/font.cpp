@@ -38,9 +38,16 @@ int RoundSize(float pixelSize) {
   return (px + 4) / 8 * 8;
 }
 
-// Small sizes share a smaller atlas: a full Latin set at 32 px fits in 512 x 512.
-int AtlasSizeFor(int pixels) {
-  return pixels <= 40 ? 512 : 1024;
+// An atlas starts small and doubles (height, then width) as glyphs arrive: a screen's text at
+// one size usually fits in the first, a quarter of a megabyte with its GPU copy alike.
+constexpr int kFirstAtlasSide = 256;
+constexpr int kLargestAtlasSide = 2048;
+
+// Transparent white pixels: glyphs are white with their coverage in alpha.
+std::vector<uint8_t> ClearAtlasPixels(int width, int height) {
+  std::vector<uint8_t> clear(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  for (size_t i = 0; i < clear.size(); i += 4) clear[i] = clear[i + 1] = clear[i + 2] = 255;
+  return clear;
 }
 
 }  // namespace
@@ -50,7 +57,8 @@ struct Font::SizeCache {
   Metrics metrics;
   std::shared_ptr<Texture> atlas;
   std::map<char32_t, Glyph> glyphs;
-  int atlasSize = 512;
+  int atlasWidth = kFirstAtlasSide;
+  int atlasHeight = kFirstAtlasSide;
   int penX = kPadding;
   int penY = kPadding;
   int rowHeight = 0;
@@ -129,13 +137,36 @@ Font::SizeCache& Font::Cache(float pixelSize) {
     slot->metrics.ascent = static_cast<float>(face->size->metrics.ascender) / 64.0f;
     slot->metrics.descent = -static_cast<float>(face->size->metrics.descender) / 64.0f;
     slot->metrics.lineHeight = static_cast<float>(face->size->metrics.height) / 64.0f;
-    slot->atlasSize = AtlasSizeFor(pixels);
-    const int atlasSize = slot->atlasSize;
-    std::vector<uint8_t> clear(static_cast<size_t>(atlasSize) * atlasSize * 4, 0);
-    for (size_t i = 0; i < clear.size(); i += 4) clear[i] = clear[i + 1] = clear[i + 2] = 255;
-    slot->atlas = Texture::FromRGBA(atlasSize, atlasSize, clear.data());
+    slot->atlas = Texture::FromRGBA(slot->atlasWidth, slot->atlasHeight,
+                                    ClearAtlasPixels(slot->atlasWidth, slot->atlasHeight).data());
   }
   return *slot;
+}
+
+bool Font::GrowAtlas(SizeCache& cache) {
+  const int width = cache.atlasHeight > cache.atlasWidth ? cache.atlasWidth * 2 : cache.atlasWidth;
+  const int height =
+      cache.atlasHeight > cache.atlasWidth ? cache.atlasHeight : cache.atlasHeight * 2;
+  if (width > kLargestAtlasSide || height > kLargestAtlasSide) return false;
+  std::vector<uint8_t> pixels = ClearAtlasPixels(width, height);
+  const std::vector<uint8_t>& old = cache.atlas->pixels();
+  const size_t oldRow = static_cast<size_t>(cache.atlasWidth) * 4;
+  for (int y = 0; y < cache.atlasHeight; ++y) {
+    std::copy_n(old.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * oldRow), oldRow,
+                pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * width * 4));
+  }
+  // A new texture rather than a resized one: text recorded or built before keeps drawing from
+  // the old atlas with its old coordinates for as long as it holds it.
+  cache.atlas = Texture::FromRGBA(width, height, pixels.data());
+  const vec2 shrink{static_cast<float>(cache.atlasWidth) / static_cast<float>(width),
+                    static_cast<float>(cache.atlasHeight) / static_cast<float>(height)};
+  for (auto& [code, glyph] : cache.glyphs) {
+    glyph.uvMin *= shrink;
+    glyph.uvMax *= shrink;
+  }
+  cache.atlasWidth = width;
+  cache.atlasHeight = height;
+  return true;
 }
 
 const Font::Glyph& Font::GetGlyph(SizeCache& cache, char32_t code) {
@@ -155,17 +186,23 @@ const Font::Glyph& Font::GetGlyph(SizeCache& cache, char32_t code) {
   glyph.offset = {static_cast<float>(slot->bitmap_left), -static_cast<float>(slot->bitmap_top)};
   glyph.size = {static_cast<float>(w), static_cast<float>(h)};
   if (w > 0 && h > 0) {
-    const int atlasSize = cache.atlasSize;
-    if (cache.penX + w + kPadding > atlasSize) {
-      cache.penX = kPadding;
-      cache.penY += cache.rowHeight + kPadding;
-      cache.rowHeight = 0;
-    }
-    if (cache.penY + h + kPadding > atlasSize) {
-      // The atlas is full (thousands of distinct glyphs at one size): the glyph keeps its
-      // advance but draws nothing.
-      Log::Warning("Font atlas full at " + std::to_string(cache.pixels) + " px");
-      return cache.glyphs[code] = glyph;
+    bool placed = false;
+    while (!placed) {
+      if (cache.penX + w + kPadding > cache.atlasWidth && cache.penX > kPadding) {
+        // A wider atlas continues the row; at the largest width the row ends here.
+        if (cache.atlasWidth < cache.atlasHeight && GrowAtlas(cache)) continue;
+        cache.penX = kPadding;
+        cache.penY += cache.rowHeight + kPadding;
+        cache.rowHeight = 0;
+      }
+      placed = cache.penX + w + kPadding <= cache.atlasWidth &&
+               cache.penY + h + kPadding <= cache.atlasHeight;
+      if (!placed && !GrowAtlas(cache)) {
+        // The atlas is full (thousands of distinct glyphs at one size): the glyph keeps its
+        // advance but draws nothing.
+        Log::Warning("Font atlas full at " + std::to_string(cache.pixels) + " px");
+        return cache.glyphs[code] = glyph;
+      }
     }
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
     for (int y = 0; y < h; ++y) {
@@ -175,10 +212,11 @@ const Font::Glyph& Font::GetGlyph(SizeCache& cache, char32_t code) {
       }
     }
     cache.atlas->UpdateRegion(cache.penX, cache.penY, w, h, rgba.data());
-    const float inv = 1.0f / atlasSize;
-    glyph.uvMin = {static_cast<float>(cache.penX) * inv, static_cast<float>(cache.penY) * inv};
-    glyph.uvMax = {static_cast<float>(cache.penX + w) * inv,
-                   static_cast<float>(cache.penY + h) * inv};
+    const vec2 inv{1.0f / static_cast<float>(cache.atlasWidth),
+                   1.0f / static_cast<float>(cache.atlasHeight)};
+    glyph.uvMin = vec2(static_cast<float>(cache.penX), static_cast<float>(cache.penY)) * inv;
+    glyph.uvMax =
+        vec2(static_cast<float>(cache.penX + w), static_cast<float>(cache.penY + h)) * inv;
     cache.penX += w + kPadding;
     cache.rowHeight = std::max(cache.rowHeight, h);
   }

@@ -55,7 +55,10 @@ class Font {
   // than maxWidth (a single word wider than that gets a line of its own).
   std::vector<std::string> BreakLines(std::string_view text, float pixelSize, float maxWidth);
 
-  // The atlas holding the glyphs of this pixel size laid out so far. Valid until the font goes.
+  // The atlas holding the glyphs of this pixel size laid out so far. It grows as glyphs arrive:
+  // a larger one replaces it, and the coordinates of quads laid out before belong to the atlas
+  // that was current then (measuring a text first, as BreakLines and MeasureLine do, adds its
+  // glyphs, so a layout that follows uses the atlas returned after the measuring).
   const std::shared_ptr<Texture>& Atlas(float pixelSize);
 
  private:
@@ -68,6 +71,8 @@ class Font {
   struct SizeCache;
   explicit Font(void* face, std::vector<unsigned char> data);
   SizeCache& Cache(float pixelSize);
+  // Doubles the atlas of `cache` (keeping its glyphs); false when it is at its largest.
+  static bool GrowAtlas(SizeCache& cache);
   const Glyph& GetGlyph(SizeCache& cache, char32_t code);
 
   void* _face;  // FT_Face

@@ -43,6 +43,8 @@ void TextMesh::Rebuild() {
     widths.push_back(f->MeasureLine(line, px));
     blockWidth = std::max(blockWidth, widths.back());
   }
+  // Measuring added every glyph: this is the atlas the layout's coordinates belong to.
+  _builtAtlas = f->Atlas(px);
   const int a = static_cast<int>(anchor);
   const float ox = (a % 3 == 0) ? 0.0f : (a % 3 == 1 ? -blockWidth * 0.5f : -blockWidth);
   const float oy = (a / 3 == 0) ? 0.0f : (a / 3 == 1 ? -blockHeight * 0.5f : -blockHeight);
@@ -67,12 +69,12 @@ void TextMesh::Rebuild() {
 
 void TextMesh::CollectDraws(DrawList& list, const Camera& /*camera*/) {
   Rebuild();
-  if (!_mesh || _mesh->positions.empty() || !_builtFont) return;
+  if (!_mesh || _mesh->positions.empty() || !_builtFont || !_builtAtlas) return;
   if (materials.empty()) materials.push_back(Material::Create("Sprites/Default"));
   Material* material = materials.front().get();
   if (material == nullptr) return;
   list.Add(*_mesh, *material, transform().localToWorld(), sortingOrder).mainTexture =
-      _builtFont->Atlas(static_cast<float>(std::max(fontSize, 4))).get();
+      _builtAtlas.get();
 }
 
 }  // namespace engine

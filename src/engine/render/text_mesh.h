@@ -46,6 +46,7 @@ class TextMesh : public Renderer {
   std::shared_ptr<Material> _atlasMaterial;
   std::string _builtText;
   std::shared_ptr<Font> _builtFont;
+  std::shared_ptr<Texture> _builtAtlas;  // the atlas the mesh's coordinates belong to
   int _builtSize = 0;
   float _builtCharacterSize = 0;
   TextAnchor _builtAnchor = TextAnchor::MiddleCenter;

@@ -89,8 +89,9 @@ void UiPainter::DrawText(std::string_view text, const Rect& box, const TextStyle
   if (style.verticalAlign == TextVAlign::Bottom) top = box.yMax() - blockHeight;
 
   std::vector<Font::GlyphQuad> quads;
-  const std::shared_ptr<Texture>& atlas = font->Atlas(style.size);
   for (size_t i = 0; i < lines.size(); ++i) {
+    // Measuring adds the line's glyphs (the atlas may grow): the layout below and the atlas
+    // fetched after it belong together.
     const float width = font->MeasureLine(lines[i], style.size);
     float x = box.x;
     if (style.align == TextAlign::Center) x = box.x + (box.width - width) * 0.5f;
@@ -99,6 +100,7 @@ void UiPainter::DrawText(std::string_view text, const Rect& box, const TextStyle
     // Whole pixels keep small text crisp.
     const vec2 origin{std::round(x), std::round(top + m.ascent + step * static_cast<float>(i))};
     font->LayoutLine(lines[i], style.size, origin, quads);
+    const std::shared_ptr<Texture> atlas = font->Atlas(style.size);
     for (const auto& q : quads) {
       DrawQuad({UiVertex{{q.min.x, q.min.y}, {q.uvMin.x, q.uvMin.y}, style.color},
                 UiVertex{{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, style.color},

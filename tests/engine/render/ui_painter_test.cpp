@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using engine::Rect;
@@ -62,6 +64,57 @@ TEST(UiPainterTest, TextIsLaidOutWithTheFont) {
   const engine::vec2 wrapped = painter.MeasureText("one two three four five six", style, 80.0f);
   EXPECT_LE(wrapped.x, 80.0f);
   EXPECT_GT(wrapped.y, 3.0f * one.y);
+}
+
+// The glyph atlas starts small and grows as glyphs arrive; a glyph drawn before the growth and
+// the same glyph drawn after it show the same pixels, each from the atlas it was recorded with.
+TEST(UiPainterTest, GlyphAtlasGrowsAndKeepsItsGlyphs) {
+  auto font = engine::Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_NE(font, nullptr);
+  engine::TextStyle style;
+  style.size = 40;
+  style.font = font;
+  // The coverage of one glyph quad's part of its atlas.
+  auto inkOf = [](const UiPainter& painter) {
+    const auto& texture = *painter.batches().at(0).texture;
+    const engine::vec2 from = painter.vertices().at(0).uv, to = painter.vertices().at(2).uv;
+    long ink = 0;
+    for (int y = static_cast<int>(from.y * texture.height());
+         y < static_cast<int>(to.y * texture.height()); ++y) {
+      for (int x = static_cast<int>(from.x * texture.width());
+           x < static_cast<int>(to.x * texture.width()); ++x) {
+        ink += texture.pixels()[(static_cast<size_t>(y) * texture.width() + x) * 4 + 3];
+      }
+    }
+    return ink;
+  };
+  UiPainter before;
+  before.DrawText("A", {0, 0, 200, 100}, style);
+  const auto firstAtlas = before.batches().at(0).texture;
+  EXPECT_LE(firstAtlas->width() * firstAtlas->height(), 256 * 256);
+  const long ink = inkOf(before);
+  EXPECT_GT(ink, 255 * 100);
+
+  std::string many;  // Latin, Greek and Cyrillic letters: more than the first atlas holds
+  for (char32_t code : {0x41, 0x61, 0xC0, 0x391, 0x3B1, 0x410, 0x430}) {
+    for (char32_t c = code; c < code + 26; ++c) {
+      if (c < 0x80) {
+        many += static_cast<char>(c);
+      } else if (c < 0x800) {
+        many += static_cast<char>(0xC0 | (c >> 6));
+        many += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+  }
+  UiPainter filler;
+  filler.DrawText(many, {0, 0, 10000, 100}, style);
+  UiPainter after;
+  after.DrawText("A", {0, 0, 200, 100}, style);
+  const auto& grown = after.batches().at(0).texture;
+  EXPECT_NE(grown, firstAtlas);
+  EXPECT_GT(grown->width() * grown->height(), firstAtlas->width() * firstAtlas->height());
+  EXPECT_EQ(inkOf(after), ink);
+  EXPECT_EQ(inkOf(before), ink);  // the first recording still draws from its own atlas
 }
 
 // Drawers run in ascending order, may remove later drawers while running, and stop after removal.
