@@ -19,6 +19,14 @@ void BoidUnit::OnFrame() {
   engine::Transform& self = transform();
   const vec3 p = self.position();
   const quat q = self.rotation();
+  // While time stands still (the pause card, the failure screen) the flock holds its place: no
+  // neighbours to look up and no turn, which would otherwise move each bird by rounding errors
+  // every frame. The speed's random draw is still taken, one a frame as when flying, so that the
+  // shared generator's later draws stay the same.
+  if (dt <= 0.0f) {
+    engine::Random::Value();
+    return;
+  }
 
   // The controller's heading and position count in alignment and cohesion as one more member.
   vec3 separation{0.0f};

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/physics/physics_test_fixture.h"
 #include "population/boid_master.h"
 #include "population/boid_unit.h"
@@ -101,6 +104,29 @@ TEST_F(FlockTest, MemberWithoutLiveControllerStaysPut) {
   Frames(10);
   EXPECT_EQ(bird.transform().position(), position);
   EXPECT_EQ(bird.transform().rotation(), rotation);
+}
+
+// While time stands still (paused) the birds of a flock keep their exact places and turns, and
+// each takes its one random draw a frame as in flight.
+TEST_F(FlockTest, MembersHoldStillWhileTimeStandsStill) {
+  std::vector<SceneObject*> birds;
+  for (int i = 0; i < 8; ++i) {
+    const float a = static_cast<float>(i) * 0.8f;
+    birds.push_back(&Bird("Bird", {6.0f * std::cos(a), 0.3f * i, 6.0f * std::sin(a)}));
+  }
+  Frames(20);
+  std::vector<mat4> places;
+  for (SceneObject* bird : birds) places.push_back(bird->transform().localToWorld());
+  Time::SetTimeScale(0.0f);
+  Random::Seed(99);
+  Frames(200);
+  const float next = Random::Value();
+  for (size_t i = 0; i < birds.size(); ++i) {
+    EXPECT_EQ(birds[i]->transform().localToWorld(), places[i]) << "bird " << i;
+  }
+  Random::Seed(99);
+  for (size_t i = 0; i < 200 * birds.size(); ++i) Random::Value();
+  EXPECT_EQ(next, Random::Value()) << "one draw a frame per bird";
 }
 
 TEST_F(FlockTest, MemberWithNoColliderFoundStillFollowsTheController) {

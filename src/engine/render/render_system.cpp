@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <type_traits>
@@ -570,6 +571,14 @@ struct Hasher {
     Bytes(&v, sizeof(v));
   }
   void Add(const std::string& text) { Bytes(text.data(), text.size()); }
+  // Places and turns to a quarter of a millimetre and a hundredth of a degree: an update that
+  // changes nothing but the last bits of a float (a turn by zero degrees, a full slerp towards
+  // where a bird already points) leaves the picture as it was.
+  void AddPlace(const mat4& m) {
+    for (int c = 0; c < 4; ++c) {
+      for (int r = 0; r < 4; ++r) Add(std::lround(static_cast<double>(m[c][r]) * 4096.0));
+    }
+  }
   void AddMaterial(const Material* material) {
     Add(static_cast<const void*>(material));
     if (material == nullptr) return;
@@ -587,7 +596,7 @@ uint64_t RenderSystem::SceneSignature(const std::vector<Camera*>& cameras) const
   h.Add(Time::gameTime());
   for (const Camera* camera : cameras) {
     h.Add(static_cast<const void*>(camera));
-    h.Add(camera->viewMatrix());
+    h.AddPlace(camera->viewMatrix());
     h.Add(camera->projectionMatrix());
     h.Add(camera->backgroundColor);
     h.Add(camera->clearFlags);
@@ -617,7 +626,7 @@ uint64_t RenderSystem::SceneSignature(const std::vector<Camera*>& cameras) const
   Scene& scene = Engine::Current().scene();
   if (const Light* light = scene.FindFirst<Light>(); light != nullptr) {
     h.Add(light->enabled());
-    h.Add(light->transform().localToWorld());
+    h.AddPlace(light->transform().localToWorld());
     h.Add(light->color);
     h.Add(light->intensity);
   }
@@ -626,7 +635,7 @@ uint64_t RenderSystem::SceneSignature(const std::vector<Camera*>& cameras) const
     h.Add(renderer->enabled());
     h.Add(renderer->sceneObject().layer());
     h.Add(renderer->sortingOrder);
-    h.Add(renderer->transform().localToWorld());
+    h.AddPlace(renderer->transform().localToWorld());
     for (const auto& material : renderer->materials) h.AddMaterial(material.get());
     if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(renderer)) {
       h.Add(static_cast<const void*>(sprite->sprite.get()));
