@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core_frame_bench_reference.h"
 #include "engine/core/engine.h"
 #include "engine/core/event.h"
 
@@ -21,14 +22,8 @@ class Ticker : public engine::Component {
 };
 
 // The reference: the same per-object work through a virtual call from a plain vector.
-struct PlainBase {
-  virtual ~PlainBase() = default;
-  virtual void Update() = 0;
-};
-struct PlainTicker : PlainBase {
-  int ticks = 0;
-  void Update() override { benchmark::DoNotOptimize(++ticks); }
-};
+using bench_reference::MakePlainTicker;
+using bench_reference::PlainBase;
 
 void BM_EngineFrame10kComponents(benchmark::State& state) {
   engine::Engine engine;
@@ -43,7 +38,7 @@ BENCHMARK(BM_EngineFrame10kComponents);
 
 void BM_PlainVirtualLoop10k(benchmark::State& state) {
   std::vector<std::unique_ptr<PlainBase>> objects;
-  for (int i = 0; i < kComponents; ++i) objects.push_back(std::make_unique<PlainTicker>());
+  for (int i = 0; i < kComponents; ++i) objects.push_back(MakePlainTicker());
   for (auto _ : state) {
     for (auto& o : objects) o->Update();
   }
@@ -66,7 +61,7 @@ BENCHMARK(BM_EventRaise)->Arg(1)->Arg(10)->Arg(100);
 
 void BM_PlainVirtualCalls(benchmark::State& state) {
   std::vector<std::unique_ptr<PlainBase>> objects;
-  for (int i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<PlainTicker>());
+  for (int i = 0; i < state.range(0); ++i) objects.push_back(MakePlainTicker());
   for (auto _ : state) {
     for (auto& o : objects) o->Update();
   }

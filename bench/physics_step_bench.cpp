@@ -7,13 +7,18 @@
 //    (the flight model, 50 overlap queries), the layer's step, contacts. What the game pays.
 //  - BM_LayerStep: the layer's step alone (scene sync, drag, one Bullet step, write-back,
 //    contact collection and delivery).
-//  - BM_BareBulletStep: stepSimulation on the same Bullet world, nothing else.
+//  - BM_BareBulletStep: what a game written on bare Bullet does for the same world each step: the
+//    same drag on every moving body, stepSimulation, the moved poses copied out, and the step's
+//    contact pairs gathered from the manifolds and compared with the last step's (begins, ends).
 // BM_LayerStep / BM_BareBulletStep is the layer's own overhead.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "airplane/aeroplane_controller.h"
@@ -128,6 +133,102 @@ struct FlightLevel {
   }
 };
 
+// The bare game's side of each step, over the Bullet world of a FlightLevel.
+class BareStep {
+ public:
+  explicit BareStep(FlightLevel& level) : _world(level.world.bulletWorld()) {
+    // Each moving body with the drag of the Rigidbody it stands for (matched by position once).
+    const std::vector<Rigidbody*> rigidbodies = level.engine.scene().FindAll<Rigidbody>();
+    const btAlignedObjectArray<btRigidBody*>& moving = _world.getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+      btRigidBody* body = moving[i];
+      const btVector3& origin = body->getWorldTransform().getOrigin();
+      const Rigidbody* nearest = nullptr;
+      float best = std::numeric_limits<float>::max();
+      for (const Rigidbody* rb : rigidbodies) {
+        const vec3 p = rb->transform().position();
+        const float d = (btVector3(p.x, p.y, p.z) - origin).length2();
+        if (d < best) {
+          best = d;
+          nearest = rb;
+        }
+      }
+      if (nearest != nullptr && !nearest->isKinematic())
+        _bodies.push_back({body, nearest->drag(), nearest->angularDrag()});
+    }
+    _poses.resize(_bodies.size());
+  }
+
+  void operator()(float dt) {
+    for (const Body& b : _bodies) {
+      if (b.drag > 0.0f)
+        b.body->setLinearVelocity(b.body->getLinearVelocity() / (1.0f + b.drag * dt));
+      if (b.angularDrag > 0.0f)
+        b.body->setAngularVelocity(b.body->getAngularVelocity() / (1.0f + b.angularDrag * dt));
+    }
+    _world.stepSimulation(dt, 0, dt);
+    for (size_t i = 0; i < _bodies.size(); ++i) {
+      const btTransform& pose = _bodies[i].body->getWorldTransform();
+      _poses[i] = {FromBullet(pose.getOrigin()),
+                   quat(pose.getRotation().w(), pose.getRotation().x(), pose.getRotation().y(),
+                        pose.getRotation().z())};
+    }
+    GatherContacts();
+    benchmark::DoNotOptimize(_poses.data());
+    benchmark::DoNotOptimize(_begun.data());
+    benchmark::DoNotOptimize(_ended.data());
+  }
+
+ private:
+  struct Body {
+    btRigidBody* body;
+    float drag;
+    float angularDrag;
+  };
+  struct Pair {
+    const btCollisionObject* a;
+    const btCollisionObject* b;
+    vec3 impulse;
+    vec3 point;
+    bool touching;
+    bool operator<(const Pair& o) const { return std::tie(a, b) < std::tie(o.a, o.b); }
+  };
+
+  static vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+  void GatherContacts() {
+    _pairs.clear();
+    btDispatcher& dispatcher = *_world.getDispatcher();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      if (m->getNumContacts() == 0) continue;
+      Pair pair{m->getBody0(), m->getBody1(), vec3(0.0f), vec3(0.0f), false};
+      const float towardsA = pair.b < pair.a ? -1.0f : 1.0f;
+      if (pair.b < pair.a) std::swap(pair.a, pair.b);
+      for (int j = 0; j < m->getNumContacts(); ++j) {
+        const btManifoldPoint& pt = m->getContactPoint(j);
+        if (pt.getDistance() <= 0.0f || pt.m_appliedImpulse > 0.0f) pair.touching = true;
+        pair.impulse += FromBullet(pt.m_normalWorldOnB) * (pt.m_appliedImpulse * towardsA);
+      }
+      pair.point = FromBullet(m->getContactPoint(0).m_positionWorldOnB);
+      if (pair.touching) _pairs.push_back(pair);
+    }
+    std::sort(_pairs.begin(), _pairs.end());
+    _begun.clear();
+    _ended.clear();
+    std::set_difference(_pairs.begin(), _pairs.end(), _previous.begin(), _previous.end(),
+                        std::back_inserter(_begun));
+    std::set_difference(_previous.begin(), _previous.end(), _pairs.begin(), _pairs.end(),
+                        std::back_inserter(_ended));
+    _previous.swap(_pairs);
+  }
+
+  btDiscreteDynamicsWorld& _world;
+  std::vector<Body> _bodies;
+  std::vector<std::pair<vec3, quat>> _poses;
+  std::vector<Pair> _pairs, _previous, _begun, _ended;
+};
+
 void BM_FlightLevelFrame(benchmark::State& state) {
   FlightLevel level;
   for (auto _ : state) level.engine.Frame(kStep);
@@ -144,8 +245,8 @@ BENCHMARK(BM_LayerStep)->Unit(benchmark::kMicrosecond);
 void BM_BareBulletStep(benchmark::State& state) {
   FlightLevel level;
   level.StopWheelMotor();
-  btDiscreteDynamicsWorld& bullet = level.world.bulletWorld();
-  for (auto _ : state) bullet.stepSimulation(kStep, 0, kStep);
+  BareStep step(level);
+  for (auto _ : state) step(kStep);
 }
 BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond);
 
