@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "engine/core/contact.h"
@@ -32,6 +34,14 @@ class Component : public Object {
  public:
   Component() = default;
   ~Component() override;
+
+  // Components come from pools of equal-sized slots rather than from wherever the heap has room
+  // beside their objects: components made one after another sit side by side, so the frame and
+  // physics-step passes walk memory in order instead of jumping between objects.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t alignment);
+  static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept;
 
   SceneObject& sceneObject() const { return *_object; }
   Transform& transform() const;
@@ -75,8 +85,9 @@ class Component : public Object {
   virtual void OnCreated() {}
   virtual void OnEnabled() {}
   virtual void OnFirstActivated() {}
-  virtual void OnFrame() { _noFrameOverride = true; }
-  virtual void OnPhysicsStep() { _noPhysicsOverride = true; }
+  // Not overridden: the component leaves that pass the first time it is called.
+  virtual void OnFrame();
+  virtual void OnPhysicsStep();
   virtual void OnDisabled() {}
   virtual void OnDestroyed() {}
 

@@ -131,16 +131,24 @@ void Scene::AddToPasses(Component& c) {
 }
 
 void Scene::RemoveFromPasses(Component& c) {
-  if (c._frameSlot >= 0) {
-    _frameList[static_cast<size_t>(c._frameSlot)] = nullptr;
-    c._frameSlot = -1;
-    _frameListDirty = true;
-  }
-  if (c._physicsSlot >= 0) {
-    _physicsList[static_cast<size_t>(c._physicsSlot)] = nullptr;
-    c._physicsSlot = -1;
-    _physicsListDirty = true;
-  }
+  RemoveFromFrameList(c);
+  RemoveFromPhysicsList(c);
+}
+
+// A removed entry becomes a gap, so that a pass in progress keeps its indices; the gaps close
+// after the pass.
+void Scene::RemoveFromFrameList(Component& c) {
+  if (c._frameSlot < 0) return;
+  _frameList[static_cast<size_t>(c._frameSlot)] = nullptr;
+  c._frameSlot = -1;
+  _frameListDirty = true;
+}
+
+void Scene::RemoveFromPhysicsList(Component& c) {
+  if (c._physicsSlot < 0) return;
+  _physicsList[static_cast<size_t>(c._physicsSlot)] = nullptr;
+  c._physicsSlot = -1;
+  _physicsListDirty = true;
 }
 
 void Scene::CompactLists() {
@@ -177,15 +185,9 @@ void Scene::RunFirstActivations() {
 
 void Scene::RunPhysicsStepCallbacks() {
   const size_t count = _physicsList.size();
+  // Entries appended during the pass wait for the next one; removed ones are gaps.
   for (size_t i = 0; i < count; ++i) {
-    Component* c = _physicsList[i];
-    if (c == nullptr) continue;
-    c->OnPhysicsStep();
-    if (c->_noPhysicsOverride && c->_physicsSlot >= 0) {
-      _physicsList[static_cast<size_t>(c->_physicsSlot)] = nullptr;
-      c->_physicsSlot = -1;
-      _physicsListDirty = true;
-    }
+    if (Component* c = _physicsList[i]) c->OnPhysicsStep();
   }
   CompactLists();
 }
@@ -196,14 +198,7 @@ void Scene::RunFrameCallbacks() {
     // Components live wherever they were allocated: ask for one a few places ahead while this
     // one runs, so that the pass does not wait on memory at every step.
     if (i + kPrefetchAhead < count) Prefetch(_frameList[i + kPrefetchAhead]);
-    Component* c = _frameList[i];
-    if (c == nullptr) continue;
-    c->OnFrame();
-    if (c->_noFrameOverride && c->_frameSlot >= 0) {
-      _frameList[static_cast<size_t>(c->_frameSlot)] = nullptr;
-      c->_frameSlot = -1;
-      _frameListDirty = true;
-    }
+    if (Component* c = _frameList[i]) c->OnFrame();
   }
   CompactLists();
 }

@@ -81,6 +81,8 @@ class Scene {
   void RefreshHierarchy(SceneObject& object);
   void AddToPasses(Component& component);
   void RemoveFromPasses(Component& component);
+  void RemoveFromFrameList(Component& component);
+  void RemoveFromPhysicsList(Component& component);
   void MarkForDestroy(SceneObject& object);
   void DestroyNow(SceneObject& object);
   void DestroyComponentNow(Component& component);

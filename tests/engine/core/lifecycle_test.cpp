@@ -146,6 +146,109 @@ TEST_F(LifecycleTest, ComponentCreatedDuringFrameWaitsForItsFirstActivation) {
   EXPECT_EQ(spawner.spawned->frames, 1);
 }
 
+// What one component does to others during the frame pass holds at once for the rest of it.
+TEST_F(LifecycleTest, ChangesMadeDuringTheFramePassApplyToTheRestOfIt) {
+  class Meddler : public Component {
+   public:
+    Component* toDisable = nullptr;
+    engine::SceneObject* toDeactivate = nullptr;
+    Component* toReenable = nullptr;
+    void OnFrame() override {
+      if (toDisable) toDisable->SetEnabled(false);
+      if (toDeactivate) toDeactivate->SetActive(false);
+      if (toReenable) toReenable->SetEnabled(true);
+    }
+  };
+  auto& meddler = Create("m").AddComponent<Meddler>();
+  auto& disabled = Create("d").AddComponent<Counter>();
+  auto& onInactive = Create("i").AddComponent<Counter>();
+  auto& flickered = Create("f").AddComponent<Counter>();
+  auto& bystander = Create("b").AddComponent<Counter>();
+  Frame();
+  ASSERT_EQ(disabled.frames, 1);
+
+  meddler.toDisable = &disabled;
+  meddler.toDeactivate = &onInactive.sceneObject();
+  Frame();
+  EXPECT_EQ(disabled.frames, 1) << "disabled before its turn";
+  EXPECT_EQ(onInactive.frames, 1) << "its object deactivated before its turn";
+  EXPECT_EQ(bystander.frames, 2);
+
+  // Off and on again before its turn: it rejoins the pass from the next frame.
+  meddler.toDisable = &flickered;
+  meddler.toDeactivate = nullptr;
+  meddler.toReenable = &flickered;
+  Frame();
+  EXPECT_EQ(flickered.frames, 2);
+  meddler.toDisable = meddler.toReenable = nullptr;
+  Frame();
+  EXPECT_EQ(flickered.frames, 3);
+  EXPECT_EQ(bystander.frames, 4);
+}
+
+// Components that only step with physics leave the frame pass, and the other way round.
+TEST_F(LifecycleTest, ComponentsLeaveThePassesTheyDoNotTakePartIn) {
+  class Stepper : public Component {
+   public:
+    int steps = 0;
+    void OnPhysicsStep() override { ++steps; }
+  };
+  class Framer : public Component {
+   public:
+    int frames = 0;
+    void OnFrame() override { ++frames; }
+  };
+  auto& object = Create("a");
+  auto& stepper = object.AddComponent<Stepper>();
+  auto& framer = object.AddComponent<Framer>();
+  object.AddComponent<Counter>();
+  Frames(2);
+  EXPECT_EQ(engine.scene().frameListSize(), 2u) << "the framer and the counter";
+  Frames(60);
+  EXPECT_NEAR(stepper.steps, 51, 1);
+  EXPECT_EQ(framer.frames, 62);
+  // Disabled and enabled again, each goes back to its own pass only.
+  stepper.SetEnabled(false);
+  stepper.SetEnabled(true);
+  framer.SetEnabled(false);
+  framer.SetEnabled(true);
+  Frames(60);
+  EXPECT_EQ(engine.scene().frameListSize(), 2u);
+  EXPECT_NEAR(stepper.steps, 101, 1);
+  EXPECT_EQ(framer.frames, 122);
+}
+
+// Components of every size come from the engine's pools (or the heap beyond them) aligned as
+// their type needs, and a freed slot serves the next component of its size.
+TEST_F(LifecycleTest, ComponentsOfAnySizeAndAlignmentAreUsable) {
+  class Small : public Component {
+   public:
+    char value = 's';
+  };
+  class Large : public Component {
+   public:
+    char bytes[3000] = {};
+  };
+  class alignas(64) Aligned : public Component {
+   public:
+    float lane[16] = {};
+  };
+  for (int round = 0; round < 3; ++round) {
+    auto& object = Create("sizes");
+    std::vector<Small*> smalls;
+    for (int i = 0; i < 200; ++i) smalls.push_back(&object.AddComponent<Small>());
+    auto& large = object.AddComponent<Large>();
+    auto& aligned = object.AddComponent<Aligned>();
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(&aligned) % 64, 0u);
+    large.bytes[2999] = 'l';
+    aligned.lane[15] = 1.0f;
+    for (Small* small : smalls) EXPECT_EQ(small->value, 's');
+    EXPECT_EQ(object.GetComponent<Large>(), &large);
+    engine::Destroy(object);
+    Frame();
+  }
+}
+
 TEST_F(LifecycleTest, PhysicsStepsFollowGameTimeAndStopAtTimeScaleZero) {
   auto& counter = Create("c").AddComponent<Counter>();
   Frames(60);  // 1 s of game time at 0.02 s a step
