@@ -1,8 +1,9 @@
 #pragma once
 
 #include <atomic>
-#include <memory>
-#include <vector>
+#include <cstddef>
+#include <new>
+#include <type_traits>
 
 #include "engine/core/callback.h"
 
@@ -35,24 +36,35 @@ class EventBase {
 //  4. Raise works on the list as it was when raising began: handlers that add or remove handlers
 //     change the list for the next raise only.
 //
-// The list is an immutable value; Add and Remove build a new one and swap it in with a
-// compare-and-swap, retried until it succeeds, so a raise in progress keeps its snapshot.
+// The list is an immutable value, the handlers stored inline after a count; Add and Remove build
+// a new one and swap it in with a compare-and-swap, retried until it succeeds. A raise reads the
+// current list with one load and walks it: no lock, no reference count, no copy. A list that is
+// swapped out while a raise of this event is running is kept until the outermost raise ends, so
+// the raise in progress keeps its snapshot; otherwise it is freed at once.
 //
-// Subscribers add their handler when enabled and remove it when disabled; the handler's object
-// must outlive its entry in the list.
+// Events belong to the game thread: raise, add and remove there. Subscribers add their handler
+// when enabled and remove it when disabled; the handler's object must outlive its entry in the
+// list.
 template <class... Args>
 class Event : public EventBase {
  public:
   using Handler = Callback<Args...>;
-  using List = std::vector<Handler>;
+  static_assert(std::is_trivially_copyable_v<Handler> && std::is_trivially_destructible_v<Handler>,
+                "lists copy handlers as plain bytes and never destroy them");
 
   Event() = default;
+  ~Event() override {
+    List::Free(_list.load(std::memory_order_acquire));
+    FreeRetired();
+  }
 
   void Add(const Handler& handler) {
     Update([&](const List* old) {
-      auto next = std::make_shared<List>(old ? *old : List{});
-      next->push_back(handler);
-      return next;
+      const size_t count = List::Size(old);
+      List* next = List::Make(count + 1);
+      for (size_t i = 0; i < count; ++i) next->Set(i, old->begin()[i]);
+      next->Set(count, handler);
+      return Change{next};
     });
   }
   template <class T>
@@ -61,16 +73,12 @@ class Event : public EventBase {
   }
 
   void Remove(const Handler& handler) {
-    Update([&](const List* old) -> std::shared_ptr<List> {
-      if (old == nullptr) return nullptr;
-      for (size_t i = old->size(); i-- > 0;) {
-        if ((*old)[i] == handler) {
-          auto next = std::make_shared<List>(*old);
-          next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-          return next;
-        }
+    Update([&](const List* old) {
+      for (size_t i = List::Size(old); i-- > 0;) {
+        if (old->begin()[i] == handler)
+          return Change{Without(old, [i](size_t j) { return j == i; })};
       }
-      return nullptr;  // not in the list: nothing changes
+      return Change{};  // not in the list: nothing changes
     });
   }
   template <class T>
@@ -78,75 +86,130 @@ class Event : public EventBase {
     Remove(Handler(object, method));
   }
 
-  bool HasSubscribers() const {
-    auto list = Load();
-    return list && !list->empty();
-  }
-  size_t Count() const {
-    auto list = Load();
-    return list ? list->size() : 0;
-  }
+  bool HasSubscribers() const { return _list.load(std::memory_order_acquire) != nullptr; }
+  size_t Count() const { return List::Size(_list.load(std::memory_order_acquire)); }
 
   void Raise(Args... args) const {
-    const std::shared_ptr<const List> snapshot = Load();
-    if (!snapshot || snapshot->empty()) return;
-    for (const Handler& handler : *snapshot) handler(args...);
+    const List* list = _list.load(std::memory_order_acquire);
+    if (list == nullptr) return;
+    RaiseScope scope(*this);
+    for (const Handler *h = list->begin(), *end = list->end(); h != end; ++h) (*h)(args...);
   }
 
   size_t RemoveHandlersOf(const void* object) override {
     size_t removed = 0;
-    Update([&](const List* old) -> std::shared_ptr<List> {
+    Update([&](const List* old) {
       removed = 0;
-      if (old == nullptr) return nullptr;
-      auto next = std::make_shared<List>();
-      for (const Handler& h : *old) {
-        if (h.object() == object) {
-          ++removed;
-        } else {
-          next->push_back(h);
-        }
-      }
-      return removed > 0 ? next : nullptr;
+      for (size_t i = 0; i < List::Size(old); ++i) removed += old->begin()[i].object() == object;
+      if (removed == 0) return Change{};
+      return Change{Without(old, [&](size_t j) { return old->begin()[j].object() == object; })};
     });
     return removed;
   }
 
   // Drops every handler (tests, between cases).
   void Clear() {
-    Update([](const List*) { return std::make_shared<List>(); });
+    Update([](const List* old) { return old == nullptr ? Change{} : Change{nullptr}; });
   }
 
  private:
-  using Ptr = std::shared_ptr<const List>;
+  // One allocation: this header, then `count` handlers. Never empty: the empty list is nullptr.
+  struct List {
+    size_t count = 0;
+    List* retiredNext = nullptr;  // the chain of lists waiting for a raise to end
 
-#if defined(__cpp_lib_atomic_shared_ptr)
-  Ptr Load() const {
-    return _list.load();
-  }
-  bool Swap(Ptr& expected, Ptr desired) {
-    return _list.compare_exchange_weak(expected, std::move(desired));
-  }
-  std::atomic<Ptr> _list;
-#else
-  Ptr Load() const {
-    return std::atomic_load(&_list);
-  }
-  bool Swap(Ptr& expected, Ptr desired) {
-    return std::atomic_compare_exchange_weak(&_list, &expected, std::move(desired));
-  }
-  Ptr _list;
-#endif
+    static List* Make(size_t count) {
+      static_assert(alignof(Handler) <= alignof(List) && sizeof(List) % alignof(Handler) == 0);
+      return new (::operator new(Bytes(count))) List{count};
+    }
+    static void Free(const List* list) {
+      if (list != nullptr) ::operator delete(const_cast<List*>(list), Bytes(list->count));
+    }
+    static size_t Bytes(size_t count) { return sizeof(List) + count * sizeof(Handler); }
+    static size_t Size(const List* list) { return list == nullptr ? 0 : list->count; }
 
-  // Builds the next list from the current one and swaps it in; a null result means no change.
+    const Handler* begin() const { return reinterpret_cast<const Handler*>(this + 1); }
+    const Handler* end() const { return begin() + count; }
+    void Set(size_t index, const Handler& handler) {
+      new (reinterpret_cast<Handler*>(this + 1) + index) Handler(handler);
+    }
+  };
+
+  // What an update makes of the current list: nothing (unchanged), or the next list (nullptr
+  // for empty).
+  struct Change {
+    Change() = default;
+    explicit Change(List* list) : changed(true), next(list) {}
+    bool changed = false;
+    List* next = nullptr;
+  };
+
+  // A new list of the handlers of `old` for which `drop(index)` is false, or nullptr for none.
+  template <class Drop>
+  static List* Without(const List* old, Drop drop) {
+    size_t kept = 0;
+    for (size_t j = 0; j < old->count; ++j) kept += drop(j) ? 0 : 1;
+    if (kept == 0) return nullptr;
+    List* next = List::Make(kept);
+    size_t out = 0;
+    for (size_t j = 0; j < old->count; ++j) {
+      if (!drop(j)) next->Set(out++, old->begin()[j]);
+    }
+    return next;
+  }
+
+  // Counts the raises of this event in progress (raises nest when a handler raises again).
+  class RaiseScope {
+   public:
+    explicit RaiseScope(const Event& event) : _event(event) { ++_event._raising; }
+    ~RaiseScope() {
+      if (--_event._raising == 0 && _event._retired != nullptr) _event.FreeRetired();
+    }
+    RaiseScope(const RaiseScope&) = delete;
+    RaiseScope& operator=(const RaiseScope&) = delete;
+
+   private:
+    const Event& _event;
+  };
+
+  // Builds the next list from the current one and swaps it in; when another change came in
+  // between, the list built is dropped and built again from the one that won.
   template <class Build>
   void Update(Build build) {
-    Ptr expected = Load();
+    const List* expected = _list.load(std::memory_order_acquire);
     for (;;) {
-      std::shared_ptr<List> next = build(expected.get());
-      if (!next) return;
-      if (Swap(expected, Ptr(std::move(next)))) return;
+      const Change change = build(expected);
+      if (!change.changed) return;
+      if (_list.compare_exchange_weak(expected, change.next, std::memory_order_acq_rel,
+                                      std::memory_order_acquire)) {
+        Retire(expected);
+        return;
+      }
+      List::Free(change.next);
     }
   }
+
+  // The list swapped out: freed now, or when the raises walking it are over.
+  void Retire(const List* old) const {
+    if (old == nullptr) return;
+    if (_raising == 0) {
+      List::Free(old);
+      return;
+    }
+    List* list = const_cast<List*>(old);
+    list->retiredNext = _retired;
+    _retired = list;
+  }
+  void FreeRetired() const {
+    while (List* list = _retired) {
+      _retired = list->retiredNext;
+      List::Free(list);
+    }
+  }
+
+  std::atomic<const List*> _list{nullptr};
+  mutable int _raising = 0;
+  mutable List* _retired = nullptr;
 };
 
 }  // namespace engine

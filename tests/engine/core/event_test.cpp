@@ -81,6 +81,40 @@ TEST_F(EventTest, RaiseWorksOnASnapshotWhileHandlersAddAndRemove) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"c2", "n2"}));
 }
 
+// A handler that empties the list and raises again: the inner raise sees the empty list, and the
+// outer one still finishes its own snapshot (whose memory must outlive both raises).
+TEST_F(EventTest, NestedRaisesKeepTheirOwnSnapshots) {
+  struct Emptier {
+    engine::Event<int>* event = nullptr;
+    int depth = 0;
+    void Handle(int value) {
+      g_calls.push_back("e" + std::to_string(value));
+      if (depth++ > 0) return;
+      event->RemoveHandlersOf(this);
+      event->Clear();
+      event->Raise(value + 1);
+    }
+  };
+  Emptier emptier{&event};
+  Listener a{"a"}, b{"b"};
+  event.Add(&a, &Listener::Handle);
+  event.Add(&emptier, &Emptier::Handle);
+  event.Add(&b, &Listener::Handle);
+  event.Raise(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a1", "e1", "b1"}));
+  EXPECT_FALSE(event.HasSubscribers());
+
+  // Refilled during a raise of the refilled list, then raised again from the top.
+  g_calls.clear();
+  event.Add(&a, &Listener::HandleAndChangeList);
+  a.event = &event;
+  a.toAdd = &b;
+  event.Raise(2);
+  event.Raise(3);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a2", "a3", "b3"}));
+  EXPECT_EQ(event.Count(), 3u);
+}
+
 TEST_F(EventTest, EmptyEventHasNoSubscribersAndRaisesNothing) {
   EXPECT_FALSE(event.HasSubscribers());
   event.Raise(3);
