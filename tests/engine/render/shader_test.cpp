@@ -21,12 +21,15 @@ TEST_P(ShaderTest, BuiltInShadersCompileOnDesktopAndEs) {
   auto window = engine::Window::Create(options);
   ASSERT_NE(window, nullptr);
   engine::LogCapture log;
-  const std::vector<std::vector<std::string>> variants = {{},
-                                                          {"FOG_EXP"},
-                                                          {"FOG_EXP2"},
-                                                          {"RADIAL_DIST"},
-                                                          {"FOG_EXP", "RADIAL_DIST"},
-                                                          {"FOG_EXP2", "RADIAL_DIST"}};
+  const std::vector<std::vector<std::string>> variants = {
+      {},
+      {"FOG_EXP"},
+      {"FOG_EXP2"},
+      {"RADIAL_DIST"},
+      {"FOG_EXP", "RADIAL_DIST"},
+      {"FOG_EXP2", "RADIAL_DIST"},
+      {"SKY_FOG", "BLOOM", "SATURATE"},
+      {"SKY_FOG", "FOG_EXP2", "RADIAL_DIST", "BLOOM", "SATURATE"}};
   for (const std::string& name : engine::Shader::Names()) {
     auto shader = engine::Shader::Find(name);
     for (const auto& keywords : variants) {
