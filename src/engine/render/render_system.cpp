@@ -50,6 +50,43 @@ bool IsSampler(GLenum type) {
   return type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE;
 }
 
+// How far along the view axis the camera's fade-to-sky fog leaves less than half a step of 8 bits
+// of the scenery (everything farther is sky on screen), when that fog is the first of its
+// screen effects, so that no effect sees the picture before it; infinity otherwise.
+float SkyFogViewDistance(Camera& camera) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  for (const auto& c : camera.sceneObject().components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    Component* component = c.get();
+    auto* effect = dynamic_cast<PostProcess*>(component);
+    if (effect == nullptr) {
+      const bool otherEffect = dynamic_cast<BloomEffect*>(component) != nullptr ||
+                               dynamic_cast<ColorCorrectionEffect*>(component) != nullptr ||
+                               dynamic_cast<NoiseAndScratchesEffect*>(component) != nullptr;
+      if (otherEffect) return kInfinity;
+      continue;
+    }
+    SkyFog fog;
+    if (!effect->DescribeSkyFog(camera, fog) || !fog.enabled || !fog.sky) return kInfinity;
+    // Scenery left at distance d: 1/512 or less. The fog measures by depth or along the ray,
+    // which is never shorter, so a distance along the view axis is safe for both.
+    float d = kInfinity;
+    switch (fog.falloff) {
+      case SkyFog::Falloff::Linear:
+        if (fog.linearGrad < 0.0f) d = (1.0f / 512.0f - fog.linearOffset) / fog.linearGrad;
+        break;
+      case SkyFog::Falloff::Exponential:
+        if (fog.density > 0.0f) d = 9.0f / fog.density;
+        break;
+      case SkyFog::Falloff::ExponentialSquared:
+        if (fog.density > 0.0f) d = 3.0f / fog.density;
+        break;
+    }
+    return std::max(d, 0.0f) + std::max(fog.distanceOffset, 0.0f);
+  }
+  return kInfinity;
+}
+
 }  // namespace
 
 std::optional<RenderQuality> ParseRenderQuality(std::string_view text) {
@@ -94,7 +131,7 @@ struct RenderSystem::FrameUniforms {
   vec3 fogParams{0.0f};
 };
 
-DrawList::DrawList(const vec3& cameraPosition, const mat4& viewProjection)
+DrawList::DrawList(const vec3& cameraPosition, const mat4& viewProjection, float viewDistance)
     : _cameraPosition(cameraPosition) {
   // The six clip planes from the rows of the view-projection matrix (left, right, bottom, top,
   // near, far), each as (normal, distance) with the inside positive.
@@ -106,6 +143,9 @@ DrawList::DrawList(const vec3& cameraPosition, const mat4& viewProjection)
   _planes[4] = m[3] + m[2];
   _planes[5] = m[3] - m[2];
   for (vec4& p : _planes) p /= std::max(glm::length(vec3(p)), 1e-6f);
+  // The far plane's value at the camera is its distance along the view axis.
+  const float far = glm::dot(vec3(_planes[5]), cameraPosition) + _planes[5].w;
+  if (viewDistance < far) _planes[5].w -= far - viewDistance;
 }
 
 bool DrawList::Visible(const Mesh& mesh, const mat4& model) const {
@@ -717,7 +757,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
   frame.fogParams = {RenderSettings::fogDensity, RenderSettings::fogStartDistance,
                      RenderSettings::fogEndDistance};
 
-  DrawList list(frame.cameraPos, frame.viewProj);
+  DrawList list(frame.cameraPos, frame.viewProj, SkyFogViewDistance(camera));
   for (Renderer* renderer : scene.FindAll<Renderer>()) {
     if (!renderer->enabled()) continue;
     if ((camera.cullingMask & (1u << static_cast<unsigned>(renderer->sceneObject().layer()))) == 0)

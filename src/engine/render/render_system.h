@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <glm/vec2.hpp>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -46,10 +47,13 @@ struct DrawItem {
 };
 
 // The draws of one camera. Static meshes whose bounds lie wholly outside the camera's view are
-// left out; dynamic ones (rebuilt every frame, such as trails) are always kept.
+// left out; dynamic ones (rebuilt every frame, such as trails) are always kept. `viewDistance`
+// brings the far side of the view nearer (measured along the view axis) where nothing beyond it
+// can show, such as behind a fog that turns everything there into sky.
 class DrawList {
  public:
-  DrawList(const vec3& cameraPosition, const mat4& viewProjection);
+  DrawList(const vec3& cameraPosition, const mat4& viewProjection,
+           float viewDistance = std::numeric_limits<float>::infinity());
   // Returns the added draw, or a scratch item not drawn when the mesh is out of view.
   DrawItem& Add(Mesh& mesh, Material& material, const mat4& model, int sortingOrder,
                 bool dynamic = false);

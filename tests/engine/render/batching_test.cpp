@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "engine/components/bloom_effect.h"
 #include "engine/core/scene.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/renderers.h"
@@ -102,6 +103,58 @@ TEST_F(BatchingTest, CopiesThatMoveOrAreSwitchedOffLeaveTheirPlace) {
       EXPECT_GT(c.y, 0.9f);
     }
   }
+}
+
+// A fade-to-sky fog as a camera's first screen effect: exponential squared, gone to sky (less than
+// half a step of 8 bits of scenery left) from 3 / density = 30 units on.
+class TestSkyFog : public engine::Component, public engine::PostProcess {
+ public:
+  void OnRenderImage(engine::Camera&, engine::RenderTexture& source,
+                     engine::RenderTexture& destination) override {
+    engine::Graphics::Blit(source, destination);
+  }
+  bool DescribeSkyFog(engine::Camera&, engine::SkyFog& fog) override {
+    fog.enabled = true;
+    fog.falloff = engine::SkyFog::Falloff::ExponentialSquared;
+    fog.density = 0.1f;
+    fog.sky = engine::Texture::WhiteCube();
+    return true;
+  }
+};
+
+// What lies wholly beyond the distance where a fade-to-sky fog leaves only sky is not drawn; what
+// reaches into it is, and so is everything when an effect sees the picture before the fog.
+TEST_F(BatchingTest, ThingsWhollyInsideTheSkyFogAreLeftOut) {
+  engine::Camera& camera = MakeCamera({0, 0, 0});
+  camera.farClipPlane = 200.0f;
+  const auto material = engine::Material::Create("Unlit");
+  const auto place = [&](float z) -> engine::SceneObject& {
+    engine::SceneObject& box = Create("Box");
+    box.transform().SetPosition({0, 0, z});
+    box.AddComponent<engine::MeshFilter>().mesh = engine::Mesh::Box();
+    box.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
+    return box;
+  };
+  place(25.0f);
+  engine::SceneObject& reaching = place(30.2f);  // its near side is inside
+  engine::SceneObject& beyond = place(31.0f);
+  engine::SceneObject& farBeyond = place(120.0f);
+  // The draws the three farther boxes add to a frame.
+  const auto drawsOfTheFarBoxes = [&] {
+    Shot();
+    const int with = renderer->drawCallsLastFrame();
+    for (engine::SceneObject* box : {&reaching, &beyond, &farBeyond}) box->SetActive(false);
+    Shot();
+    for (engine::SceneObject* box : {&reaching, &beyond, &farBeyond}) box->SetActive(true);
+    return with - renderer->drawCallsLastFrame();
+  };
+  EXPECT_EQ(drawsOfTheFarBoxes(), 3) << "no fog yet";
+  auto& fog = camera.sceneObject().AddComponent<TestSkyFog>();
+  EXPECT_EQ(drawsOfTheFarBoxes(), 1) << "the two wholly beyond 30 units are left out";
+  fog.SetEnabled(false);
+  camera.sceneObject().AddComponent<engine::BloomEffect>().intensity = 0.5f;
+  camera.sceneObject().AddComponent<TestSkyFog>();
+  EXPECT_EQ(drawsOfTheFarBoxes(), 3) << "the bloom sees the picture before the fog";
 }
 
 // Tiles of a terrain hold exactly its triangles, each in the tile under its centre.
