@@ -114,6 +114,10 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
       const bool frozen = engine::Time::timeScale() == 0.0f;
       renderer.redrawOnChange = cap < 60 && (background || frozen);
       renderer.cameraInterval = !renderer.redrawOnChange ? 0.0 : background ? 1.0 : 0.1;
+      // A moving world behind a menu (the fly-by, the map's glide, the start card) is drawn at
+      // three quarters of the size, the low quality's picture, under a sharp UI: a little
+      // softer, at a bit over half the pixels, 30 times a second.
+      renderer.backdropScale = cap == 30 && !renderer.redrawOnChange ? 0.75f : 1.0f;
       // F11 and Alt+Enter switch fullscreen in the window itself: the choice is kept as the
       // settings screen's would be.
       if (window.fullscreen() != fullscreenSeen) {

@@ -116,6 +116,10 @@ class RenderSystem : public EngineSystem {
   // light, fog and sky, the renderers with their places and materials, game time. A frozen world
   // (paused, behind the policy) then costs one 3D picture instead of one every interval.
   bool redrawOnChange = false;
+  // The cameras draw at this fraction of the frame's width and height (on top of what the
+  // quality asks), stretched over the frame by their last pass: a moving backdrop behind a menu
+  // costs a fraction of its pixels. The UI stays sharp.
+  float backdropScale = 1.0f;
   // Whether the last Render() drew anything new.
   bool frameChanged() const { return _frameChanged; }
   // Frames asked for, frames drawn (UI at least) and frames that drew the cameras, since the

@@ -402,6 +402,42 @@ TEST_F(RendererTest, FrozenWorldIsRedrawnOnlyWhenItChanges) {
   engine::Time::SetTimeScale(1.0f);
 }
 
+// Records the size of the picture a camera's effects get.
+class SizeProbe : public engine::Component, public engine::PostProcess {
+ public:
+  glm::ivec2 seen{0};
+  void OnRenderImage(engine::Camera&, engine::RenderTexture& source,
+                     engine::RenderTexture& destination) override {
+    seen = {source.width(), source.height()};
+    engine::Graphics::Blit(source, destination);
+  }
+};
+
+// A backdrop scale draws the cameras' picture smaller, on top of the low quality's, and the
+// frame still shows it over its whole size.
+TEST_F(RendererTest, BackdropScaleDrawsTheCamerasSmaller) {
+  engine::Camera& camera = MakeCamera({0, 0, -10}, {0, 0, 1, 1});
+  SizeProbe& probe = camera.sceneObject().AddComponent<SizeProbe>();
+  Box("Centre", {0, 0, 0}, {1, 0, 0, 1});
+  struct Case {
+    engine::RenderQuality quality;
+    float scale;
+    glm::ivec2 picture;
+  };
+  for (const Case c : {Case{engine::RenderQuality::Medium, 1.0f, {kWidth, kHeight}},
+                       Case{engine::RenderQuality::Medium, 0.5f, {kWidth / 2, kHeight / 2}},
+                       Case{engine::RenderQuality::Low, 0.5f, {kWidth * 3 / 8, kHeight * 3 / 8}}}) {
+    SCOPED_TRACE(c.scale);
+    renderer->quality = c.quality;
+    renderer->backdropScale = c.scale;
+    const test::Picture shot = Shot();
+    EXPECT_EQ(probe.seen, c.picture);
+    EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2), {1, 0, 0}));
+    EXPECT_TRUE(Near(shot.At(3, 3), {0, 0, 1})) << "the picture covers the frame";
+    EXPECT_TRUE(Near(shot.At(kWidth - 3, kHeight - 3), {0, 0, 1}));
+  }
+}
+
 // The UI is drawn over the cameras in screen pixels from the top-left corner, clipped to its
 // clip rectangles, with text from the real font.
 TEST_F(RendererTest, UiDrawsOverTheSceneInScreenPixels) {
