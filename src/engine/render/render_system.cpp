@@ -517,7 +517,8 @@ void RenderSystem::Render() {
   if (size.x <= 0 || size.y <= 0) return;
   bool resized = false;
   if (!_frame || _frame->width() != size.x || _frame->height() != size.y) {
-    _frame = std::make_unique<RenderTexture>(size.x, size.y, true);
+    // The frame takes finished pictures and the UI, neither of which tests depth.
+    _frame = std::make_unique<RenderTexture>(size.x, size.y, false);
     _backdrop.reset();
     _temporaries.clear();
     resized = true;
