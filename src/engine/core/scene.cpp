@@ -283,6 +283,7 @@ bool Scene::FlushDestroys() {
       list.erase(std::remove_if(list.begin(), list.end(),
                                 [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
                  list.end());
+      owner.ComponentsChanged();
       StructureChanged();  // before any later callback looks components up
     }
     for (SceneObject* o : objects) {

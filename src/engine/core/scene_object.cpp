@@ -35,6 +35,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& ref = *component;
   ref._object = this;
   _components.push_back(std::move(component));
+  ComponentsChanged();
   _scene->OnComponentAttached(ref);
 }
 

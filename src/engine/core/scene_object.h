@@ -58,7 +58,8 @@ class SceneObject : public Object {
   }
 
   // First component of type T (or derived) on this object, or nullptr. Pending-destroy components
-  // are still found until the end of the frame.
+  // are still found until the end of the frame. The answer for each type (nullptr too) is kept
+  // until this object's components change, so repeated lookups cast nothing.
   template <class T>
   T* GetComponent() const;
   template <class T>
@@ -78,6 +79,18 @@ class SceneObject : public Object {
  private:
   friend class Scene;
   void Attach(std::unique_ptr<Component> component);
+  // A key per looked-up type: the address of a variable of its own.
+  template <class T>
+  static const void* TypeKey() {
+    static const char key = 0;
+    return &key;
+  }
+  void ComponentsChanged() { _lookups.clear(); }
+
+  struct Lookup {
+    const void* type;
+    void* component;  // the T* found, or nullptr
+  };
 
   Scene* _scene;
   std::string _name;
@@ -88,6 +101,7 @@ class SceneObject : public Object {
   bool _survivesLoads = false;
   Transform _transform{*this};
   std::vector<std::unique_ptr<Component>> _components;
+  mutable std::vector<Lookup> _lookups;
 };
 
 }  // namespace engine
@@ -98,10 +112,16 @@ namespace engine {
 
 template <class T>
 T* SceneObject::GetComponent() const {
-  for (const auto& c : _components) {
-    if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+  const void* key = TypeKey<T>();
+  for (const Lookup& lookup : _lookups) {
+    if (lookup.type == key) return static_cast<T*>(lookup.component);
   }
-  return nullptr;
+  T* found = nullptr;
+  for (const auto& c : _components) {
+    if ((found = dynamic_cast<T*>(c.get())) != nullptr) break;
+  }
+  _lookups.push_back({key, found});
+  return found;
 }
 
 template <class T>

@@ -298,6 +298,31 @@ TEST_F(LifecycleTest, LookupsFindActiveObjectsAndComponents) {
   EXPECT_EQ(root.GetComponentInChildren<Counter>(true), &counter);
 }
 
+// Lookups on one object are remembered per type: a remembered answer (a miss too) must follow
+// components that come, and go at the end of the frame.
+TEST_F(LifecycleTest, ComponentLookupsFollowComponentsComingAndGoing) {
+  class Base : public Component {};
+  class Derived : public Base {};
+  auto& object = Create("a");
+  EXPECT_EQ(object.GetComponent<Base>(), nullptr);
+  EXPECT_EQ(object.GetComponent<Counter>(), nullptr);
+
+  auto& derived = object.AddComponent<Derived>();
+  auto& counter = object.AddComponent<Counter>();
+  auto& base = object.AddComponent<Base>();
+  EXPECT_EQ(object.GetComponent<Base>(), &derived) << "the first one that is a Base";
+  EXPECT_EQ(object.GetComponent<Derived>(), &derived);
+  EXPECT_EQ(object.GetComponent<Counter>(), &counter);
+  EXPECT_EQ(counter.GetComponent<Base>(), &derived);
+
+  engine::Destroy(derived);
+  EXPECT_EQ(object.GetComponent<Base>(), &derived) << "until the end of the frame";
+  Frame();
+  EXPECT_EQ(object.GetComponent<Base>(), &base);
+  EXPECT_EQ(object.GetComponent<Derived>(), nullptr);
+  EXPECT_EQ(object.GetComponent<Counter>(), &counter);
+}
+
 }  // namespace
 
 namespace {
