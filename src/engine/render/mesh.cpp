@@ -57,6 +57,22 @@ vec3 Origin(const vec3&) {
   return vec3(0.0f);
 }
 
+// How far a regular polygon of `sides` inscribed in a circle of `radius` comes inside it.
+float ChordError(float radius, int sides) {
+  return radius * (1.0f - std::cos(kPi / static_cast<float>(sides)));
+}
+
+// Gives a round shape its simpler version, made with half the sides (nothing when `simpler` is
+// null, the shape being as simple as it may get).
+std::shared_ptr<Mesh> WithCoarser(std::shared_ptr<Mesh> mesh, std::shared_ptr<Mesh> simpler,
+                                  float error) {
+  if (simpler) {
+    mesh->coarser = std::move(simpler);
+    mesh->coarserError = error;
+  }
+  return mesh;
+}
+
 }  // namespace
 
 Mesh::~Mesh() {
@@ -217,7 +233,11 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
     return vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)) *
            radius;
   });
-  return Finish(mesh, "Sphere", Origin);
+  const int fewer = segments / 2, fewerRings = rings / 2;
+  const bool simpler = fewer >= 6 && fewerRings >= 3;
+  return WithCoarser(Finish(mesh, "Sphere", Origin),
+                     simpler ? Sphere(radius, fewer, fewerRings) : nullptr,
+                     ChordError(radius, std::min(fewer, fewerRings * 2)));
 }
 
 std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
@@ -229,7 +249,10 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
   });
   AppendDisc(*mesh, radius, h, segments);
   AppendDisc(*mesh, radius, -h, segments);
-  return Finish(mesh, "Cylinder", [](const vec3& c) { return vec3(0.0f, c.y * 0.5f, 0.0f); });
+  const int fewer = segments / 2;
+  return WithCoarser(
+      Finish(mesh, "Cylinder", [](const vec3& c) { return vec3(0.0f, c.y * 0.5f, 0.0f); }),
+      fewer >= 6 ? Cylinder(radius, height, fewer) : nullptr, ChordError(radius, fewer));
 }
 
 std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, int rings) {
@@ -254,8 +277,13 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, in
     return vec3(std::sin(theta) * std::cos(phi) * radius, std::cos(theta) * radius + offset,
                 std::sin(theta) * std::sin(phi) * radius);
   });
-  return Finish(mesh, "Capsule",
-                [half](const vec3& c) { return vec3(0.0f, std::clamp(c.y, -half, half), 0.0f); });
+  const int fewer = segments / 2, fewerRings = rings / 2;
+  const bool simpler = fewer >= 6 && fewerRings >= 4;
+  return WithCoarser(
+      Finish(mesh, "Capsule",
+             [half](const vec3& c) { return vec3(0.0f, std::clamp(c.y, -half, half), 0.0f); }),
+      simpler ? Capsule(radius, height, fewer, fewerRings) : nullptr,
+      ChordError(radius, std::min(fewer, fewerRings)));
 }
 
 std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
@@ -266,7 +294,10 @@ std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
     return vec3(r * std::cos(phi), height * (1.0f - v), r * std::sin(phi));
   });
   AppendDisc(*mesh, radius, 0.0f, segments);
-  return Finish(mesh, "Cone", [height](const vec3&) { return vec3(0.0f, height * 0.3f, 0.0f); });
+  const int fewer = segments / 2;
+  return WithCoarser(
+      Finish(mesh, "Cone", [height](const vec3&) { return vec3(0.0f, height * 0.3f, 0.0f); }),
+      fewer >= 6 ? Cone(radius, height, fewer) : nullptr, ChordError(radius, fewer));
 }
 
 std::shared_ptr<Mesh> Mesh::Torus(float radius, float tube, int segments, int sides) {
@@ -277,10 +308,14 @@ std::shared_ptr<Mesh> Mesh::Torus(float radius, float tube, int segments, int si
     const float r = radius + tube * std::cos(theta);
     return vec3(r * std::cos(phi), tube * std::sin(theta), r * std::sin(phi));
   });
-  return Finish(mesh, "Torus", [radius](const vec3& c) {
+  mesh = Finish(mesh, "Torus", [radius](const vec3& c) {
     const vec3 flat(c.x, 0.0f, c.z);
     return SafeNormalize(flat) * radius;
   });
+  // Half the segments around, and the tube's sides halved down to three.
+  const int fewer = segments / 2, fewerSides = std::max(sides / 2, 3);
+  return WithCoarser(mesh, fewer >= 6 ? Torus(radius, tube, fewer, fewerSides) : nullptr,
+                     ChordError(radius + tube, fewer) + ChordError(tube, fewerSides));
 }
 
 std::shared_ptr<Mesh> Mesh::Quad(const vec2& size) {

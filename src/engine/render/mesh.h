@@ -44,6 +44,12 @@ class Mesh {
   std::vector<Color> colors;
   std::vector<vec2> uvs;
   std::vector<uint32_t> indices;  // empty: every three vertices make a triangle
+  // A simpler version of this mesh (fewer sides around), and the farthest its surface lies from
+  // this one's, in the mesh's units: where that is too small to see, the renderer draws the
+  // simpler one. The round shapes below make theirs; MarkChanged drops it (an edited mesh has
+  // none).
+  std::shared_ptr<Mesh> coarser;
+  float coarserError = 0.0f;
 
   Mesh() = default;
   ~Mesh();
@@ -70,6 +76,7 @@ class Mesh {
   void MarkChanged() {
     _dirty = true;
     _boundsValid = false;
+    coarser.reset();
   }
 
   // Unit shapes centred on the origin unless said otherwise. `segments` is the number of sides

@@ -148,27 +148,46 @@ DrawList::DrawList(const vec3& cameraPosition, const mat4& viewProjection, float
   if (viewDistance < far) _planes[5].w -= far - viewDistance;
 }
 
-bool DrawList::Visible(const Mesh& mesh, const mat4& model) const {
+void DrawList::SetDetail(float pixelsAtUnitDistance, float pixels) {
+  _pixelsAtUnitDistance = std::max(pixelsAtUnitDistance, 0.0f);
+  _detailPixels = pixels;
+}
+
+DrawList::Sphere DrawList::WorldSphere(const Mesh& mesh, const mat4& model) {
   const Bounds b = mesh.bounds();
-  const vec3 centre = vec3(model * vec4(b.center(), 1.0f));
   const float scale = std::max(
       {glm::length(vec3(model[0])), glm::length(vec3(model[1])), glm::length(vec3(model[2]))});
-  const float radius = glm::length(b.size()) * 0.5f * scale;
+  return {vec3(model * vec4(b.center(), 1.0f)), glm::length(b.size()) * 0.5f * scale, scale};
+}
+
+bool DrawList::Visible(const Sphere& sphere) const {
   for (const vec4& p : _planes) {
-    if (glm::dot(vec3(p), centre) + p.w < -radius) return false;
+    if (glm::dot(vec3(p), sphere.centre) + p.w < -sphere.radius) return false;
   }
   return true;
 }
 
 DrawItem& DrawList::Add(Mesh& mesh, Material& material, const mat4& model, int sortingOrder,
                         bool dynamic) {
-  if (!dynamic && !Visible(mesh, model)) {
-    ++_culled;
-    _scratch = DrawItem{};
-    return _scratch;
+  Mesh* drawn = &mesh;
+  if (!dynamic) {
+    const Sphere sphere = WorldSphere(mesh, model);
+    if (!Visible(sphere)) {
+      ++_culled;
+      _scratch = DrawItem{};
+      return _scratch;
+    }
+    if (_pixelsAtUnitDistance > 0.0f && mesh.coarser) {
+      // Measured at the nearest the mesh can come to the camera.
+      const float nearest =
+          std::max(glm::distance(sphere.centre, _cameraPosition) - sphere.radius, 1e-3f);
+      const float pixelsPerUnit = _pixelsAtUnitDistance * sphere.scale / nearest;
+      while (drawn->coarser && drawn->coarserError * pixelsPerUnit < _detailPixels)
+        drawn = drawn->coarser.get();
+    }
   }
   DrawItem item;
-  item.mesh = &mesh;
+  item.mesh = drawn;
   item.material = &material;
   item.model = model;
   item.queue = material.queue();
@@ -761,6 +780,10 @@ void RenderSystem::RenderCamera(Camera& camera) {
                      RenderSettings::fogEndDistance};
 
   DrawList list(frame.cameraPos, frame.viewProj, SkyFogViewDistance(camera));
+  // Simpler shapes where they differ by under half a pixel; on low quality (weak phones) by under
+  // two.
+  list.SetDetail(frame.proj[1][1] * 0.5f * static_cast<float>(h),
+                 quality == RenderQuality::Low ? 2.0f : 0.5f);
   for (Renderer* renderer : scene.FindAll<Renderer>()) {
     if (!renderer->enabled()) continue;
     if ((camera.cullingMask & (1u << static_cast<unsigned>(renderer->sceneObject().layer()))) == 0)

@@ -59,15 +59,27 @@ class DrawList {
                 bool dynamic = false);
   std::vector<DrawItem>& items() { return _items; }
   size_t culled() const { return _culled; }
+  // Lower detail in the distance: a static mesh is drawn as its simpler version (Mesh::coarser)
+  // where the two differ by less than `pixels` on screen. `pixelsAtUnitDistance` is the size in
+  // pixels of one unit seen one unit away; 0 (the default) keeps every mesh as it is.
+  void SetDetail(float pixelsAtUnitDistance, float pixels);
 
  private:
-  bool Visible(const Mesh& mesh, const mat4& model) const;
+  struct Sphere {
+    vec3 centre;
+    float radius;
+    float scale;
+  };
+  static Sphere WorldSphere(const Mesh& mesh, const mat4& model);
+  bool Visible(const Sphere& sphere) const;
 
   vec3 _cameraPosition;
   vec4 _planes[6];
   std::vector<DrawItem> _items;
   DrawItem _scratch;
   size_t _culled = 0;
+  float _pixelsAtUnitDistance = 0.0f;
+  float _detailPixels = 0.5f;
 };
 
 // The GL renderer, an engine system: at step 6 of every frame it draws each enabled camera in

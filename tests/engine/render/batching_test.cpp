@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/components/bloom_effect.h"
 #include "engine/core/scene.h"
@@ -155,6 +157,60 @@ TEST_F(BatchingTest, ThingsWhollyInsideTheSkyFogAreLeftOut) {
   camera.sceneObject().AddComponent<engine::BloomEffect>().intensity = 0.5f;
   camera.sceneObject().AddComponent<TestSkyFog>();
   EXPECT_EQ(drawsOfTheFarBoxes(), 3) << "the bloom sees the picture before the fog";
+}
+
+// Round shapes carry simpler versions, each with fewer triangles and a larger error; an edited
+// mesh drops them.
+TEST(MeshDetail, RoundShapesCarrySimplerVersionsThatAnEditDrops) {
+  const std::shared_ptr<engine::Mesh> shapes[] = {
+      engine::Mesh::Torus(0.5f, 0.035f, 20, 5), engine::Mesh::Sphere(1.0f, 24, 16),
+      engine::Mesh::Cylinder(1.0f, 2.0f, 16), engine::Mesh::Cone(1.0f, 1.0f, 12),
+      engine::Mesh::Capsule(1.0f, 3.0f, 16, 8)};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape->name);
+    ASSERT_NE(shape->coarser, nullptr);
+    float error = 0.0f;
+    for (const engine::Mesh* m = shape.get(); m->coarser; m = m->coarser.get()) {
+      EXPECT_LT(m->coarser->triangleCount(), m->triangleCount());
+      EXPECT_GT(m->coarserError, error);
+      error = m->coarserError;
+    }
+  }
+  // As simple as they get: no simpler version.
+  EXPECT_EQ(engine::Mesh::Cone(1.0f, 1.0f, 7)->coarser, nullptr);
+  EXPECT_EQ(engine::Mesh::Box()->coarser, nullptr);
+  const auto ring = engine::Mesh::Torus(0.5f, 0.035f, 20, 5);
+  ring->SetColor({1, 0, 0, 1});
+  EXPECT_EQ(ring->coarser, nullptr);
+}
+
+// The draw list swaps in the simpler version where the two differ by less than the pixels asked
+// for: near, the full mesh; far (or smaller), the simpler one; rebuilt meshes never.
+TEST(MeshDetail, FarCopiesDrawTheSimplerVersion) {
+  const auto ring = engine::Mesh::Torus(0.5f, 0.035f, 20, 5);
+  const auto material = engine::Material::Create("Unlit");
+  const engine::mat4 viewProj = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 1000.0f) *
+                                glm::lookAt(vec3(0.0f), vec3(0, 0, 1), vec3(0, 1, 0));
+  // 720 pixels high: one unit one unit away is 624 pixels.
+  const float pixels = 360.0f / std::tan(glm::radians(30.0f));
+  const float error = ring->coarserError;
+  const float atHalfAPixel = error * pixels / 0.5f;  // where the error is half a pixel
+  const auto drawn = [&](float z, float scale, bool dynamic, float limit) {
+    engine::DrawList list(vec3(0.0f), viewProj);
+    list.SetDetail(pixels, limit);
+    const engine::mat4 model =
+        glm::scale(glm::translate(engine::mat4(1.0f), {0, 0, z}), vec3(scale));
+    return list.Add(*ring, *material, model, 0, dynamic).mesh;
+  };
+  EXPECT_EQ(drawn(atHalfAPixel * 0.8f, 1.0f, false, 0.5f), ring.get());
+  EXPECT_EQ(drawn(atHalfAPixel * 1.2f, 1.0f, false, 0.5f), ring->coarser.get());
+  EXPECT_EQ(drawn(atHalfAPixel * 1.2f, 2.0f, false, 0.5f), ring.get()) << "twice as large";
+  EXPECT_EQ(drawn(atHalfAPixel * 0.8f, 1.0f, false, 2.0f), ring->coarser.get()) << "low quality";
+  EXPECT_EQ(drawn(atHalfAPixel * 1.2f, 1.0f, true, 0.5f), ring.get());
+  engine::DrawList full(vec3(0.0f), viewProj);
+  EXPECT_EQ(full.Add(*ring, *material, glm::translate(engine::mat4(1.0f), {0, 0, 900}), 0).mesh,
+            ring.get())
+      << "no detail set: as it is";
 }
 
 // Tiles of a terrain hold exactly its triangles, each in the tile under its centre.
