@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
+#include <string>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -24,11 +24,14 @@ TEST(LaunchClockTest, LogsEachMilestoneOnceWithTheTimeSinceLaunch) {
   engine::LogLaunchMilestone("Test milestone");
   engine::LogLaunchMilestone("Test milestone");
   ASSERT_EQ(log.lines().size(), 1u);
-  std::smatch match;
   const std::string& line = log.lines()[0].message;
-  ASSERT_TRUE(std::regex_match(line, match, std::regex("Test milestone after ([0-9]+) ms")))
+  const std::string head = "Test milestone after ", tail = " ms";
+  ASSERT_TRUE(line.size() > head.size() + tail.size() && line.starts_with(head) &&
+              line.ends_with(tail))
       << line;
-  EXPECT_GE(std::stod(match[1].str()), later - 1.0);
+  const std::string number = line.substr(head.size(), line.size() - head.size() - tail.size());
+  ASSERT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << line;
+  EXPECT_GE(std::stod(number), later - 1.0);
 }
 
 }  // namespace
