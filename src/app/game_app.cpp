@@ -4,11 +4,13 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 
 #include "app/self_playing_pilot.h"
 #include "app/story_log.h"
+#include "audio/game_sounds.h"
 #include "audio/sound_settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -38,6 +40,8 @@ int RunHeadless(engine::Engine& engine, const CommandLine& options) {
   engine::HeadlessPlatform platform;
   engine::MainLoopOptions loop;
   loop.maxFrames = options.frames.value_or(kDefaultHeadlessFrames);
+  // The music and effects are made beside the first frames, as in a window.
+  const std::future<void> sounds = std::async(std::launch::async, GameSounds::Prepare);
   // Ctrl+C or a SIGTERM (a soak script, a service manager) ends the run after the frame, the
   // normal way: the summary lines are logged and every object is destroyed.
   g_stopSignal = 0;
@@ -75,6 +79,10 @@ int FrameCap(engine::Engine& engine, bool focused) {
   return pause != nullptr && pause->paused() ? 30 : 60;
 }
 
+bool IsOnTheWayToAFlight(const std::string& scene) {
+  return scene == "Map" || scene == "Gameplay1";
+}
+
 // With a window (or, when there is no display, SDL's offscreen one): the renderer draws every
 // frame. A screenshot run uses the fixed 60 Hz clock, so that frame N shows the same moment on
 // every machine, and ends after that frame unless --frames asks for more.
@@ -91,6 +99,7 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
   renderer.showFps = options.showFps;
   renderer.passTimer.enabled = options.logFrameTimes;
   engine::FrameTimes frameTimes;
+  std::future<void> sounds;  // waited for when the loop is over
   std::optional<std::chrono::steady_clock::time_point> lastFrame;
   bool fullscreenSeen = window.fullscreen();
   loop.afterFrame = [&](int frame) {
@@ -127,6 +136,11 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
     }
     // The frame after the first one shown: its input was read with the first screen in view.
     if (platform.swaps() > 0) engine::LogLaunchMilestone("First usable screen");
+    // On the way to a flight (the map shows for several seconds first) the music and effects
+    // are made on a worker, so that the flight's first load does not wait for them; the menus
+    // before need none of them, and do not carry their memory.
+    if (!sounds.valid() && IsOnTheWayToAFlight(engine.activeSceneName()))
+      sounds = std::async(std::launch::async, GameSounds::Prepare);
     if (screenshot && frame == options.atFrame) {
       written = renderer.SaveScreenshot(options.screenshot);
       if (written)

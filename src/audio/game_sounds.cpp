@@ -356,3 +356,10 @@ AudioClipPtr GameSounds::EngineDrone() {
   static const AudioClipPtr clip = BuildEngineDrone();
   return clip;
 }
+
+void GameSounds::Prepare() {
+  for (const auto make : {MenuTheme, GameplayTheme, EngineDrone, ButtonClick, LowFuelWarning,
+                          EmptyTank, Revive, Crunch, Thump, Whoosh}) {
+    make();
+  }
+}

@@ -40,4 +40,10 @@ class GameSounds {
   // firing note with its overtones, chopped by the blades 28 times a second, over a low rush of
   // air. Played looping with its pitch following the revs.
   static engine::AudioClipPtr EngineDrone();
+
+  // Makes every clip now, the two themes first, so that none is made when it is first needed (the
+  // flight's first load would otherwise spend a fifth of a second synthesising). Safe to run on
+  // a worker thread while the game goes on: a clip asked for meanwhile waits for its own making,
+  // and the synthesiser touches nothing shared.
+  static void Prepare();
 };

@@ -67,7 +67,8 @@ AudioClipPtr MenuMusicClip() {
 void BuildMusic(Scene& scene) {
   SceneObject& music = scene.CreateObject(names::kMusic);
   auto& menu = music.AddComponent<AudioSource>();
-  menu.clip = MenuMusicClip();
+  static const AudioClipPtr kMenuMusic = MenuMusicClip();  // made once, kept for every return
+  menu.clip = kMenuMusic;
   menu.group = AudioGroup::Music;
   menu.loop = true;
   menu.SetVolume(0.55f);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <string>
 
 namespace {
@@ -77,7 +78,14 @@ TEST(GameSoundsTest, EffectsAreShortAudibleAndEndInSilence) {
   }
 }
 
+// Made once, also when a worker prepares them while the game asks for them: both get the same.
 TEST(GameSoundsTest, EachClipIsMadeOnceAndShared) {
+  auto prepared = std::async(std::launch::async, GameSounds::Prepare);
+  const AudioClipPtr drone = GameSounds::EngineDrone();
+  const AudioClipPtr gameplay = GameSounds::GameplayTheme();
+  prepared.get();
+  EXPECT_EQ(drone, GameSounds::EngineDrone());
+  EXPECT_EQ(gameplay, GameSounds::GameplayTheme());
   EXPECT_EQ(GameSounds::MenuTheme(), GameSounds::MenuTheme());
   EXPECT_EQ(GameSounds::ButtonClick(), GameSounds::ButtonClick());
   EXPECT_NE(GameSounds::MenuTheme(), GameSounds::GameplayTheme());

@@ -81,7 +81,7 @@ void SynthTrack::AddSweep(float start, float duration, float fromFrequency, floa
     const double frequency = fromFrequency + (toFrequency - fromFrequency) * along;
     _samples[i] += amplitude * envelope.LevelAt(t, duration) * Oscillator(wave, phase);
     phase += frequency / kSampleRate;
-    phase -= std::floor(phase);
+    if (phase >= 1.0 || phase < 0.0) phase -= std::floor(phase);
   }
 }
 
