@@ -51,13 +51,23 @@ struct Handler {
   void Handle() { benchmark::DoNotOptimize(++calls); }
 };
 
+// Handlers subscribed the way the game subscribes them: the method given at compile time.
 void BM_EventRaise(benchmark::State& state) {
+  engine::Event<> event;
+  std::vector<Handler> handlers(static_cast<size_t>(state.range(0)));
+  for (auto& h : handlers) event.Add<&Handler::Handle>(&h);
+  for (auto _ : state) event.Raise();
+}
+BENCHMARK(BM_EventRaise)->Arg(1)->Arg(10)->Arg(100);
+
+// The same with the method given at run time (a second indirect call per handler).
+void BM_EventRaiseMethodPointer(benchmark::State& state) {
   engine::Event<> event;
   std::vector<Handler> handlers(static_cast<size_t>(state.range(0)));
   for (auto& h : handlers) event.Add(&h, &Handler::Handle);
   for (auto _ : state) event.Raise();
 }
-BENCHMARK(BM_EventRaise)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BM_EventRaiseMethodPointer)->Arg(1)->Arg(10)->Arg(100);
 
 void BM_PlainVirtualCalls(benchmark::State& state) {
   std::vector<std::unique_ptr<PlainBase>> objects;

@@ -3,11 +3,11 @@
 #include "flight_events/take_off_publisher.h"
 
 void ActivateOnTakeOff::OnEnabled() {
-  TakeOffPublisher::OnTakeOffEvent.Add(this, &ActivateOnTakeOff::OnTakeOff);
+  TakeOffPublisher::OnTakeOffEvent.Add<&ActivateOnTakeOff::OnTakeOff>(this);
 }
 
 void ActivateOnTakeOff::OnDisabled() {
-  TakeOffPublisher::OnTakeOffEvent.Remove(this, &ActivateOnTakeOff::OnTakeOff);
+  TakeOffPublisher::OnTakeOffEvent.Remove<&ActivateOnTakeOff::OnTakeOff>(this);
 }
 
 void ActivateOnTakeOff::OnTakeOff() {

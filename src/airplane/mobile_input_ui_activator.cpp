@@ -4,17 +4,17 @@
 #include "flight_events/ui_events_publisher.h"
 
 void MobileInputUIActivator::OnFirstActivated() {
-  ControlsPrefs::OnTiltEnabledEvent.Add(this, &MobileInputUIActivator::HandleTiltEnabled);
-  ControlsPrefs::OnTiltDisabledEvent.Add(this, &MobileInputUIActivator::HandleTiltDisabled);
+  ControlsPrefs::OnTiltEnabledEvent.Add<&MobileInputUIActivator::HandleTiltEnabled>(this);
+  ControlsPrefs::OnTiltDisabledEvent.Add<&MobileInputUIActivator::HandleTiltDisabled>(this);
   _isTiltUiMode = ControlsPrefs::IsTiltEnabled();
   UpdateUI();
-  UIEventsPublisher::OnPlayEvent.Add(this, &MobileInputUIActivator::UpdateUI);
+  UIEventsPublisher::OnPlayEvent.Add<&MobileInputUIActivator::UpdateUI>(this);
 }
 
 void MobileInputUIActivator::OnDisabled() {
-  ControlsPrefs::OnTiltEnabledEvent.Remove(this, &MobileInputUIActivator::HandleTiltEnabled);
-  ControlsPrefs::OnTiltDisabledEvent.Remove(this, &MobileInputUIActivator::HandleTiltDisabled);
-  UIEventsPublisher::OnPlayEvent.Remove(this, &MobileInputUIActivator::UpdateUI);
+  ControlsPrefs::OnTiltEnabledEvent.Remove<&MobileInputUIActivator::HandleTiltEnabled>(this);
+  ControlsPrefs::OnTiltDisabledEvent.Remove<&MobileInputUIActivator::HandleTiltDisabled>(this);
+  UIEventsPublisher::OnPlayEvent.Remove<&MobileInputUIActivator::UpdateUI>(this);
 }
 
 void MobileInputUIActivator::HandleTiltEnabled() {

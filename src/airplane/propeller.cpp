@@ -4,11 +4,11 @@
 #include "flight_events/ui_events_publisher.h"
 
 void Propeller::OnEnabled() {
-  UIEventsPublisher::OnPlayEvent.Add(this, &Propeller::StartLevel);
+  UIEventsPublisher::OnPlayEvent.Add<&Propeller::StartLevel>(this);
 }
 
 void Propeller::OnDisabled() {
-  UIEventsPublisher::OnPlayEvent.Remove(this, &Propeller::StartLevel);
+  UIEventsPublisher::OnPlayEvent.Remove<&Propeller::StartLevel>(this);
 }
 
 void Propeller::OnFirstActivated() {

@@ -8,12 +8,12 @@
 void SaturationController::OnFirstActivated() {
   _colorCorrectionFx = engine::FindFirst<engine::ColorCorrectionEffect>();
   if (_colorCorrectionFx) {
-    TakeOffPublisher::OnTakeOffEvent.Add(this, &SaturationController::OnTakeOff);
+    TakeOffPublisher::OnTakeOffEvent.Add<&SaturationController::OnTakeOff>(this);
   }
 }
 
 void SaturationController::OnDisabled() {
-  TakeOffPublisher::OnTakeOffEvent.Remove(this, &SaturationController::OnTakeOff);
+  TakeOffPublisher::OnTakeOffEvent.Remove<&SaturationController::OnTakeOff>(this);
 }
 
 void SaturationController::OnTakeOff() {

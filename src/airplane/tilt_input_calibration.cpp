@@ -10,13 +10,13 @@
 #include "flight_events/ui_events_publisher.h"
 
 void TiltInputCalibration::OnEnabled() {
-  UIEventsPublisher::OnPlayEvent.Add(this, &TiltInputCalibration::CalibrateDelayed);
-  PausePublisher::OnUnPauseEvent.Add(this, &TiltInputCalibration::Calibrate);
+  UIEventsPublisher::OnPlayEvent.Add<&TiltInputCalibration::CalibrateDelayed>(this);
+  PausePublisher::OnUnPauseEvent.Add<&TiltInputCalibration::Calibrate>(this);
 }
 
 void TiltInputCalibration::OnDisabled() {
-  UIEventsPublisher::OnPlayEvent.Remove(this, &TiltInputCalibration::CalibrateDelayed);
-  PausePublisher::OnUnPauseEvent.Remove(this, &TiltInputCalibration::Calibrate);
+  UIEventsPublisher::OnPlayEvent.Remove<&TiltInputCalibration::CalibrateDelayed>(this);
+  PausePublisher::OnUnPauseEvent.Remove<&TiltInputCalibration::Calibrate>(this);
 }
 
 void TiltInputCalibration::CalibrateDelayed() {

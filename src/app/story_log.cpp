@@ -51,15 +51,15 @@ void StoryLog::PrintSummary() {
 }
 
 void StoryLog::OnEnabled() {
-  UIEventsPublisher::OnPlayEvent.Add(this, &StoryLog::HandlePlay);
-  FuelController::OnFuelEmptyEvent.Add(this, &StoryLog::HandleFuelEmpty);
-  RevivePermissionProvider::OnReviveGranted.Add(this, &StoryLog::HandleReviveGranted);
+  UIEventsPublisher::OnPlayEvent.Add<&StoryLog::HandlePlay>(this);
+  FuelController::OnFuelEmptyEvent.Add<&StoryLog::HandleFuelEmpty>(this);
+  RevivePermissionProvider::OnReviveGranted.Add<&StoryLog::HandleReviveGranted>(this);
 }
 
 void StoryLog::OnDisabled() {
-  UIEventsPublisher::OnPlayEvent.Remove(this, &StoryLog::HandlePlay);
-  FuelController::OnFuelEmptyEvent.Remove(this, &StoryLog::HandleFuelEmpty);
-  RevivePermissionProvider::OnReviveGranted.Remove(this, &StoryLog::HandleReviveGranted);
+  UIEventsPublisher::OnPlayEvent.Remove<&StoryLog::HandlePlay>(this);
+  FuelController::OnFuelEmptyEvent.Remove<&StoryLog::HandleFuelEmpty>(this);
+  RevivePermissionProvider::OnReviveGranted.Remove<&StoryLog::HandleReviveGranted>(this);
 }
 
 void StoryLog::HandlePlay() {

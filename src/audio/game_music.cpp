@@ -6,13 +6,13 @@
 #include "game_state/game_model.h"
 
 void GameMusic::OnEnabled() {
-  GameModel::OnPlayerWin.Add(this, &GameMusic::HandlePlayerWin);
-  GameModel::OnStart.Add(this, &GameMusic::HandleStart);
+  GameModel::OnPlayerWin.Add<&GameMusic::HandlePlayerWin>(this);
+  GameModel::OnStart.Add<&GameMusic::HandleStart>(this);
 }
 
 void GameMusic::OnDisabled() {
-  GameModel::OnPlayerWin.Remove(this, &GameMusic::HandlePlayerWin);
-  GameModel::OnStart.Remove(this, &GameMusic::HandleStart);
+  GameModel::OnPlayerWin.Remove<&GameMusic::HandlePlayerWin>(this);
+  GameModel::OnStart.Remove<&GameMusic::HandleStart>(this);
 }
 
 void GameMusic::HandlePlayerWin() {

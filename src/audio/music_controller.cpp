@@ -28,21 +28,21 @@ void MusicController::OnCreated() {
 void MusicController::OnEnabled() {
   _subscribedToFlight = changeMusicOnTakeOff;
   if (_subscribedToFlight) {
-    UIEventsPublisher::OnPlayEvent.Add(this, &MusicController::OnPlayClicked);
-    TakeOffPublisher::OnTakeOffEvent.Add(this, &MusicController::StartGameplay);
+    UIEventsPublisher::OnPlayEvent.Add<&MusicController::OnPlayClicked>(this);
+    TakeOffPublisher::OnTakeOffEvent.Add<&MusicController::StartGameplay>(this);
   }
-  RevivePermissionProvider::OnReviveRequested.Add(this, &MusicController::HandleReviveRequest);
-  RevivePermissionProvider::OnReviveGranted.Add(this, &MusicController::HandleRevive);
+  RevivePermissionProvider::OnReviveRequested.Add<&MusicController::HandleReviveRequest>(this);
+  RevivePermissionProvider::OnReviveGranted.Add<&MusicController::HandleRevive>(this);
 }
 
 void MusicController::OnDisabled() {
   if (_subscribedToFlight) {
-    UIEventsPublisher::OnPlayEvent.Remove(this, &MusicController::OnPlayClicked);
-    TakeOffPublisher::OnTakeOffEvent.Remove(this, &MusicController::StartGameplay);
+    UIEventsPublisher::OnPlayEvent.Remove<&MusicController::OnPlayClicked>(this);
+    TakeOffPublisher::OnTakeOffEvent.Remove<&MusicController::StartGameplay>(this);
     _subscribedToFlight = false;
   }
-  RevivePermissionProvider::OnReviveRequested.Remove(this, &MusicController::HandleReviveRequest);
-  RevivePermissionProvider::OnReviveGranted.Remove(this, &MusicController::HandleRevive);
+  RevivePermissionProvider::OnReviveRequested.Remove<&MusicController::HandleReviveRequest>(this);
+  RevivePermissionProvider::OnReviveGranted.Remove<&MusicController::HandleRevive>(this);
 }
 
 void MusicController::OnPlayClicked() {

@@ -8,17 +8,17 @@ void SfxController::OnEnabled() {
     SetEnabled(false);
     return;
   }
-  FuelController::OnFuelLowEvent.Add(this, &SfxController::HandleFuelLow);
-  FuelController::OnFuelEmptyEvent.Add(this, &SfxController::HandleFuelEmpty);
-  RevivePermissionProvider::OnReviveGranted.Add(this, &SfxController::HandleRevive);
+  FuelController::OnFuelLowEvent.Add<&SfxController::HandleFuelLow>(this);
+  FuelController::OnFuelEmptyEvent.Add<&SfxController::HandleFuelEmpty>(this);
+  RevivePermissionProvider::OnReviveGranted.Add<&SfxController::HandleRevive>(this);
   _subscribed = true;
 }
 
 void SfxController::OnDisabled() {
   if (!_subscribed) return;
-  FuelController::OnFuelLowEvent.Remove(this, &SfxController::HandleFuelLow);
-  FuelController::OnFuelEmptyEvent.Remove(this, &SfxController::HandleFuelEmpty);
-  RevivePermissionProvider::OnReviveGranted.Remove(this, &SfxController::HandleRevive);
+  FuelController::OnFuelLowEvent.Remove<&SfxController::HandleFuelLow>(this);
+  FuelController::OnFuelEmptyEvent.Remove<&SfxController::HandleFuelEmpty>(this);
+  RevivePermissionProvider::OnReviveGranted.Remove<&SfxController::HandleRevive>(this);
   _subscribed = false;
 }
 

@@ -7,11 +7,11 @@
 using namespace engine;
 
 void RevivePermissionProvider::OnEnabled() {
-  OnReviveRequested.Add(this, &RevivePermissionProvider::HandleReviveRequested);
+  OnReviveRequested.Add<&RevivePermissionProvider::HandleReviveRequested>(this);
 }
 
 void RevivePermissionProvider::OnDisabled() {
-  OnReviveRequested.Remove(this, &RevivePermissionProvider::HandleReviveRequested);
+  OnReviveRequested.Remove<&RevivePermissionProvider::HandleReviveRequested>(this);
 }
 
 void RevivePermissionProvider::RequestRevive() {

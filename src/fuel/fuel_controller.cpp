@@ -10,17 +10,17 @@
 using namespace engine;
 
 void FuelController::OnEnabled() {
-  PickupSphere::OnCollectEvent.Add(this, &FuelController::HandlePickupCollected);
-  PickupItem::OnCollectEvent.Add(this, &FuelController::HandleFuelItemCollected);
-  TakeOffPublisher::OnTakeOffEvent.Add(this, &FuelController::HandleTakeOff);
-  RevivePermissionProvider::OnReviveGranted.Add(this, &FuelController::HandleRevive);
+  PickupSphere::OnCollectEvent.Add<&FuelController::HandlePickupCollected>(this);
+  PickupItem::OnCollectEvent.Add<&FuelController::HandleFuelItemCollected>(this);
+  TakeOffPublisher::OnTakeOffEvent.Add<&FuelController::HandleTakeOff>(this);
+  RevivePermissionProvider::OnReviveGranted.Add<&FuelController::HandleRevive>(this);
 }
 
 void FuelController::OnDisabled() {
-  PickupSphere::OnCollectEvent.Remove(this, &FuelController::HandlePickupCollected);
-  PickupItem::OnCollectEvent.Remove(this, &FuelController::HandleFuelItemCollected);
-  TakeOffPublisher::OnTakeOffEvent.Remove(this, &FuelController::HandleTakeOff);
-  RevivePermissionProvider::OnReviveGranted.Remove(this, &FuelController::HandleRevive);
+  PickupSphere::OnCollectEvent.Remove<&FuelController::HandlePickupCollected>(this);
+  PickupItem::OnCollectEvent.Remove<&FuelController::HandleFuelItemCollected>(this);
+  TakeOffPublisher::OnTakeOffEvent.Remove<&FuelController::HandleTakeOff>(this);
+  RevivePermissionProvider::OnReviveGranted.Remove<&FuelController::HandleRevive>(this);
 }
 
 void FuelController::OnFirstActivated() {

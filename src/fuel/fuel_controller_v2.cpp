@@ -8,13 +8,13 @@
 using namespace engine;
 
 void FuelControllerV2::OnEnabled() {
-  PickupSphere::OnCollectEvent.Add(this, &FuelControllerV2::HandlePickupCollected);
-  TakeOffPublisher::OnTakeOffEvent.Add(this, &FuelControllerV2::HandleTakeOff);
+  PickupSphere::OnCollectEvent.Add<&FuelControllerV2::HandlePickupCollected>(this);
+  TakeOffPublisher::OnTakeOffEvent.Add<&FuelControllerV2::HandleTakeOff>(this);
 }
 
 void FuelControllerV2::OnDisabled() {
-  PickupSphere::OnCollectEvent.Remove(this, &FuelControllerV2::HandlePickupCollected);
-  TakeOffPublisher::OnTakeOffEvent.Remove(this, &FuelControllerV2::HandleTakeOff);
+  PickupSphere::OnCollectEvent.Remove<&FuelControllerV2::HandlePickupCollected>(this);
+  TakeOffPublisher::OnTakeOffEvent.Remove<&FuelControllerV2::HandleTakeOff>(this);
 }
 
 void FuelControllerV2::OnFirstActivated() {

@@ -19,19 +19,19 @@ constexpr float kBlinkRate = 10.0f;
 }  // namespace
 
 void FuelProgressBar::OnEnabled() {
-  TakeOffPublisher::OnTakeOffEvent.Add(this, &FuelProgressBar::FadeIn);
-  PausePublisher::OnPauseEvent.Add(this, &FuelProgressBar::FadeOut);
-  PausePublisher::OnUnPauseEvent.Add(this, &FuelProgressBar::FadeIn);
-  RevivePermissionProvider::OnReviveGranted.Add(this, &FuelProgressBar::FadeIn);
-  FuelController::OnFuelEmptyEvent.Add(this, &FuelProgressBar::FadeOut);
+  TakeOffPublisher::OnTakeOffEvent.Add<&FuelProgressBar::FadeIn>(this);
+  PausePublisher::OnPauseEvent.Add<&FuelProgressBar::FadeOut>(this);
+  PausePublisher::OnUnPauseEvent.Add<&FuelProgressBar::FadeIn>(this);
+  RevivePermissionProvider::OnReviveGranted.Add<&FuelProgressBar::FadeIn>(this);
+  FuelController::OnFuelEmptyEvent.Add<&FuelProgressBar::FadeOut>(this);
 }
 
 void FuelProgressBar::OnDisabled() {
-  TakeOffPublisher::OnTakeOffEvent.Remove(this, &FuelProgressBar::FadeIn);
-  PausePublisher::OnPauseEvent.Remove(this, &FuelProgressBar::FadeOut);
-  PausePublisher::OnUnPauseEvent.Remove(this, &FuelProgressBar::FadeIn);
-  RevivePermissionProvider::OnReviveGranted.Remove(this, &FuelProgressBar::FadeIn);
-  FuelController::OnFuelEmptyEvent.Remove(this, &FuelProgressBar::FadeOut);
+  TakeOffPublisher::OnTakeOffEvent.Remove<&FuelProgressBar::FadeIn>(this);
+  PausePublisher::OnPauseEvent.Remove<&FuelProgressBar::FadeOut>(this);
+  PausePublisher::OnUnPauseEvent.Remove<&FuelProgressBar::FadeIn>(this);
+  RevivePermissionProvider::OnReviveGranted.Remove<&FuelProgressBar::FadeIn>(this);
+  FuelController::OnFuelEmptyEvent.Remove<&FuelProgressBar::FadeOut>(this);
 }
 
 void FuelProgressBar::OnFirstActivated() {

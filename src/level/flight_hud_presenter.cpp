@@ -9,11 +9,11 @@
 using namespace engine;
 
 void FlightHudPresenter::OnEnabled() {
-  UIEventsPublisher::OnPlayEvent.Add(this, &FlightHudPresenter::HandlePlay);
+  UIEventsPublisher::OnPlayEvent.Add<&FlightHudPresenter::HandlePlay>(this);
 }
 
 void FlightHudPresenter::OnDisabled() {
-  UIEventsPublisher::OnPlayEvent.Remove(this, &FlightHudPresenter::HandlePlay);
+  UIEventsPublisher::OnPlayEvent.Remove<&FlightHudPresenter::HandlePlay>(this);
 }
 
 void FlightHudPresenter::HandlePlay() {

@@ -44,12 +44,12 @@ void GameProgressTracker::OnFirstActivated() {
   ShowTotal(_numPickupsTotal);
 
   // Counted for the whole life of the scene, even while this component is disabled.
-  PickupSphere::OnCollectEvent.Add(this, &GameProgressTracker::RegisterPickup);
+  PickupSphere::OnCollectEvent.Add<&GameProgressTracker::RegisterPickup>(this);
   _subscribed = true;
 }
 
 void GameProgressTracker::OnDestroyed() {
-  if (_subscribed) PickupSphere::OnCollectEvent.Remove(this, &GameProgressTracker::RegisterPickup);
+  if (_subscribed) PickupSphere::OnCollectEvent.Remove<&GameProgressTracker::RegisterPickup>(this);
   _subscribed = false;
 }
 

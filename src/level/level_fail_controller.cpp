@@ -13,15 +13,15 @@
 using namespace engine;
 
 void LevelFailController::OnEnabled() {
-  FuelController::OnFuelEmptyEvent.Add(this, &LevelFailController::HandleLevelFailed);
-  FuelControllerV2::OnFuelEmptyEvent.Add(this, &LevelFailController::HandleLevelFailed);
-  RevivePermissionProvider::OnReviveGranted.Add(this, &LevelFailController::HandleReviveGranted);
+  FuelController::OnFuelEmptyEvent.Add<&LevelFailController::HandleLevelFailed>(this);
+  FuelControllerV2::OnFuelEmptyEvent.Add<&LevelFailController::HandleLevelFailed>(this);
+  RevivePermissionProvider::OnReviveGranted.Add<&LevelFailController::HandleReviveGranted>(this);
 }
 
 void LevelFailController::OnDisabled() {
-  FuelController::OnFuelEmptyEvent.Remove(this, &LevelFailController::HandleLevelFailed);
-  FuelControllerV2::OnFuelEmptyEvent.Remove(this, &LevelFailController::HandleLevelFailed);
-  RevivePermissionProvider::OnReviveGranted.Remove(this, &LevelFailController::HandleReviveGranted);
+  FuelController::OnFuelEmptyEvent.Remove<&LevelFailController::HandleLevelFailed>(this);
+  FuelControllerV2::OnFuelEmptyEvent.Remove<&LevelFailController::HandleLevelFailed>(this);
+  RevivePermissionProvider::OnReviveGranted.Remove<&LevelFailController::HandleReviveGranted>(this);
 }
 
 void LevelFailController::OnFirstActivated() {

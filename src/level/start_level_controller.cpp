@@ -48,7 +48,7 @@ void StartLevelController::OnFirstActivated() {
   rig->turnSpeed = 0.0f;
 
   if (!playOnStart) {
-    UIEventsPublisher::OnPlayEvent.Add(this, &StartLevelController::StartLevel);
+    UIEventsPublisher::OnPlayEvent.Add<&StartLevelController::StartLevel>(this);
     _subscribed = true;
     return;
   }
@@ -58,7 +58,7 @@ void StartLevelController::OnFirstActivated() {
 
 // The play handler stays subscribed for the life of the scene; it goes with the controller.
 void StartLevelController::OnDestroyed() {
-  if (_subscribed) UIEventsPublisher::OnPlayEvent.Remove(this, &StartLevelController::StartLevel);
+  if (_subscribed) UIEventsPublisher::OnPlayEvent.Remove<&StartLevelController::StartLevel>(this);
   _subscribed = false;
 }
 

@@ -4,11 +4,11 @@
 #include "flight_events/ui_events_publisher.h"
 
 void FadeInOnStart::OnFirstActivated() {
-  if (listenToPlayEvent) UIEventsPublisher::OnPlayEvent.Add(this, &FadeInOnStart::FadeIn);
+  if (listenToPlayEvent) UIEventsPublisher::OnPlayEvent.Add<&FadeInOnStart::FadeIn>(this);
 }
 
 void FadeInOnStart::OnDestroyed() {
-  UIEventsPublisher::OnPlayEvent.Remove(this, &FadeInOnStart::FadeIn);
+  UIEventsPublisher::OnPlayEvent.Remove<&FadeInOnStart::FadeIn>(this);
 }
 
 void FadeInOnStart::FadeIn() {

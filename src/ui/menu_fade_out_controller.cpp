@@ -5,7 +5,7 @@
 #include "ui/menu_fade_in_controller.h"
 
 void MenuFadeOutController::OnFirstActivated() {
-  UIEventsPublisher::OnPlayEvent.Add(this, &MenuFadeOutController::FadeOut);
+  UIEventsPublisher::OnPlayEvent.Add<&MenuFadeOutController::FadeOut>(this);
 }
 
 void MenuFadeOutController::OnDisabled() {
@@ -17,7 +17,7 @@ void MenuFadeOutController::OnDestroyed() {
 }
 
 void MenuFadeOutController::OnDeactivate() {
-  UIEventsPublisher::OnPlayEvent.Remove(this, &MenuFadeOutController::FadeOut);
+  UIEventsPublisher::OnPlayEvent.Remove<&MenuFadeOutController::FadeOut>(this);
 }
 
 void MenuFadeOutController::FadeOut() {

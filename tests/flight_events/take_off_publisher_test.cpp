@@ -16,10 +16,10 @@ class TakeOffListener : public Component {
 
  protected:
   void OnEnabled() override {
-    TakeOffPublisher::OnTakeOffEvent.Add(this, &TakeOffListener::HandleTakeOff);
+    TakeOffPublisher::OnTakeOffEvent.Add<&TakeOffListener::HandleTakeOff>(this);
   }
   void OnDisabled() override {
-    TakeOffPublisher::OnTakeOffEvent.Remove(this, &TakeOffListener::HandleTakeOff);
+    TakeOffPublisher::OnTakeOffEvent.Remove<&TakeOffListener::HandleTakeOff>(this);
   }
 };
 

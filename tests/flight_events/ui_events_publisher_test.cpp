@@ -12,9 +12,9 @@ class PlayListener : public engine::Component {
   void HandlePlay() { ++plays; }
 
  protected:
-  void OnEnabled() override { UIEventsPublisher::OnPlayEvent.Add(this, &PlayListener::HandlePlay); }
+  void OnEnabled() override { UIEventsPublisher::OnPlayEvent.Add<&PlayListener::HandlePlay>(this); }
   void OnDisabled() override {
-    UIEventsPublisher::OnPlayEvent.Remove(this, &PlayListener::HandlePlay);
+    UIEventsPublisher::OnPlayEvent.Remove<&PlayListener::HandlePlay>(this);
   }
 };
 

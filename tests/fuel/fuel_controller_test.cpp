@@ -33,12 +33,12 @@ class FuelListener : public Component {
 
  protected:
   void OnEnabled() override {
-    FuelController::OnFuelLowEvent.Add(this, &FuelListener::HandleLow);
-    if (hearEmpty) FuelController::OnFuelEmptyEvent.Add(this, &FuelListener::HandleEmpty);
+    FuelController::OnFuelLowEvent.Add<&FuelListener::HandleLow>(this);
+    if (hearEmpty) FuelController::OnFuelEmptyEvent.Add<&FuelListener::HandleEmpty>(this);
   }
   void OnDisabled() override {
-    FuelController::OnFuelLowEvent.Remove(this, &FuelListener::HandleLow);
-    if (hearEmpty) FuelController::OnFuelEmptyEvent.Remove(this, &FuelListener::HandleEmpty);
+    FuelController::OnFuelLowEvent.Remove<&FuelListener::HandleLow>(this);
+    if (hearEmpty) FuelController::OnFuelEmptyEvent.Remove<&FuelListener::HandleEmpty>(this);
   }
 
  private:

@@ -30,12 +30,12 @@ class PauseListener : public Component {
 
  protected:
   void OnEnabled() override {
-    PauseController::OnPauseEvent.Add(this, &PauseListener::HandlePause);
-    PauseController::OnUnPauseEvent.Add(this, &PauseListener::HandleUnPause);
+    PauseController::OnPauseEvent.Add<&PauseListener::HandlePause>(this);
+    PauseController::OnUnPauseEvent.Add<&PauseListener::HandleUnPause>(this);
   }
   void OnDisabled() override {
-    PauseController::OnPauseEvent.Remove(this, &PauseListener::HandlePause);
-    PauseController::OnUnPauseEvent.Remove(this, &PauseListener::HandleUnPause);
+    PauseController::OnPauseEvent.Remove<&PauseListener::HandlePause>(this);
+    PauseController::OnUnPauseEvent.Remove<&PauseListener::HandleUnPause>(this);
   }
 };
 

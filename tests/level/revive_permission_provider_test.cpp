@@ -25,12 +25,12 @@ class ReviveListener : public Component {
 
  protected:
   void OnEnabled() override {
-    RevivePermissionProvider::OnReviveRequested.Add(this, &ReviveListener::HandleRequest);
-    RevivePermissionProvider::OnReviveGranted.Add(this, &ReviveListener::HandleGrant);
+    RevivePermissionProvider::OnReviveRequested.Add<&ReviveListener::HandleRequest>(this);
+    RevivePermissionProvider::OnReviveGranted.Add<&ReviveListener::HandleGrant>(this);
   }
   void OnDisabled() override {
-    RevivePermissionProvider::OnReviveRequested.Remove(this, &ReviveListener::HandleRequest);
-    RevivePermissionProvider::OnReviveGranted.Remove(this, &ReviveListener::HandleGrant);
+    RevivePermissionProvider::OnReviveRequested.Remove<&ReviveListener::HandleRequest>(this);
+    RevivePermissionProvider::OnReviveGranted.Remove<&ReviveListener::HandleGrant>(this);
   }
 };
 

@@ -29,9 +29,9 @@ class PlayListener : public Component {
   }
 
  protected:
-  void OnEnabled() override { UIEventsPublisher::OnPlayEvent.Add(this, &PlayListener::HandlePlay); }
+  void OnEnabled() override { UIEventsPublisher::OnPlayEvent.Add<&PlayListener::HandlePlay>(this); }
   void OnDisabled() override {
-    UIEventsPublisher::OnPlayEvent.Remove(this, &PlayListener::HandlePlay);
+    UIEventsPublisher::OnPlayEvent.Remove<&PlayListener::HandlePlay>(this);
   }
 };
 

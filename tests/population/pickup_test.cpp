@@ -29,10 +29,10 @@ class CollectListener : public Component {
 
  protected:
   void OnEnabled() override {
-    PickupSphere::OnCollectEvent.Add(this, &CollectListener::HandlePickupCollected);
+    PickupSphere::OnCollectEvent.Add<&CollectListener::HandlePickupCollected>(this);
   }
   void OnDisabled() override {
-    PickupSphere::OnCollectEvent.Remove(this, &CollectListener::HandlePickupCollected);
+    PickupSphere::OnCollectEvent.Remove<&CollectListener::HandlePickupCollected>(this);
   }
 };
 

@@ -112,10 +112,10 @@ class GameplaySceneTest : public test::EngineTest {
   }
   void HandleTakeOff() { ++takeOffs; }
   void SetUp() override {
-    TakeOffPublisher::OnTakeOffEvent.Add(this, &GameplaySceneTest::HandleTakeOff);
+    TakeOffPublisher::OnTakeOffEvent.Add<&GameplaySceneTest::HandleTakeOff>(this);
   }
   void TearDown() override {
-    TakeOffPublisher::OnTakeOffEvent.Remove(this, &GameplaySceneTest::HandleTakeOff);
+    TakeOffPublisher::OnTakeOffEvent.Remove<&GameplaySceneTest::HandleTakeOff>(this);
     EngineTest::TearDown();
   }
   int takeOffs = 0;

@@ -5,9 +5,21 @@
 
 namespace engine {
 
+// The class a pointer to a member function belongs to.
+template <class Method>
+struct MethodTraits;
+template <class T, class... Args>
+struct MethodTraits<void (T::*)(Args...)> {
+  using Class = T;
+};
+
 // A comparable callback: a free function, or an object and one of its member functions. Two
 // callbacks are equal when they call the same function on the same object, which is what lets an
 // event remove exactly the handler that was added. Holds no ownership of the object.
+//
+// A member function given at compile time (Bind) is called straight from the callback's one
+// call; one given at run time goes through its pointer, a second indirect call. Both compare
+// equal when they name the same function on the same object.
 template <class... Args>
 class Callback {
  public:
@@ -26,11 +38,21 @@ class Callback {
     std::memcpy(_target, &method, sizeof(method));
   }
 
+  template <auto Method>
+  static Callback Bind(typename MethodTraits<decltype(Method)>::Class* object) {
+    using T = typename MethodTraits<decltype(Method)>::Class;
+    static_assert(std::is_same_v<decltype(Method), void (T::*)(Args...)>,
+                  "the method must take the event's arguments and return nothing");
+    Callback callback(object, Method);
+    callback._thunk = &CallBound<Method, T>;
+    return callback;
+  }
+
   void operator()(Args... args) const { _thunk(*this, args...); }
 
+  // The thunk is left out: it only tells how the same function is reached.
   friend bool operator==(const Callback& a, const Callback& b) {
-    return a._object == b._object && a._thunk == b._thunk &&
-           std::memcmp(a._target, b._target, sizeof(a._target)) == 0;
+    return a._object == b._object && std::memcmp(a._target, b._target, sizeof(a._target)) == 0;
   }
 
   // The object a member callback calls, or nullptr for a free function.
@@ -51,6 +73,11 @@ class Callback {
     Method method;
     std::memcpy(&method, self._target, sizeof(method));
     (static_cast<T*>(self._object)->*method)(args...);
+  }
+
+  template <auto Method, class T>
+  static void CallBound(const Callback& self, Args... args) {
+    (static_cast<T*>(self._object)->*Method)(args...);
   }
 
   void* _object = nullptr;

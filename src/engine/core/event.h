@@ -71,6 +71,11 @@ class Event : public EventBase {
   void Add(T* object, void (T::*method)(Args...)) {
     Add(Handler(object, method));
   }
+  // The faster form for a method known at compile time: Add<&T::Method>(object).
+  template <auto Method>
+  void Add(typename MethodTraits<decltype(Method)>::Class* object) {
+    Add(Handler::template Bind<Method>(object));
+  }
 
   void Remove(const Handler& handler) {
     Update([&](const List* old) {
@@ -84,6 +89,10 @@ class Event : public EventBase {
   template <class T>
   void Remove(T* object, void (T::*method)(Args...)) {
     Remove(Handler(object, method));
+  }
+  template <auto Method>
+  void Remove(typename MethodTraits<decltype(Method)>::Class* object) {
+    Remove(Handler::template Bind<Method>(object));
   }
 
   bool HasSubscribers() const { return _list.load(std::memory_order_acquire) != nullptr; }

@@ -56,11 +56,20 @@ TEST_F(EventTest, DoubleAddCallsTwiceAndRemoveTakesTheMostRecentEntry) {
   event.Raise(2);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"a2", "b2", "a2"}));
 
+  // The method given at compile time is the same handler as the one given at run time.
+  g_calls.clear();
+  event.Add<&Listener::Handle>(&b);
+  event.Raise(3);
+  event.Remove(&b, &Listener::Handle);
+  event.Remove<&Listener::Handle>(&a);
+  event.Raise(4);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a3", "b3", "a3", "b3", "a4", "b4"}));
+
   g_calls.clear();
   Listener stranger{"s"};
   event.Remove(&stranger, &Listener::Handle);        // not in the list: nothing changes
   event.Remove(&a, &Listener::HandleAndChangeList);  // same object, other method: no match
-  EXPECT_EQ(event.Count(), 3u);
+  EXPECT_EQ(event.Count(), 2u);
 }
 
 TEST_F(EventTest, RaiseWorksOnASnapshotWhileHandlersAddAndRemove) {

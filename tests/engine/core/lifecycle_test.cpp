@@ -334,7 +334,7 @@ class LapsedListener : public engine::Component {
   void Handle() {}
 
  protected:
-  void OnEnabled() override { g_lapsedEvent.Add(this, &LapsedListener::Handle); }
+  void OnEnabled() override { g_lapsedEvent.Add<&LapsedListener::Handle>(this); }
   // Forgets to remove its handler when disabled.
 };
 
