@@ -42,8 +42,9 @@ class FollowCameraRig : public Component {
   float spinTurnLimit = 90.0f;
   // Seconds over which turning eases off and back in around a spin.
   float smoothTurnTime = 0.2f;
-  // Follow in the physics step rather than the frame: smoother when the target is a body that
-  // only moves in physics steps and frames are much shorter than steps.
+  // Follow in the physics step (the target's simulated pose) rather than every frame (where it is
+  // drawn). Only for a body drawn where its steps leave it (no interpolation), whose picture
+  // moves in steps anyway: an interpolating body is followed smoothly every frame.
   bool updateInPhysicsStep = false;
 
   // A camera below the rig (usually on the pivot) kept out of the world: each follow, a sphere
