@@ -8,6 +8,10 @@
 #include <memory>
 #include <optional>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/self_playing_pilot.h"
 #include "app/story_log.h"
 #include "audio/game_sounds.h"
@@ -36,12 +40,22 @@ constexpr int kDefaultHeadlessFrames = 60 * 60;
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 
+// Makes the music and effects on a worker thread. What the synthesiser mixed in (several
+// megabytes of float tracks) was freed into that thread's own allocator arena, where the main
+// thread would never reuse it: it goes back to the system.
+void PrepareSounds() {
+  GameSounds::Prepare();
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 int RunHeadless(engine::Engine& engine, const CommandLine& options) {
   engine::HeadlessPlatform platform;
   engine::MainLoopOptions loop;
   loop.maxFrames = options.frames.value_or(kDefaultHeadlessFrames);
   // The music and effects are made beside the first frames, as in a window.
-  const std::future<void> sounds = std::async(std::launch::async, GameSounds::Prepare);
+  const std::future<void> sounds = std::async(std::launch::async, PrepareSounds);
   // Ctrl+C or a SIGTERM (a soak script, a service manager) ends the run after the frame, the
   // normal way: the summary lines are logged and every object is destroyed.
   g_stopSignal = 0;
@@ -140,7 +154,7 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
     // are made on a worker, so that the flight's first load does not wait for them; the menus
     // before need none of them, and do not carry their memory.
     if (!sounds.valid() && IsOnTheWayToAFlight(engine.activeSceneName()))
-      sounds = std::async(std::launch::async, GameSounds::Prepare);
+      sounds = std::async(std::launch::async, PrepareSounds);
     if (screenshot && frame == options.atFrame) {
       written = renderer.SaveScreenshot(options.screenshot);
       if (written)
