@@ -50,12 +50,22 @@ void PrepareSounds() {
 #endif
 }
 
+// Starts PrepareSounds on a worker while the game goes on. The web build has no threads: there
+// each clip is made when it is first needed, and the future is empty.
+std::future<void> PrepareSoundsOnAWorker() {
+#ifdef __EMSCRIPTEN__
+  return {};
+#else
+  return std::async(std::launch::async, PrepareSounds);
+#endif
+}
+
 int RunHeadless(engine::Engine& engine, const CommandLine& options) {
   engine::HeadlessPlatform platform;
   engine::MainLoopOptions loop;
   loop.maxFrames = options.frames.value_or(kDefaultHeadlessFrames);
   // The music and effects are made beside the first frames, as in a window.
-  const std::future<void> sounds = std::async(std::launch::async, PrepareSounds);
+  const std::future<void> sounds = PrepareSoundsOnAWorker();
   // Ctrl+C or a SIGTERM (a soak script, a service manager) ends the run after the frame, the
   // normal way: the summary lines are logged and every object is destroyed.
   g_stopSignal = 0;
@@ -154,7 +164,7 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
     // are made on a worker, so that the flight's first load does not wait for them; the menus
     // before need none of them, and do not carry their memory.
     if (!sounds.valid() && IsOnTheWayToAFlight(engine.activeSceneName()))
-      sounds = std::async(std::launch::async, PrepareSounds);
+      sounds = PrepareSoundsOnAWorker();
     if (screenshot && frame == options.atFrame) {
       written = renderer.SaveScreenshot(options.screenshot);
       if (written)
