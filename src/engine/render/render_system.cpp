@@ -311,11 +311,20 @@ const Shader::Program* RenderSystem::UseMaterial(Material& material, const Frame
                                                  Texture* mainTexture, bool instanced) {
   if (!material.shader()) return nullptr;
   Shader& shader = *material.shader();
+  // Without a picture in _MainTex the white stand-in would multiply by one: the shader's
+  // untextured variant skips the lookup (a software rasteriser pays for it at every pixel).
+  const bool untextured = shader.desc().untexturedVariant && mainTexture == nullptr &&
+                          !material.GetTexture("_MainTex") &&
+                          GlobalTextures().find("_MainTex") == GlobalTextures().end();
   const Shader::Program* program = nullptr;
-  if (instanced) {
-    static const std::string kInstancing = "INSTANCING";
+  if (instanced || untextured) {
+    static const std::string kInstancing = "INSTANCING", kUntextured = "NO_MAIN_TEXTURE";
     std::vector<std::string> keywords = material.keywords();
-    keywords.insert(std::lower_bound(keywords.begin(), keywords.end(), kInstancing), kInstancing);
+    for (const std::string* variant :
+         {instanced ? &kInstancing : nullptr, untextured ? &kUntextured : nullptr}) {
+      if (variant == nullptr) continue;
+      keywords.insert(std::lower_bound(keywords.begin(), keywords.end(), *variant), *variant);
+    }
     program = shader.GetProgram(keywords);
   } else {
     program = shader.GetProgram(material.keywords());

@@ -42,6 +42,9 @@ struct ShaderDesc {
   // per-instance attributes a_model and a_normalMatrix, so that many copies of one mesh draw
   // in one call.
   bool instancing = false;
+  // The shader has a NO_MAIN_TEXTURE variant that leaves out the _MainTex lookup, drawn for
+  // materials with no texture there (the white stand-in multiplies by one).
+  bool untexturedVariant = false;
 };
 
 // A GLSL program, compiled once per set of enabled keywords: each keyword a material enables is

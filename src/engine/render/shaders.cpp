@@ -74,7 +74,11 @@ uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
 out vec4 o_color;
 void main() {
+#ifdef NO_MAIN_TEXTURE
+  vec4 albedo = v_color * _Color;
+#else
   vec4 albedo = v_color * _Color * texture(_MainTex, v_uv);
+#endif
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
   float diffuse = max(dot(n, -u_lightDir), 0.0);
@@ -92,7 +96,11 @@ uniform vec4 _Color;
 uniform sampler2D _MainTex;
 out vec4 o_color;
 void main() {
+#ifdef NO_MAIN_TEXTURE
+  vec4 c = v_color * _Color;
+#else
   vec4 c = v_color * _Color * texture(_MainTex, v_uv);
+#endif
 #ifdef NO_FOG
   o_color = c;
 #else
@@ -412,6 +420,7 @@ void RegisterBuiltInShaders() {
     d.name = "Lit";
     d.vertex = kMeshVertex;
     d.instancing = true;
+    d.untexturedVariant = true;
     d.fragment = std::string(kFogFunctions) + kLitFragment;
     d.properties = {color, mainTex, tiling, Prop("_EmissionColor", Type::Color, vec4(0, 0, 0, 1))};
     Shader::Register(d);
@@ -426,6 +435,7 @@ void RegisterBuiltInShaders() {
     d.name = "Unlit";
     d.vertex = kMeshVertex;
     d.instancing = true;
+    d.untexturedVariant = true;
     d.fragment = std::string(kFogFunctions) + kUnlitFragment;
     d.properties = {color, mainTex, tiling};
     Shader::Register(d);

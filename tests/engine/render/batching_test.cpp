@@ -69,6 +69,24 @@ TEST_F(BatchingTest, InstancedCopiesDrawTheSamePictureAsSeparateDraws) {
   EXPECT_EQ(DifferingPixels(apart, together), 0);
 }
 
+// A material with no texture draws through the shaders' untextured variant; the picture is the one
+// its white stand-in gives.
+TEST_F(BatchingTest, NoTextureDrawsLikeAWhiteOne) {
+  MakeCamera({0, 0, -12}, {0.1f, 0.1f, 0.2f, 1});
+  const auto lit = engine::Material::Lit({0.9f, 0.6f, 0.3f, 1});
+  const auto unlit = engine::Material::Create("Unlit");
+  unlit->SetColor({0.3f, 0.7f, 0.5f, 1});
+  std::vector<engine::SceneObject*> boxes = Grid(engine::Mesh::Box(), lit);
+  for (size_t i = 0; i < boxes.size(); i += 3)
+    boxes[i]->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(unlit);
+  const test::Picture untextured = Shot();
+  lit->SetTexture("_MainTex", engine::Texture::White());
+  unlit->SetTexture("_MainTex", engine::Texture::White());
+  const test::Picture white = Shot();
+  EXPECT_GT(untextured.LumaSpread(), 0.05f) << "the boxes are in the picture";
+  EXPECT_EQ(DifferingPixels(untextured, white), 0);
+}
+
 // An instance that moves, is disabled or changes material leaves its old place; the others
 // stay where they were.
 TEST_F(BatchingTest, CopiesThatMoveOrAreSwitchedOffLeaveTheirPlace) {
