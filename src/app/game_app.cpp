@@ -40,23 +40,20 @@ constexpr int kDefaultHeadlessFrames = 60 * 60;
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 
-// Makes the music and effects on a worker thread. What the synthesiser mixed in (several
-// megabytes of float tracks) was freed into that thread's own allocator arena, where the main
-// thread would never reuse it: it goes back to the system.
-void PrepareSounds() {
-  GameSounds::Prepare();
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
-}
-
-// Starts PrepareSounds on a worker while the game goes on. The web build has no threads: there
-// each clip is made when it is first needed, and the future is empty.
+// Makes the music and effects on a worker thread while the game goes on. What the synthesiser
+// mixed in (several megabytes of float tracks) was freed into that thread's own allocator arena,
+// where the main thread would never reuse it: it goes back to the system. The web build has no
+// threads: there each clip is made when it is first needed, and the future is empty.
 std::future<void> PrepareSoundsOnAWorker() {
 #ifdef __EMSCRIPTEN__
   return {};
 #else
-  return std::async(std::launch::async, PrepareSounds);
+  return std::async(std::launch::async, [] {
+    GameSounds::Prepare();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+  });
 #endif
 }
 
