@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <type_traits>
 
@@ -167,12 +168,13 @@ class Event : public EventBase {
     return next;
   }
 
-  // Counts the raises of this event in progress (raises nest when a handler raises again).
+  // Counts the raises of this event in progress (raises nest when a handler raises again). The
+  // last one to end frees the lists retired meanwhile: the count then drops to the bare flag.
   class RaiseScope {
    public:
-    explicit RaiseScope(const Event& event) : _event(event) { ++_event._raising; }
+    explicit RaiseScope(const Event& event) : _event(event) { ++_event._raiseState; }
     ~RaiseScope() {
-      if (--_event._raising == 0 && _event._retired != nullptr) _event.FreeRetired();
+      if (--_event._raiseState == kListsRetired) _event.FreeRetired();
     }
     RaiseScope(const RaiseScope&) = delete;
     RaiseScope& operator=(const RaiseScope&) = delete;
@@ -201,23 +203,28 @@ class Event : public EventBase {
   // The list swapped out: freed now, or when the raises walking it are over.
   void Retire(const List* old) const {
     if (old == nullptr) return;
-    if (_raising == 0) {
+    if ((_raiseState & ~kListsRetired) == 0) {
       List::Free(old);
       return;
     }
     List* list = const_cast<List*>(old);
     list->retiredNext = _retired;
     _retired = list;
+    _raiseState |= kListsRetired;
   }
   void FreeRetired() const {
     while (List* list = _retired) {
       _retired = list->retiredNext;
       List::Free(list);
     }
+    _raiseState &= ~kListsRetired;
   }
 
+  // The raises in progress, plus kListsRetired while retired lists wait for them to end.
+  static constexpr uint32_t kListsRetired = 0x80000000u;
+
   std::atomic<const List*> _list{nullptr};
-  mutable int _raising = 0;
+  mutable uint32_t _raiseState = 0;
   mutable List* _retired = nullptr;
 };
 
