@@ -23,8 +23,9 @@ namespace engine {
 // How much the renderer spends on a frame. High: smooth edges (multisampling) everywhere. Medium,
 // the default: multisampling only where the GL draws it cheaply (a GPU; a software rasteriser
 // pays for every sample), otherwise the same picture. Low, for weak phones: the 3D picture at
-// three quarters of the resolution (stretched to the screen; the UI stays sharp) and no
-// multisampling.
+// three quarters of the resolution (stretched to the screen; the UI stays sharp), no
+// multisampling, and round shapes simplified where that changes them by under two pixels (half
+// of one otherwise).
 enum class RenderQuality { Low, Medium, High };
 // The stored setting's key; its value is a quality's name.
 inline constexpr const char* kRenderQualityKey = "RENDER_QUALITY";
