@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -111,7 +109,8 @@ class Scene {
   bool _frameListDirty = false;
   bool _physicsListDirty = false;
   uint64_t _structureGeneration = 1;
-  mutable std::unordered_map<std::type_index, TypeIndex> _typeIndex;
+  // Keyed by the address SceneObject keeps per looked-up type: no type names hashed or compared.
+  mutable std::unordered_map<const void*, TypeIndex> _typeIndex;
 };
 
 // Lookups and lifetime through the engine's current scene, for game code.
@@ -123,7 +122,7 @@ Scene& CurrentScene();
 
 template <class T>
 const Scene::TypeIndex& Scene::Indexed() const {
-  TypeIndex& index = _typeIndex[std::type_index(typeid(T))];
+  TypeIndex& index = _typeIndex[SceneObject::TypeKey<T>()];
   if (index.generation != _structureGeneration) {
     index.components.clear();
     index.owners.clear();
