@@ -119,15 +119,20 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
   renderer.quality = ChooseQuality(options);
   renderer.showFps = options.showFps;
   renderer.passTimer.enabled = options.logFrameTimes;
+  renderer.passTimer.sampleEvery = 4;
   engine::FrameTimes frameTimes;
   std::future<void> sounds;  // waited for when the loop is over
   std::optional<std::chrono::steady_clock::time_point> lastFrame;
+  int lastCap = 60;  // the frame cap the frame now ending ran under
   bool fullscreenSeen = window.fullscreen();
   loop.afterFrame = [&](int frame) {
     if (options.logFrameTimes) {
       // The first frames compile shaders and fill caches: they say nothing about the steady rate.
+      // Nor do frames held to a lower cap (the start card, the pause card, a menu): they show
+      // the pacing, not how fast the game draws. Nor the one frame in four whose passes the
+      // pass timer measured, waiting for the GL at each.
       const auto now = std::chrono::steady_clock::now();
-      if (lastFrame && frame > 10)
+      if (lastFrame && frame > 10 && lastCap >= 60 && !renderer.passTimer.measuring())
         frameTimes.Add(std::chrono::duration<double, std::milli>(now - *lastFrame).count());
       lastFrame = now;
     }
@@ -135,6 +140,7 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
       if (!renderer.frameChanged()) platform.SkipNextSwap();
       const int cap = FrameCap(engine, window.focused());
       platform.SetFrameCap(cap);
+      lastCap = cap;
       // A frozen world (the paused flight, the country behind the policy) is drawn once and
       // kept under the UI until something in it changes; a window in the background shows its
       // world once a second at most. The menu's fly-by and the map's camera glide move: they

@@ -42,6 +42,8 @@ std::string FrameTimes::Summary() const {
 
 void PassTimer::BeginFrame() {
   if (!enabled) return;
+  _measuring = _begun++ % std::max(sampleEvery, 1) == 0;
+  if (!_measuring) return;
   ++_frames;
   for (Pass& p : _passes) p.perFrame.push_back(0.0);
   _last = Clock::now();
@@ -56,7 +58,7 @@ PassTimer::Pass& PassTimer::Find(const char* name) {
 }
 
 void PassTimer::Mark(const char* pass) {
-  if (!enabled) return;
+  if (!measuring()) return;
   glFinish();
   const Clock::time_point now = Clock::now();
   Find(pass).perFrame.back() += std::chrono::duration<double, std::milli>(now - _last).count();
@@ -64,7 +66,7 @@ void PassTimer::Mark(const char* pass) {
 }
 
 void PassTimer::Count(const char* what, double amount) {
-  if (!enabled) return;
+  if (!measuring()) return;
   for (auto& [name, total] : _counts) {
     if (name == what) {
       total += amount;

@@ -29,9 +29,14 @@ class FrameTimes {
 class PassTimer {
  public:
   bool enabled = false;
+  // Measures one frame in this many, so that the waits leave the other frames' pace as it is.
+  int sampleEvery = 1;
   void BeginFrame();
+  // Whether the frame begun last is measured (its passes waited for the GL).
+  bool measuring() const { return enabled && _measuring; }
   void Mark(const char* pass);
-  // Adds `amount` to a per-frame tally (draw calls, triangles), reported as a mean a frame.
+  // Adds `amount` to a per-frame tally (draw calls, triangles) of a measured frame, reported as a
+  // mean a frame.
   void Count(const char* what, double amount);
   // One line per pass: median and mean milliseconds per frame and share of the measured total.
   std::string Summary() const;
@@ -47,7 +52,9 @@ class PassTimer {
   std::vector<Pass> _passes;
   std::vector<std::pair<std::string, double>> _counts;
   Clock::time_point _last;
-  size_t _frames = 0;
+  size_t _frames = 0;  // frames measured
+  long _begun = 0;     // frames begun while enabled
+  bool _measuring = false;
 };
 
 }  // namespace engine
