@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -27,6 +28,44 @@ class SettingsStoreTest : public ::testing::Test {
     file = folder / "settings.db";
   }
   void TearDown() override { fs::remove_all(folder); }
+
+  // Runs `write` in a child process with the store open, and kills the child with SIGKILL at the
+  // moment `write` calls the function it is given (which never returns): a power cut or a killed
+  // game at exactly that point. Returns the child's wait status.
+  using Writer =
+      std::function<void(engine::SettingsStore&, const std::function<void()>& killedHere)>;
+  int KillAWriter(const Writer& write) {
+    int ready[2];
+    if (::pipe(ready) != 0) {
+      ADD_FAILURE() << "no pipe";
+      return 0;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+      ADD_FAILURE() << "no fork";
+      return 0;
+    }
+    if (child == 0) {
+      ::close(ready[0]);
+      engine::Log::SetQuiet(true);
+      engine::SettingsStore store(file);
+      write(store, [&] {
+        const char byte = 1;
+        (void)!::write(ready[1], &byte, 1);
+        for (;;) ::pause();  // killed here, store still open
+      });
+      ::_exit(1);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(ready[0]);
+    return status;
+  }
+
   fs::path folder;
   fs::path file;
 };
@@ -68,27 +107,11 @@ TEST_F(SettingsStoreTest, StaticAccessWithoutAStoreGivesDefaults) {
 }
 
 TEST_F(SettingsStoreTest, AWriteSurvivesTheWriterBeingKilledRightAfterItReturns) {
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(ready[0]);
-    engine::Log::SetQuiet(true);
-    engine::SettingsStore store(file);
+  const int status = KillAWriter([](engine::SettingsStore& store, const auto& killedHere) {
     store.SetInt("LEVEL", 12);
     store.SetString("LOCATION_NAME", "Angel Port");
-    const char byte = 1;
-    (void)!::write(ready[1], &byte, 1);
-    for (;;) ::pause();  // killed here, store still open
-  }
-  ::close(ready[1]);
-  char byte = 0;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  ::kill(child, SIGKILL);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ::close(ready[0]);
+    killedHere();
+  });
   ASSERT_TRUE(WIFSIGNALED(status));
 
   engine::SettingsStore reopened(file);
@@ -216,28 +239,13 @@ TEST_F(SettingsStoreTest, AFailedWriteIsLoggedOnceAndTheRunGoesOnInMemory) {
 }
 
 TEST_F(SettingsStoreTest, ABatchLandsWholeOrNotAtAll) {
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(ready[0]);
-    engine::Log::SetQuiet(true);
-    engine::SettingsStore store(file);
+  KillAWriter([](engine::SettingsStore& store, const auto& killedHere) {
     store.SetInt("LEVEL", 1);
     engine::SettingsStore::Batch batch(&store);
     store.SetInt("LEVEL", 2);
     store.SetInt("CURRENT_POINT", 4);
-    const char byte = 1;
-    (void)!::write(ready[1], &byte, 1);
-    for (;;) ::pause();  // killed inside the batch
-  }
-  ::close(ready[1]);
-  char byte = 0;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  ::kill(child, SIGKILL);
-  ::waitpid(child, nullptr, 0);
-  ::close(ready[0]);
+    killedHere();  // inside the batch
+  });
 
   engine::SettingsStore store(file);
   EXPECT_EQ(store.GetInt("LEVEL", 0), 1);
