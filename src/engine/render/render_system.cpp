@@ -316,12 +316,16 @@ const Shader::Program* RenderSystem::UseMaterial(Material& material, const Frame
   const bool untextured = shader.desc().untexturedVariant && mainTexture == nullptr &&
                           !material.GetTexture("_MainTex") &&
                           GlobalTextures().find("_MainTex") == GlobalTextures().end();
+  static const std::string kFogModes[] = {"", "FOG_LINEAR", "FOG_EXP", "FOG_EXP2"};
+  const std::string* fog = nullptr;
+  if (shader.desc().fogVariants && frame != nullptr && frame->fogMode > 0 && frame->fogMode < 4)
+    fog = &kFogModes[frame->fogMode];
   const Shader::Program* program = nullptr;
-  if (instanced || untextured) {
+  if (instanced || untextured || fog != nullptr) {
     static const std::string kInstancing = "INSTANCING", kUntextured = "NO_MAIN_TEXTURE";
     std::vector<std::string> keywords = material.keywords();
     for (const std::string* variant :
-         {instanced ? &kInstancing : nullptr, untextured ? &kUntextured : nullptr}) {
+         {instanced ? &kInstancing : nullptr, untextured ? &kUntextured : nullptr, fog}) {
       if (variant == nullptr) continue;
       keywords.insert(std::lower_bound(keywords.begin(), keywords.end(), *variant), *variant);
     }

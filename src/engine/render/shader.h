@@ -45,6 +45,9 @@ struct ShaderDesc {
   // The shader has a NO_MAIN_TEXTURE variant that leaves out the _MainTex lookup, drawn for
   // materials with no texture there (the white stand-in multiplies by one).
   bool untexturedVariant = false;
+  // The shader has FOG_LINEAR, FOG_EXP and FOG_EXP2 variants (and none for no fog): the renderer
+  // picks the one of the frame's fog mode.
+  bool fogVariants = false;
 };
 
 // A GLSL program, compiled once per set of enabled keywords: each keyword a material enables is
@@ -53,7 +56,8 @@ struct ShaderDesc {
 // Uniforms are matched by name: a material's parameter named "_Color" sets `uniform vec4 _Color;`.
 // The engine sets these for every draw: u_model, u_view, u_proj, u_viewProj, u_cameraPos,
 // u_time, the light (u_lightDir, u_lightColor, u_ambientSky, u_ambientGround) and the fog
-// (u_fogMode 0 off / 1 linear / 2 exp / 3 exp2, u_fogColor, u_fogParams = density, start, end).
+// (u_fogMode 0 off / 1 linear / 2 exp / 3 exp2, u_fogColor, u_fogParams = density, start, end;
+// shaders with fogVariants get the mode as a keyword instead).
 // Post-processes also get _CameraDepthTexture (the camera's depth buffer) and _ProjectionParams
 // (1, near, far, 1 / far). Attributes: a_position, a_normal, a_color, a_uv, a_uv1.
 class Shader {

@@ -38,25 +38,28 @@ void main() {
 }
 )";
 
-// Distance fog of the scene's render settings, measured from the camera (radially).
+// Distance fog of the scene's render settings, measured from the camera (radially). The
+// renderer compiles one variant per fog mode (FOG_LINEAR, FOG_EXP, FOG_EXP2, none), so a pixel
+// pays only for its own mode: a software rasteriser runs every branch of a per-pixel switch.
 const char* kFogFunctions = R"(
-uniform int u_fogMode;
 uniform vec4 u_fogColor;
 uniform vec3 u_fogParams;
 uniform vec3 u_cameraPos;
 vec3 ApplyFog(vec3 color, vec3 worldPos) {
-  if (u_fogMode == 0) return color;
+#if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)
   float d = length(worldPos - u_cameraPos);
-  float f;
-  if (u_fogMode == 1) {
-    f = (u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 0.000001);
-  } else if (u_fogMode == 2) {
-    f = exp2(-u_fogParams.x * 1.442695 * d);
-  } else {
-    float e = u_fogParams.x * 1.2011224 * d;
-    f = exp2(-e * e);
-  }
+#if defined(FOG_LINEAR)
+  float f = (u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 0.000001);
+#elif defined(FOG_EXP)
+  float f = exp2(-u_fogParams.x * 1.442695 * d);
+#else
+  float e = u_fogParams.x * 1.2011224 * d;
+  float f = exp2(-e * e);
+#endif
   return mix(u_fogColor.rgb, color, clamp(f, 0.0, 1.0));
+#else
+  return color;
+#endif
 }
 )";
 
@@ -421,6 +424,7 @@ void RegisterBuiltInShaders() {
     d.vertex = kMeshVertex;
     d.instancing = true;
     d.untexturedVariant = true;
+    d.fogVariants = true;
     d.fragment = std::string(kFogFunctions) + kLitFragment;
     d.properties = {color, mainTex, tiling, Prop("_EmissionColor", Type::Color, vec4(0, 0, 0, 1))};
     Shader::Register(d);
@@ -436,12 +440,14 @@ void RegisterBuiltInShaders() {
     d.vertex = kMeshVertex;
     d.instancing = true;
     d.untexturedVariant = true;
+    d.fogVariants = true;
     d.fragment = std::string(kFogFunctions) + kUnlitFragment;
     d.properties = {color, mainTex, tiling};
     Shader::Register(d);
     // Sprites, 3D text and trails: alpha-blended, both sides, not fogged.
     d.name = "Sprites/Default";
     d.fragment = "#define NO_FOG 1\n" + d.fragment;
+    d.fogVariants = false;
     d.blend = BlendMode::Alpha;
     d.cull = CullMode::None;
     d.depthWrite = false;
