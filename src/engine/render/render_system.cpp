@@ -261,11 +261,34 @@ RenderTexture& RenderSystem::GetTemporary(int width, int height, bool depth, int
     if (!t.inUse && t.texture->width() == width && t.texture->height() == height &&
         t.texture->hasDepth() == depth && t.texture->samples() == samples) {
       t.inUse = true;
+      t.lastUsed = _frameCounts.cameraFrames;
       return *t.texture;
     }
   }
-  _temporaries.push_back({std::make_unique<RenderTexture>(width, height, depth, samples), true});
+  _temporaries.push_back({std::make_unique<RenderTexture>(width, height, depth, samples), true,
+                          _frameCounts.cameraFrames});
   return *_temporaries.back().texture;
+}
+
+size_t RenderSystem::imageBytes() const {
+  const auto bytes = [](const RenderTexture* t) -> size_t {
+    if (t == nullptr) return 0;
+    const size_t pixels = static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) *
+                          static_cast<size_t>(t->samples());
+    return pixels * 4 * (t->hasDepth() ? 2 : 1);
+  };
+  size_t total = bytes(_frame.get()) + bytes(_backdrop.get());
+  for (const auto& t : _temporaries) total += bytes(t.texture.get());
+  return total;
+}
+
+void RenderSystem::DropUnusedImages() {
+  const long now = _frameCounts.cameraFrames;
+  std::erase_if(_temporaries, [now](const Temporary& t) {
+    return !t.inUse && now - t.lastUsed > kKeepUnusedImageFrames;
+  });
+  if (_backdrop && !_backdropCurrent && now - _backdropLastUsed > kKeepUnusedImageFrames)
+    _backdrop.reset();
 }
 
 void RenderSystem::ReleaseTemporary(RenderTexture& texture) {
@@ -609,6 +632,7 @@ void RenderSystem::Render() {
       if (!_backdrop) _backdrop = std::make_unique<RenderTexture>(size.x, size.y, false);
       CopyColor(*_frame, *_backdrop);
       _backdropCurrent = true;
+      _backdropLastUsed = _frameCounts.cameraFrames;
       _lastCameraDraw = now;
     }
   } else {
@@ -619,6 +643,7 @@ void RenderSystem::Render() {
   DrawUi();
   passTimer.Mark("ui");
   for (auto& t : _temporaries) t.inUse = false;
+  if (camerasDue) DropUnusedImages();
 
   if (_present) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _frame->framebuffer());

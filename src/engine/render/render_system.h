@@ -148,6 +148,13 @@ class RenderSystem : public EngineSystem {
   // ReleaseTemporary (or at the end of the frame).
   RenderTexture& GetTemporary(int width, int height, bool depth = false, int samples = 1);
   void ReleaseTemporary(RenderTexture& texture);
+  // Bytes of the images the renderer holds between frames: the frame, the kept backdrop and the
+  // scratch images (the driver's copies; 4 bytes a pixel of colour and of depth, times samples).
+  size_t imageBytes() const;
+  // A scratch image, or the kept backdrop, that has not been used for this many frames with the
+  // 3D scene is let go (the menu's smaller backdrop once a flight runs, the backdrop once the
+  // world moves again). Frames without the 3D scene (a still menu) do not count.
+  static constexpr long kKeepUnusedImageFrames = 60;
 
   // Renderer internals shared with the Graphics helpers.
   void SetTarget(RenderTexture* target);
@@ -164,6 +171,7 @@ class RenderSystem : public EngineSystem {
   struct Temporary {
     std::unique_ptr<RenderTexture> texture;
     bool inUse = false;
+    long lastUsed = 0;  // frameCounts().cameraFrames when last handed out
   };
   struct FrameUniforms;
 
@@ -176,6 +184,7 @@ class RenderSystem : public EngineSystem {
   void RecordUi();
   void DrawUi();
   void DrawFps();
+  void DropUnusedImages();
   void CopyColor(const RenderTexture& source, const RenderTexture& destination);
   const Shader::Program* UseMaterial(Material& material, const FrameUniforms* frame,
                                      Texture* mainTexture = nullptr, bool instanced = false);
@@ -200,6 +209,7 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<RenderTexture> _backdrop;  // the cameras' last picture, with a camera interval
   std::chrono::steady_clock::time_point _lastCameraDraw;
   bool _backdropCurrent = false;
+  long _backdropLastUsed = 0;    // frameCounts().cameraFrames when last drawn into
   uint64_t _drawnSignature = 0;  // SceneSignature() of the backdrop, with redrawOnChange
   std::vector<UiVertex> _lastUiVertices;
   std::vector<UiPainter::Batch> _lastUiBatches;

@@ -438,6 +438,35 @@ TEST_F(RendererTest, BackdropScaleDrawsTheCamerasSmaller) {
   }
 }
 
+// Images of a size no longer drawn do not stay: the smaller pictures of a menu's backdrop go
+// once the cameras draw at full size, and the kept backdrop goes once the world runs again.
+TEST_F(RendererTest, ImagesNoLongerDrawnAreLetGo) {
+  MakeCamera({0, 0, -10}, {0, 0, 1, 1});
+  Box("Centre", {0, 0, 0}, {1, 0, 0, 1});
+  constexpr int kLetGo = static_cast<int>(engine::RenderSystem::kKeepUnusedImageFrames) + 2;
+  Frames(kLetGo);
+  const size_t fullSize = renderer->imageBytes();
+  EXPECT_GT(fullSize, 0u);
+
+  renderer->backdropScale = 0.5f;
+  Frames(3);
+  EXPECT_GT(renderer->imageBytes(), fullSize) << "both sizes, for now";
+  renderer->backdropScale = 1.0f;
+  Frames(kLetGo);
+  EXPECT_EQ(renderer->imageBytes(), fullSize) << "the smaller ones are gone";
+
+  renderer->redrawOnChange = true;
+  engine::Time::SetTimeScale(0.0f);
+  Frames(kLetGo);
+  EXPECT_EQ(renderer->imageBytes(), fullSize + size_t{kWidth} * kHeight * 4)
+      << "a still world keeps its backdrop however long it stays still";
+  renderer->redrawOnChange = false;
+  engine::Time::SetTimeScale(1.0f);
+  Frames(kLetGo);
+  EXPECT_EQ(renderer->imageBytes(), fullSize);
+  EXPECT_TRUE(Near(Shot().At(kWidth / 2, kHeight / 2), {1, 0, 0}));
+}
+
 // The UI is drawn over the cameras in screen pixels from the top-left corner, clipped to its
 // clip rectangles, with text from the real font.
 TEST_F(RendererTest, UiDrawsOverTheSceneInScreenPixels) {
