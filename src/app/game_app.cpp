@@ -163,11 +163,6 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
     }
     // The frame after the first one shown: its input was read with the first screen in view.
     if (platform.swaps() > 0) engine::LogLaunchMilestone("First usable screen");
-    // On the way to a flight (the map shows for several seconds first) the music and effects
-    // are made on a worker, so that the flight's first load does not wait for them; the menus
-    // before need none of them, and do not carry their memory.
-    if (!sounds.valid() && IsOnTheWayToAFlight(engine.activeSceneName()))
-      sounds = PrepareSoundsOnAWorker();
     if (screenshot && frame == options.atFrame) {
       written = renderer.SaveScreenshot(options.screenshot);
       if (written)
@@ -181,8 +176,18 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
     PauseController* pause = engine::FindFirst<PauseController>();
     if (!focused && pause != nullptr && pause->isActiveAndEnabled()) pause->Pause();
   });
+  // On the way to a flight the music and effects are made on a worker: it starts as the map's
+  // load begins, makes the map's tune first while the map is being built, and the rest while
+  // the map shows, so that neither load waits for the synthesiser. The menus before need none
+  // of them, and do not carry their memory.
+  const auto prepareOnTheWay = [&sounds](const std::string& scene) {
+    if (!sounds.valid() && IsOnTheWayToAFlight(scene)) sounds = PrepareSoundsOnAWorker();
+  };
+  prepareOnTheWay(engine.activeSceneName());
+  engine.beforeSceneLoad = prepareOnTheWay;
   const auto started = std::chrono::steady_clock::now();
   const int ran = engine::RunMainLoop(engine, platform, loop);
+  engine.beforeSceneLoad = nullptr;
   window.RemoveFocusListener(focus);
   {
     // What the run cost in frames, whatever the machine's speed: a still menu should show few.

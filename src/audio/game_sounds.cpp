@@ -166,6 +166,21 @@ AudioClipPtr BuildGameplayTheme() {
   return track.Build("GameplayTheme");
 }
 
+AudioClipPtr BuildMapTheme() {
+  SynthTrack track(12.0f, 33);
+  const Envelope pad{0.8f, 0.6f, 0.6f, 0.9f};
+  const float bar = 3.0f;
+  const std::initializer_list<int> chords[] = {
+      {57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};
+  for (int i = 0; i < 4; ++i) {
+    track.AddChord(static_cast<float>(i) * bar, bar - 0.2f, chords[i], Waveform::Sine, 0.10f, pad);
+  }
+  track.AddMelody(0.0f, 80.0f,
+                  {{76, 2}, {72, 1}, {69, 1}, {72, 4}, {67, 2}, {69, 1}, {71, 1}, {72, 3}, {-1, 1}},
+                  Waveform::Triangle, 0.10f, {0.02f, 0.3f, 0.4f, 0.5f});
+  return track.Build("MapMusic");
+}
+
 AudioClipPtr BuildButtonClick() {
   SynthTrack track(0.08f, 3);
   track.AddTone(0.0f, 0.025f, 1400.0f, Waveform::Sine, 0.35f, {0.001f, 0.02f, 0.0f, 0.02f});
@@ -317,6 +332,11 @@ AudioClipPtr GameSounds::GameplayTheme() {
   return clip;
 }
 
+AudioClipPtr GameSounds::MapTheme() {
+  static const AudioClipPtr clip = BuildMapTheme();
+  return clip;
+}
+
 AudioClipPtr GameSounds::ButtonClick() {
   static const AudioClipPtr clip = BuildButtonClick();
   return clip;
@@ -358,8 +378,8 @@ AudioClipPtr GameSounds::EngineDrone() {
 }
 
 void GameSounds::Prepare() {
-  for (const auto make : {MenuTheme, GameplayTheme, EngineDrone, ButtonClick, LowFuelWarning,
-                          EmptyTank, Revive, Crunch, Thump, Whoosh}) {
+  for (const auto make : {MapTheme, MenuTheme, GameplayTheme, EngineDrone, ButtonClick,
+                          LowFuelWarning, EmptyTank, Revive, Crunch, Thump, Whoosh}) {
     make();
   }
 }

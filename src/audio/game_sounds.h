@@ -22,6 +22,9 @@ class GameSounds {
   // Driving flight theme in A minor: kick, snare and hats, an eighth-note bass, a square lead and
   // a counter-melody, 8 bars of 4/4.
   static engine::AudioClipPtr GameplayTheme();
+  // A slow, wistful loop for the map between two flights: Am, F, C, G under a few high notes,
+  // 12 s.
+  static engine::AudioClipPtr MapTheme();
   // A short, soft tick for buttons and toggles.
   static engine::AudioClipPtr ButtonClick();
   // Three high-low alarm beeps: fuel is running low.
@@ -41,9 +44,9 @@ class GameSounds {
   // air. Played looping with its pitch following the revs.
   static engine::AudioClipPtr EngineDrone();
 
-  // Makes every clip now, the two themes first, so that none is made when it is first needed (the
-  // flight's first load would otherwise spend a fifth of a second synthesising). Safe to run on
-  // a worker thread while the game goes on: a clip asked for meanwhile waits for its own making,
-  // and the synthesiser touches nothing shared.
+  // Makes every clip now, the map's tune and the two themes first, so that none is made when it
+  // is first needed (the flight's first load would otherwise spend a fifth of a second
+  // synthesising). Safe to run on a worker thread while the game goes on: a clip asked for
+  // meanwhile waits for its own making, and the synthesiser touches nothing shared.
   static void Prepare();
 };

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "audio/game_sounds.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/synth.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -128,22 +128,6 @@ void SpinPropeller(Transform& model) {
   propeller->sceneObject().AddComponent<AnimationPlayer>().AddClip(spin);
 }
 
-// A slow, wistful loop for the map between two flights: Am, F, C, G under a few high notes.
-AudioClipPtr MapMusicClip() {
-  SynthTrack track(12.0f, 33);
-  const Envelope pad{0.8f, 0.6f, 0.6f, 0.9f};
-  const float bar = 3.0f;
-  const std::initializer_list<int> chords[] = {
-      {57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};
-  for (int i = 0; i < 4; ++i) {
-    track.AddChord(static_cast<float>(i) * bar, bar - 0.2f, chords[i], Waveform::Sine, 0.10f, pad);
-  }
-  track.AddMelody(0.0f, 80.0f,
-                  {{76, 2}, {72, 1}, {69, 1}, {72, 4}, {67, 2}, {69, 1}, {71, 1}, {72, 3}, {-1, 1}},
-                  Waveform::Triangle, 0.10f, {0.02f, 0.3f, 0.4f, 0.5f});
-  return track.Build("MapMusic");
-}
-
 }  // namespace
 
 void BuildMapScene(Scene& scene) {
@@ -241,9 +225,7 @@ void BuildMapScene(Scene& scene) {
 
   // The map's own tune (the menu's stops when the menu is left, the flight's starts at take-off).
   auto& music = scene.CreateObject("MapMusic").AddComponent<AudioSource>();
-  // Made once per run: the loop is the same on every visit.
-  static const AudioClipPtr kMapMusic = MapMusicClip();
-  music.clip = kMapMusic;
+  music.clip = GameSounds::MapTheme();
   music.group = AudioGroup::Music;
   music.loop = true;
   music.SetVolume(0.45f);

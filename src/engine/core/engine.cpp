@@ -127,6 +127,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
 }
 
 void Engine::PerformSceneLoad(const std::string& name) {
+  if (beforeSceneLoad) beforeSceneLoad(name);
   _scene.DestroyAllExceptSurvivors();
   _activeScene = name;
   _time.sceneLoadGameTime = _time.gameTime;

@@ -68,6 +68,9 @@ class Engine {
   bool LoadSceneNow(const std::string& name);
   const std::string& activeSceneName() const { return _activeScene; }
   uint64_t sceneLoadCount() const { return _sceneLoads; }
+  // Called with the scene's name just before a scene is built (every load and reload), so that
+  // the program can start work the coming scene will want.
+  std::function<void(const std::string& name)> beforeSceneLoad;
 
   // Asks the program to end after this frame (the application shell's quit).
   void RequestQuit() { _quitRequested = true; }

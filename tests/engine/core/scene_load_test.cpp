@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/core/template.h"
 #include "support/engine_fixture.h"
@@ -70,6 +73,27 @@ TEST_F(SceneLoadTest, ReloadBuildsTheActiveSceneAgain) {
   EXPECT_EQ(builds["First"], 2);
   EXPECT_EQ(destroyedCount, 1);
   EXPECT_EQ(engine.scene().FindAll<Marker>().size(), 1u);
+}
+
+// The program hears of every load, reloads and loads at once included, before the new scene is
+// built: the old one still stands then.
+TEST_F(SceneLoadTest, BeforeSceneLoadHearsOfEachLoadBeforeItsBuild) {
+  std::vector<std::string> heard;
+  engine.beforeSceneLoad = [&](const std::string& name) {
+    heard.push_back(name + " after " + std::to_string(builds[name]) + " builds" +
+                    (engine::FindObject("FirstObject") != nullptr ? ", First standing" : ""));
+  };
+  engine.LoadSceneNow("First");
+  engine::LoadScene("Second");
+  Frame();
+  engine::LoadScene("Nowhere");
+  Frame();
+  engine::ReloadScene();
+  Frame();
+  engine.beforeSceneLoad = nullptr;
+  EXPECT_EQ(heard, (std::vector<std::string>{"First after 0 builds",
+                                             "Second after 0 builds, First standing",
+                                             "Second after 1 builds"}));
 }
 
 TEST_F(SceneLoadTest, UnknownSceneIsLoggedAndRefused) {
