@@ -141,19 +141,22 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
       const int cap = FrameCap(engine, window.focused());
       platform.SetFrameCap(cap);
       lastCap = cap;
-      // A frozen world (the paused flight, the country behind the policy) is drawn once and
-      // kept under the UI until something in it changes; a window in the background shows its
-      // world once a second at most. The menu's fly-by and the map's camera glide move: they
-      // are drawn at the frame cap, so that they do not step. The UI is drawn only when it
+      // Below the flight's rate the world is drawn only where it changed: a frozen world (the
+      // paused flight, the country behind the policy) once, kept under the UI; the menu's
+      // fly-by and the start card's idling propeller and birds in their own corner of the
+      // frame, at the frame cap so that they do not step; the map's glide whole. A window in
+      // the background shows its world once a second at most. The UI is drawn only when it
       // changed.
       const bool background = !window.focused();
       const bool frozen = engine::Time::timeScale() == 0.0f;
-      renderer.redrawOnChange = cap < 60 && (background || frozen);
-      renderer.cameraInterval = !renderer.redrawOnChange ? 0.0 : background ? 1.0 : 0.1;
+      renderer.redrawOnChange = cap < 60;
+      renderer.redrawChangedParts = cap < 60;
+      renderer.cameraInterval = 0.0;
+      if (renderer.redrawOnChange) renderer.cameraInterval = background ? 1.0 : frozen ? 0.1 : 0.0;
       // A moving world behind a menu (the fly-by, the map's glide, the start card) is drawn at
       // three quarters of the size, the low quality's picture, under a sharp UI: a little
       // softer, at a bit over half the pixels, 30 times a second.
-      renderer.backdropScale = cap == 30 && !renderer.redrawOnChange ? 0.75f : 1.0f;
+      renderer.backdropScale = cap == 30 && !background && !frozen ? 0.75f : 1.0f;
       // F11 and Alt+Enter switch fullscreen in the window itself: the choice is kept as the
       // settings screen's would be.
       if (window.fullscreen() != fullscreenSeen) {
@@ -196,8 +199,10 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     char line[160];
     std::snprintf(line, sizeof(line),
-                  "Frames in %.1f s: %d run, %ld drawn, %ld with the 3D scene, %ld shown", seconds,
-                  ran, counts.drawn, counts.cameraFrames, platform.swaps());
+                  "Frames in %.1f s: %d run, %ld drawn, %ld with the 3D scene (%ld of them in "
+                  "part), %ld shown",
+                  seconds, ran, counts.drawn, counts.cameraFrames, counts.partFrames,
+                  platform.swaps());
     engine::Log::Info(line);
   }
   if (options.logFrameTimes) {

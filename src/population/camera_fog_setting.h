@@ -12,4 +12,5 @@ class CameraFogSetting : public engine::Component, public engine::CameraHook {
 
   void OnPreRender(engine::Camera& camera) override;
   void OnPostRender(engine::Camera& camera) override;
+  bool TouchesPicture() const override { return false; }
 };

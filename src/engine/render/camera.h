@@ -25,6 +25,10 @@ class CameraHook {
   virtual ~CameraHook() = default;
   virtual void OnPreRender(Camera& /*camera*/) {}
   virtual void OnPostRender(Camera& /*camera*/) {}
+  // Whether the hook may draw into the camera's picture or read it. One that only switches a
+  // setting for the camera's own drawing says no, and the renderer may then redraw just the
+  // part of the picture that changed.
+  virtual bool TouchesPicture() const { return true; }
 };
 
 // Components on a camera's object that implement this are the camera's screen effects, run in

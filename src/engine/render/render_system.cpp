@@ -17,12 +17,84 @@
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderers.h"
+#include "engine/render/trail_renderer.h"
 
 namespace engine {
 
 namespace {
 
 RenderSystem* g_current = nullptr;
+
+// FNV-1a over the bytes of plain values.
+struct Hasher {
+  uint64_t value = 14695981039346656037ull;
+  void Bytes(const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    Bytes(&v, sizeof(v));
+  }
+  void Add(const std::string& text) { Bytes(text.data(), text.size()); }
+  // Places and turns to a quarter of a millimetre and a hundredth of a degree: an update that
+  // changes nothing but the last bits of a float (a turn by zero degrees, a full slerp towards
+  // where a bird already points) leaves the picture as it was.
+  void AddPlace(const mat4& m) {
+    for (int c = 0; c < 4; ++c) {
+      for (int r = 0; r < 4; ++r) Add(std::lround(static_cast<double>(m[c][r]) * 4096.0));
+    }
+  }
+  void AddMaterial(const Material* material) {
+    Add(static_cast<const void*>(material));
+    if (material == nullptr) return;
+    for (const auto& [name, v] : material->vectors()) Add(v);
+    for (const auto& [name, t] : material->textures()) Add(static_cast<const void*>(t.get()));
+    Add(material->keywords().size());
+  }
+};
+
+// Rectangles of frame pixels: x0 y0 x1 y1 from the bottom-left, x1 and y1 past the end.
+bool Empty(const glm::ivec4& r) {
+  return r.z <= r.x || r.w <= r.y;
+}
+long Area(const glm::ivec4& r) {
+  return Empty(r) ? 0 : static_cast<long>(r.z - r.x) * static_cast<long>(r.w - r.y);
+}
+glm::ivec4 Unite(const glm::ivec4& a, const glm::ivec4& b) {
+  if (Empty(a)) return b;
+  if (Empty(b)) return a;
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
+}
+bool Overlap(const glm::ivec4& a, const glm::ivec4& b) {
+  return !Empty(a) && !Empty(b) && a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+}
+
+// The frame pixels a draw can touch: its mesh's box seen through `viewProj`, with a pixel to
+// spare on each side for edges rounded outwards. A box that reaches behind the camera may
+// cover anything: the whole frame.
+glm::ivec4 ScreenRect(const DrawItem& item, const mat4& viewProj, const glm::ivec2& size) {
+  const Bounds b = item.mesh->bounds();
+  const mat4 m = viewProj * item.model;
+  vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (int i = 0; i < 8; ++i) {
+    const vec3 corner((i & 1) != 0 ? b.max.x : b.min.x, (i & 2) != 0 ? b.max.y : b.min.y,
+                      (i & 4) != 0 ? b.max.z : b.min.z);
+    const vec4 clip = m * vec4(corner, 1.0f);
+    if (clip.w < 1e-3f) return {0, 0, size.x, size.y};
+    const vec2 ndc = vec2(clip) / clip.w;
+    lo = glm::min(lo, ndc);
+    hi = glm::max(hi, ndc);
+  }
+  lo = glm::clamp(lo, vec2(-1.0f), vec2(1.0f));
+  hi = glm::clamp(hi, vec2(-1.0f), vec2(1.0f));
+  const vec2 half = vec2(size) * 0.5f;
+  return {static_cast<int>(std::floor((lo.x + 1.0f) * half.x)) - 1,
+          static_cast<int>(std::floor((lo.y + 1.0f) * half.y)) - 1,
+          static_cast<int>(std::ceil((hi.x + 1.0f) * half.x)) + 1,
+          static_cast<int>(std::ceil((hi.y + 1.0f) * half.y)) + 1};
+}
 
 bool SameBatches(const std::vector<UiPainter::Batch>& a, const std::vector<UiPainter::Batch>& b) {
   if (a.size() != b.size()) return false;
@@ -302,6 +374,7 @@ void RenderSystem::SetTarget(RenderTexture* target) {
   RenderTexture* t = target != nullptr ? target : _frame.get();
   glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer());
   glViewport(0, 0, t->width(), t->height());
+  ApplyScissor(*t);
 }
 
 void RenderSystem::ApplyState(const ShaderDesc& desc) {
@@ -594,14 +667,42 @@ void RenderSystem::Render() {
       camera->SetTargetAspect(static_cast<float>(size.x) / static_cast<float>(size.y));
     }
   }
+  _changedRenderers.reset();
   if (redrawOnChange && camerasDue) {
-    const uint64_t signature = SceneSignature(cameras);
-    camerasDue = stale || signature != _drawnSignature;
-    _drawnSignature = signature;
+    const uint64_t world = SceneSignature(cameras, !redrawChangedParts);
+    Hasher total;
+    total.Add(world);
+    for (const auto& [renderer, hash] : _rendererHashes) {
+      total.Add(static_cast<const void*>(renderer));
+      total.Add(hash);
+    }
+    camerasDue = stale || total.value != _drawnSignature;
+    // Only the renderers changed: find which, so that the camera can redraw just their part.
+    if (camerasDue && !stale && redrawChangedParts && world == _drawnWorld && cameras.size() == 1 &&
+        CanDrawInPart(*cameras.front())) {
+      std::unordered_set<const Renderer*> changed;
+      std::unordered_map<const Renderer*, uint64_t> seen;
+      for (const auto& [renderer, hash] : _rendererHashes) {
+        const auto drawn = _drawnHashes.find(renderer);
+        if (drawn == _drawnHashes.end() || drawn->second != hash) changed.insert(renderer);
+        seen.emplace(renderer, hash);
+      }
+      for (const auto& [renderer, hash] : _drawnHashes) {
+        if (seen.count(renderer) == 0) changed.insert(renderer);  // gone since
+      }
+      _changedRenderers = std::move(changed);
+    }
+    _drawnSignature = total.value;
+    _drawnWorld = world;
+    if (camerasDue) {
+      _drawnHashes.clear();
+      for (const auto& entry : _rendererHashes) _drawnHashes.insert(entry);
+    }
   }
+  bool uiChanged = true;
   if (throttled) {
     RecordUi();
-    const bool uiChanged =
+    uiChanged =
         _painter.vertices() != _lastUiVertices || !SameBatches(_painter.batches(), _lastUiBatches);
     if (!camerasDue && !uiChanged) {
       _painter.Clear();
@@ -628,14 +729,18 @@ void RenderSystem::Render() {
       passTimer.Mark("clear");
     }
     for (Camera* camera : cameras) RenderCamera(*camera);
+    if (_part) ++_frameCounts.partFrames;
     if (throttled) {
       if (!_backdrop) _backdrop = std::make_unique<RenderTexture>(size.x, size.y, false);
-      CopyColor(*_frame, *_backdrop);
+      CopyColor(*_frame, *_backdrop);  // the part only, when only a part was redrawn
       _backdropCurrent = true;
       _backdropLastUsed = _frameCounts.cameraFrames;
       _lastCameraDraw = now;
     }
-  } else {
+  }
+  if (!camerasDue || (_part && uiChanged)) {
+    // The UI is drawn over the whole frame, on the kept picture.
+    _part.reset();
     CopyColor(*_backdrop, *_frame);
   }
   passTimer.Mark("cameras");
@@ -644,6 +749,8 @@ void RenderSystem::Render() {
   passTimer.Mark("ui");
   for (auto& t : _temporaries) t.inUse = false;
   if (camerasDue) DropUnusedImages();
+  _part.reset();
+  glDisable(GL_SCISSOR_TEST);
 
   if (_present) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _frame->framebuffer());
@@ -654,44 +761,12 @@ void RenderSystem::Render() {
   }
 }
 
-namespace {
-
-// FNV-1a over the bytes of plain values.
-struct Hasher {
-  uint64_t value = 14695981039346656037ull;
-  void Bytes(const void* data, size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void Add(const T& v) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    Bytes(&v, sizeof(v));
-  }
-  void Add(const std::string& text) { Bytes(text.data(), text.size()); }
-  // Places and turns to a quarter of a millimetre and a hundredth of a degree: an update that
-  // changes nothing but the last bits of a float (a turn by zero degrees, a full slerp towards
-  // where a bird already points) leaves the picture as it was.
-  void AddPlace(const mat4& m) {
-    for (int c = 0; c < 4; ++c) {
-      for (int r = 0; r < 4; ++r) Add(std::lround(static_cast<double>(m[c][r]) * 4096.0));
-    }
-  }
-  void AddMaterial(const Material* material) {
-    Add(static_cast<const void*>(material));
-    if (material == nullptr) return;
-    for (const auto& [name, v] : material->vectors()) Add(v);
-    for (const auto& [name, t] : material->textures()) Add(static_cast<const void*>(t.get()));
-    Add(material->keywords().size());
-  }
-};
-
-}  // namespace
-
-uint64_t RenderSystem::SceneSignature(const std::vector<Camera*>& cameras) const {
+uint64_t RenderSystem::SceneSignature(const std::vector<Camera*>& cameras, bool clock) {
   Hasher h;
   // Everything that moves with the game's clock (animations, trails, the sky's drift).
-  h.Add(Time::gameTime());
+  if (clock) h.Add(Time::gameTime());
+  h.Add(quality);
+  h.Add(backdropScale);
   for (const Camera* camera : cameras) {
     h.Add(static_cast<const void*>(camera));
     h.AddPlace(camera->viewMatrix());
@@ -728,31 +803,86 @@ uint64_t RenderSystem::SceneSignature(const std::vector<Camera*>& cameras) const
     h.Add(light->color);
     h.Add(light->intensity);
   }
+  _rendererHashes.clear();
   for (const Renderer* renderer : scene.FindAll<Renderer>()) {
-    h.Add(static_cast<const void*>(renderer));
-    h.Add(renderer->enabled());
-    h.Add(renderer->sceneObject().layer());
-    h.Add(renderer->sortingOrder);
-    h.AddPlace(renderer->transform().localToWorld());
-    for (const auto& material : renderer->materials) h.AddMaterial(material.get());
-    if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(renderer)) {
-      h.Add(static_cast<const void*>(sprite->sprite.get()));
-      h.Add(sprite->color);
-      h.Add(sprite->size);
-      h.Add(sprite->flipX);
+    Hasher r;
+    r.Add(renderer->enabled());
+    r.Add(renderer->sceneObject().layer());
+    r.Add(renderer->sortingOrder);
+    r.AddPlace(renderer->transform().localToWorld());
+    for (const auto& material : renderer->materials) r.AddMaterial(material.get());
+    if (dynamic_cast<const MeshRenderer*>(renderer) != nullptr) {
+      // A mesh swapped on the filter (the map's route, as it grows) draws something else.
+      const MeshFilter* filter = renderer->sceneObject().GetComponent<MeshFilter>();
+      r.Add(static_cast<const void*>(filter != nullptr ? filter->mesh.get() : nullptr));
+    } else if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(renderer)) {
+      r.Add(static_cast<const void*>(skinned->sharedMesh.get()));
+    } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(renderer)) {
+      r.Add(static_cast<const void*>(sprite->sprite.get()));
+      r.Add(sprite->color);
+      r.Add(sprite->size);
+      r.Add(sprite->flipX);
     } else if (const auto* text = dynamic_cast<const TextMesh*>(renderer)) {
-      h.Add(text->text);
-      h.Add(text->color);
-      h.Add(text->fontSize);
-      h.Add(text->characterSize);
+      r.Add(text->text);
+      r.Add(text->color);
+      r.Add(text->fontSize);
+      r.Add(text->characterSize);
+    } else if (const auto* trail = dynamic_cast<const TrailRenderer*>(renderer)) {
+      // A trail of two points or more fades as game time passes, even where nothing moves.
+      const auto& points = trail->points();
+      r.Add(points.size());
+      if (!points.empty()) {
+        r.Add(points.front().position);
+        r.Add(points.back().position);
+      }
+      if (points.size() > 1) r.Add(Time::gameTime());
     }
+    _rendererHashes.emplace_back(renderer, r.value);
   }
   return h.value;
+}
+
+bool RenderSystem::CanDrawInPart(Camera& camera) const {
+  // The game's own hooks and effects may read or write anywhere in the picture.
+  if (camera.clearFlags != CameraClear::Skybox && camera.clearFlags != CameraClear::SolidColor)
+    return false;
+  for (const auto& c : camera.sceneObject().components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    Component* component = c.get();
+    if (const auto* hook = dynamic_cast<CameraHook*>(component);
+        hook != nullptr && hook->TouchesPicture())
+      return false;
+    if (dynamic_cast<NoiseAndScratchesEffect*>(component) != nullptr) return false;
+    // The fade-to-sky fog is one colour step of the composite: it reads each pixel's own depth.
+    SkyFog fog;
+    if (auto* effect = dynamic_cast<PostProcess*>(component);
+        effect != nullptr && !effect->DescribeSkyFog(camera, fog))
+      return false;
+  }
+  return true;
+}
+
+void RenderSystem::ApplyScissor(const RenderTexture& target) const {
+  if (!_part) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  // Rounded outwards, so that a target smaller than the frame redraws every pixel the part
+  // touches.
+  const double sx = static_cast<double>(target.width()) / _frame->width();
+  const double sy = static_cast<double>(target.height()) / _frame->height();
+  const int x0 = static_cast<int>(std::floor(_part->x * sx));
+  const int y0 = static_cast<int>(std::floor(_part->y * sy));
+  const int x1 = static_cast<int>(std::ceil(_part->z * sx));
+  const int y1 = static_cast<int>(std::ceil(_part->w * sy));
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
 }
 
 void RenderSystem::CopyColor(const RenderTexture& source, const RenderTexture& destination) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination.framebuffer());
+  ApplyScissor(destination);
   glBlitFramebuffer(0, 0, source.width(), source.height(), 0, 0, destination.width(),
                     destination.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
   SetTarget(nullptr);
@@ -784,17 +914,6 @@ void RenderSystem::RenderCamera(Camera& camera) {
   if (camera.clearFlags == CameraClear::DepthOnly || camera.clearFlags == CameraClear::Nothing) {
     Graphics::Blit(*_frame, drawTarget);
   }
-  SetTarget(&drawTarget);
-  glDepthMask(GL_TRUE);
-  GLbitfield clear = GL_DEPTH_BUFFER_BIT;
-  if (camera.clearFlags == CameraClear::SolidColor || camera.clearFlags == CameraClear::Skybox) {
-    const Color bg = camera.backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    clear |= GL_COLOR_BUFFER_BIT;
-  }
-  if (camera.clearFlags != CameraClear::Nothing) glClear(clear);
-  passTimer.Mark("clear");
-
   FrameUniforms frame;
   frame.view = camera.viewMatrix();
   frame.proj = camera.projectionMatrix();
@@ -822,14 +941,78 @@ void RenderSystem::RenderCamera(Camera& camera) {
   // two.
   list.SetDetail(frame.proj[1][1] * 0.5f * static_cast<float>(h),
                  quality == RenderQuality::Low ? 2.0f : 0.5f);
+  // Where each renderer's draws land, kept for the next frame's part when only a part may be
+  // redrawn.
+  const bool track = redrawOnChange && redrawChangedParts;
+  const glm::ivec2 frameSize(_frame->width(), _frame->height());
+  std::vector<glm::ivec4> itemRects;
+  std::unordered_map<const Renderer*, glm::ivec4> rects;
   for (Renderer* renderer : scene.FindAll<Renderer>()) {
     if (!renderer->enabled()) continue;
     if ((camera.cullingMask & (1u << static_cast<unsigned>(renderer->sceneObject().layer()))) == 0)
       continue;
+    const size_t first = list.items().size();
     renderer->CollectDraws(list, camera);
+    if (!track) continue;
+    glm::ivec4 rect{0};
+    for (size_t i = first; i < list.items().size(); ++i) {
+      itemRects.push_back(ScreenRect(list.items()[i], frame.viewProj, frameSize));
+      rect = Unite(rect, itemRects.back());
+    }
+    rects[renderer] = rect;
   }
   passTimer.Count("culled draws", static_cast<double>(list.culled()));
   auto& items = list.items();
+  if (track && _changedRenderers && _drawnRectsValid) {
+    // The part: where the changed renderers were and where they are now, widened by the reach
+    // of the bloom's blur so that the glow around them is redrawn too (everything outside it is
+    // as it was, in every image of the chain).
+    glm::ivec4 part{0};
+    for (const Renderer* renderer : *_changedRenderers) {
+      if (const auto was = _drawnRects.find(renderer); was != _drawnRects.end())
+        part = Unite(part, was->second);
+      if (const auto is = rects.find(renderer); is != rects.end()) part = Unite(part, is->second);
+    }
+    bool glow = false;
+    for (const auto& c : camera.sceneObject().components()) {
+      const auto* bloom = dynamic_cast<const BloomEffect*>(c.get());
+      if (bloom != nullptr && c->isActiveAndEnabled() && bloom->intensity > 0.0f) glow = true;
+    }
+    // The glow is drawn at a quarter of the picture's size: its prefilter, two blur passes and
+    // the composite's bilinear read reach about six quarter texels, 24 picture pixels; a half
+    // more to spare.
+    constexpr float kGlowReach = 36.0f;
+    const int margin = glow ? static_cast<int>(std::ceil(kGlowReach / scale)) : 2;
+    if (!Empty(part)) {
+      part = glm::clamp(part + glm::ivec4(-margin, -margin, margin, margin), glm::ivec4(0),
+                        glm::ivec4(frameSize, frameSize));
+    }
+    if (static_cast<long>(Area(part)) * 3 <= static_cast<long>(frameSize.x) * frameSize.y) {
+      _part = part;
+      std::vector<DrawItem> inside;
+      for (size_t i = 0; i < items.size(); ++i) {
+        if (Overlap(itemRects[i], part)) inside.push_back(items[i]);
+      }
+      items.swap(inside);
+    }
+  }
+  if (track) {
+    _drawnRects = std::move(rects);
+    _drawnRectsValid = true;
+  } else {
+    _drawnRectsValid = false;
+  }
+
+  SetTarget(&drawTarget);
+  glDepthMask(GL_TRUE);
+  GLbitfield clear = GL_DEPTH_BUFFER_BIT;
+  if (camera.clearFlags == CameraClear::SolidColor || camera.clearFlags == CameraClear::Skybox) {
+    const Color bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    clear |= GL_COLOR_BUFFER_BIT;
+  }
+  if (camera.clearFlags != CameraClear::Nothing) glClear(clear);
+  passTimer.Mark("clear");
   const auto split =
       std::partition(items.begin(), items.end(), [](const DrawItem& d) { return d.queue < 2500; });
   std::vector<DrawItem> opaque(items.begin(), split), transparent(split, items.end());
@@ -1048,11 +1231,16 @@ void RenderSystem::DrawUi() {
     }
     if (batch.clip) {
       const Rect& c = *batch.clip;
+      glm::ivec4 box(static_cast<GLint>(c.x), static_cast<GLint>(h - c.yMax()), 0, 0);
+      box.z = box.x + static_cast<GLsizei>(c.width);
+      box.w = box.y + static_cast<GLsizei>(c.height);
+      if (_part)
+        box = glm::ivec4(glm::max(glm::ivec2(box), glm::ivec2(*_part)),
+                         glm::min(glm::ivec2(box.z, box.w), glm::ivec2(_part->z, _part->w)));
       glEnable(GL_SCISSOR_TEST);
-      glScissor(static_cast<GLint>(c.x), static_cast<GLint>(h - c.yMax()),
-                static_cast<GLsizei>(c.width), static_cast<GLsizei>(c.height));
+      glScissor(box.x, box.y, std::max(box.z - box.x, 0), std::max(box.w - box.y, 0));
     } else {
-      glDisable(GL_SCISSOR_TEST);
+      ApplyScissor(*_frame);
     }
     mesh.BindDynamic();
     mesh.DrawRange(batch.firstVertex, batch.vertexCount);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/system.h"
@@ -32,6 +34,8 @@ inline constexpr const char* kRenderQualityKey = "RENDER_QUALITY";
 // "low", "medium", "high"; nullopt for anything else.
 std::optional<RenderQuality> ParseRenderQuality(std::string_view text);
 const char* RenderQualityName(RenderQuality quality);
+
+class Renderer;
 
 // One draw the renderers hand in: a mesh, a material and where to put it.
 struct DrawItem {
@@ -129,6 +133,13 @@ class RenderSystem : public EngineSystem {
   // light, fog and sky, the renderers with their places and materials, game time. A frozen world
   // (paused, behind the policy) then costs one 3D picture instead of one every interval.
   bool redrawOnChange = false;
+  // With redrawOnChange, a change confined to renderers that cover a small part of the frame (a
+  // plane flying round in front of a still camera, an idling propeller) redraws only that part,
+  // where they were and where they are, through the whole chain: the scene, the camera's effects
+  // and the UI over it. The rest of the frame is kept as it was. The camera, the light, fog, sky
+  // or effects changing, or the part growing past a third of the frame, redraws all of it. Only a
+  // single camera with a plain background and no hooks or effects of the game's own is drawn so.
+  bool redrawChangedParts = false;
   // The cameras draw at this fraction of the frame's width and height (on top of what the
   // quality asks), stretched over the frame by their last pass: a moving backdrop behind a menu
   // costs a fraction of its pixels. The UI stays sharp.
@@ -141,6 +152,7 @@ class RenderSystem : public EngineSystem {
     long rendered = 0;
     long drawn = 0;
     long cameraFrames = 0;
+    long partFrames = 0;  // of the cameraFrames, those that redrew only a part of the frame
   };
   const FrameCounts& frameCounts() const { return _frameCounts; }
 
@@ -179,8 +191,15 @@ class RenderSystem : public EngineSystem {
   void RunEffects(Camera& camera, RenderTexture& picture);
   void DrawItems(std::vector<DrawItem>& items, const FrameUniforms& frame);
   void DrawSky(Material& sky, const FrameUniforms& frame);
-  // A hash of everything the cameras' pictures depend on (see redrawOnChange).
-  uint64_t SceneSignature(const std::vector<Camera*>& cameras) const;
+  // A hash of everything the cameras' pictures depend on but the renderers, and each renderer's
+  // own hash in _rendererHashes (see redrawOnChange). `clock`: game time counts for everything;
+  // otherwise only for what changes with it in place (a trail fading).
+  uint64_t SceneSignature(const std::vector<Camera*>& cameras, bool clock);
+  // Whether the camera's picture can be redrawn in part (see redrawChangedParts).
+  bool CanDrawInPart(Camera& camera) const;
+  // Scissors what is drawn into `target` to the part being redrawn, scaled to its size; lets
+  // everything through when the whole frame is drawn.
+  void ApplyScissor(const RenderTexture& target) const;
   void RecordUi();
   void DrawUi();
   void DrawFps();
@@ -211,6 +230,17 @@ class RenderSystem : public EngineSystem {
   bool _backdropCurrent = false;
   long _backdropLastUsed = 0;    // frameCounts().cameraFrames when last drawn into
   uint64_t _drawnSignature = 0;  // SceneSignature() of the backdrop, with redrawOnChange
+  uint64_t _drawnWorld = 0;      // the part of it that is not the renderers'
+  std::vector<std::pair<const Renderer*, uint64_t>> _rendererHashes;  // this frame's
+  std::unordered_map<const Renderer*, uint64_t> _drawnHashes;         // the backdrop's
+  // Where each renderer's draws lay in the backdrop (frame pixels, x0 y0 x1 y1 from the
+  // bottom-left, x1 and y1 past the end; empty when out of view).
+  std::unordered_map<const Renderer*, glm::ivec4> _drawnRects;
+  bool _drawnRectsValid = false;  // whether the last picture was drawn with _drawnRects kept
+  // Renderers that look different since the backdrop was drawn, or are gone, while only they
+  // changed; nullopt when the whole picture is to be drawn.
+  std::optional<std::unordered_set<const Renderer*>> _changedRenderers;
+  std::optional<glm::ivec4> _part;  // the part of the frame being redrawn, in frame pixels
   std::vector<UiVertex> _lastUiVertices;
   std::vector<UiPainter::Batch> _lastUiBatches;
   bool _frameChanged = false;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/components/bloom_effect.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/render/render_fixture.h"
@@ -400,6 +401,96 @@ TEST_F(RendererTest, FrozenWorldIsRedrawnOnlyWhenItChanges) {
   EXPECT_TRUE(Near(shot.At(30, 5), {0, 0, 1}));
   EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2), {0, 1, 0}));
   engine::Time::SetTimeScale(1.0f);
+}
+
+// A change confined to one renderer redraws only its part of the frame, where it was and where
+// it is, and the frame is then what a whole redraw gives: the scene, the bloom's glow spreading
+// around it and the UI over it, also when the picture is drawn smaller than the frame. A change
+// to the camera, or one that covers much of the frame, redraws all of it.
+TEST_F(RendererTest, ChangedPartsAloneAreRedrawnAndMatchAWholeRedraw) {
+  engine::Camera& camera = MakeCamera({0, 0, -10}, {0.2f, 0.3f, 0.5f, 1});
+  auto& bloom = camera.sceneObject().AddComponent<engine::BloomEffect>();
+  bloom.intensity = 1.0f;
+  bloom.threshold = 0.5f;
+  Box("Wall", {0, 0, 3}, {0.4f, 0.6f, 0.3f, 1}, 7.0f);
+  engine::SceneObject& mover = Box("Mover", {-2, 0, 0}, {1, 1, 1, 1}, 0.6f);  // bright: it glows
+  Box("Still", {3, 1, 0}, {1, 0.2f, 0.2f, 1});
+  const int drawer = engine::UiPainter::AddDrawer([](engine::UiPainter& ui) {
+    ui.FillRect({90, 60, 60, 40}, {0, 0, 1, 0.5f});  // over the mover's way
+  });
+  renderer->redrawOnChange = true;
+  renderer->redrawChangedParts = true;
+  const auto& counts = renderer->frameCounts();
+  auto& material = *mover.GetComponent<engine::MeshRenderer>()->sharedMaterial();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool inPart;
+  };
+  const std::vector<Case> cases = {
+      {"moved a little",
+       [&] {
+         mover.transform().SetPosition({-1.5f, 0.3f, 0});
+       },
+       true},
+      {"recoloured",
+       [&] {
+         material.SetColor({1, 0.9f, 0.2f, 1});
+       },
+       true},
+      {"hidden", [&] { mover.SetActive(false); }, true},
+      {"shown", [&] { mover.SetActive(true); }, true},
+      {"behind the camera",
+       [&] {
+         mover.transform().SetPosition({-1.5f, 0.3f, -20});
+       },
+       true},
+      {"back in view",
+       [&] {
+         mover.transform().SetPosition({-1.8f, 0, 0});
+       },
+       true},
+      {"across the frame",
+       [&] {
+         mover.transform().SetPosition({4, -1, -5});
+       },
+       false},
+      {"camera moved",
+       [&] {
+         camera.transform().SetPosition({0.2f, 0, -10});
+       },
+       false},
+  };
+  for (const float scale : {1.0f, 0.75f}) {
+    renderer->backdropScale = scale;
+    camera.transform().SetPosition({0, 0, -10});
+    mover.transform().SetPosition({-2, 0, 0});
+    material.SetColor({1, 1, 1, 1});
+    Frames(2);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " at scale " + std::to_string(scale));
+      const long pictures = counts.cameraFrames, parts = counts.partFrames;
+      c.change();
+      const test::Picture part = Shot();
+      EXPECT_EQ(counts.cameraFrames, pictures + 1);
+      EXPECT_EQ(counts.partFrames, parts + (c.inPart ? 1 : 0));
+      // The same scene drawn whole (without parts the game's clock counts, which has moved).
+      renderer->redrawChangedParts = false;
+      const test::Picture whole = Shot();
+      renderer->redrawChangedParts = true;
+      Frames(1);
+      int differing = 0;
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+          if (glm::any(
+                  glm::greaterThan(glm::abs(part.At(x, y) - whole.At(x, y)), vec3(2.5f / 255))))
+            ++differing;
+        }
+      }
+      EXPECT_EQ(differing, 0);
+    }
+  }
+  engine::UiPainter::RemoveDrawer(drawer);
 }
 
 // Records the size of the picture a camera's effects get.
