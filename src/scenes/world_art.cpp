@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/noise.h"
@@ -22,6 +24,43 @@ namespace {
 constexpr int kTerrainSamples = 141;    // 10 units between samples over 1400 units
 constexpr float kTerrainTile = 140.0f;  // 14 by 14 cells a tile, 10 by 10 tiles
 constexpr float kPlainRadius = 330.0f;
+
+// Makes the tiles of a tiled mesh again for tiles that have let their arrays go (a new GL
+// context uploads anew): the first tile to ask has the whole mesh made and split, and each
+// tile then takes its own part. The split is kept until every tile has taken its part, and made
+// again should a tile ask twice before that.
+class TileRemake {
+ public:
+  TileRemake(std::function<std::shared_ptr<Mesh>()> make, float tileSize)
+      : _make(std::move(make)), _tileSize(tileSize) {}
+
+  void Into(Mesh& tile, size_t index) {
+    if (index >= _taken.size() || _taken[index]) {
+      _tiles = _make()->SplitIntoTiles(_tileSize);
+      _taken.assign(_tiles.size(), false);
+      _left = _tiles.size();
+      if (index >= _tiles.size()) return;
+    }
+    Mesh& part = *_tiles[index];
+    tile.positions = std::move(part.positions);
+    tile.normals = std::move(part.normals);
+    tile.colors = std::move(part.colors);
+    tile.uvs = std::move(part.uvs);
+    tile.indices = std::move(part.indices);
+    _taken[index] = true;
+    if (--_left == 0) {
+      _tiles.clear();
+      _taken.clear();
+    }
+  }
+
+ private:
+  std::function<std::shared_ptr<Mesh>()> _make;
+  float _tileSize;
+  std::vector<std::shared_ptr<Mesh>> _tiles;
+  std::vector<bool> _taken;
+  size_t _left = 0;
+};
 
 float Fbm(float x, float z, int octaves, float frequency) {
   float n = 0.0f, amplitude = 0.5f, total = 0.0f;
@@ -104,15 +143,23 @@ SceneObject& BuildFlightTerrain(Scene& scene) {
   const vec3 origin{-kFlightTerrainHalfSize, low, -kFlightTerrainHalfSize};
   SceneObject& terrain = scene.CreateObject("Terrain");
   terrain.transform().SetLocalPosition(origin);
-  const auto ground =
-      Mesh::HeightField(unit, kTerrainSamples, kTerrainSamples, {size, high - low, size},
-                        [low](const vec3& centroid, const vec3& normal) {
-                          return TerrainColor(centroid + vec3(0, low, 0), normal);
-                        });
-  // Drawn in tiles: the camera then leaves out the ground behind and beside it.
+  const auto makeGround = [unit = std::move(unit), low, high, size] {
+    return Mesh::HeightField(unit, kTerrainSamples, kTerrainSamples, {size, high - low, size},
+                             [low](const vec3& centroid, const vec3& normal) {
+                               return TerrainColor(centroid + vec3(0, low, 0), normal);
+                             });
+  };
+  // Drawn in tiles: the camera then leaves out the ground behind and beside it. Nothing reads a
+  // tile's triangles on the CPU (the collider has the heights), so once on the GPU a tile lets
+  // its arrays go; a new GL context has them made again.
   const auto material = Material::Lit();
-  for (auto& tile : ground->SplitIntoTiles(kTerrainTile))
-    MeshObject(scene, "TerrainTile", std::move(tile), material, vec3(0.0f), &terrain.transform());
+  std::vector<std::shared_ptr<Mesh>> tiles = makeGround()->SplitIntoTiles(kTerrainTile);
+  const auto remake = std::make_shared<TileRemake>(makeGround, kTerrainTile);
+  for (size_t k = 0; k < tiles.size(); ++k) {
+    tiles[k]->ReleaseArraysOnceUploaded([remake, k](Mesh& tile) { remake->Into(tile, k); });
+    MeshObject(scene, "TerrainTile", std::move(tiles[k]), material, vec3(0.0f),
+               &terrain.transform());
+  }
   for (float& h : heights) h -= low;
   terrain.AddComponent<HeightFieldCollider>().SetHeights(kTerrainSamples, kTerrainSamples,
                                                          std::move(heights), {spacing, spacing});

@@ -22,6 +22,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/game_systems.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
@@ -105,6 +107,26 @@ class FlightPictureTest : public test::EngineTest {
   RenderSystem* renderer = nullptr;
   static inline test::OffscreenWindow window;
 };
+
+// The ground's tiles keep only their GPU copies once drawn; a new GL context has them made
+// again, and the still flight looks exactly as before.
+TEST_F(FlightPictureTest, TheGroundIsTheSameAfterANewGlContext) {
+  Time::SetTimeScale(0.0f);
+  Frames(2);
+  size_t released = 0, tiles = 0;
+  for (MeshFilter* filter : engine.scene().FindAll<MeshFilter>()) {
+    if (filter->sceneObject().name() != "TerrainTile") continue;
+    ++tiles;
+    if (filter->mesh->arraysReleased()) ++released;
+  }
+  EXPECT_EQ(tiles, 100u);
+  EXPECT_GT(released, 0u) << "the tiles in view";
+  const std::vector<uint8_t> before = renderer->ReadFrame();
+  gl::SetContextAlive(false);
+  gl::SetContextAlive(true);
+  Frames(2);
+  EXPECT_EQ(renderer->ReadFrame(), before);
+}
 
 TEST_F(FlightPictureTest, FlyingOutOfTheAreaNeverWashesTheScreenWhite) {
   SceneObject* plane = Plane();

@@ -89,10 +89,14 @@ Mesh::Mesh(const Mesh& other)
       normals(other.normals),
       colors(other.colors),
       uvs(other.uvs),
-      indices(other.indices) {}
+      indices(other.indices) {
+  // A copy is a mesh of its own, arrays and all.
+  if (other._arraysReleased && other._rebuild) other._rebuild(*this);
+}
 
 Bounds Mesh::bounds() const {
-  if (_boundsValid) return _bounds;
+  // With its arrays let go, a mesh keeps the bounds they had.
+  if (_boundsValid || _arraysReleased) return _bounds;
   Bounds b;
   if (!positions.empty()) {
     b = {positions[0], positions[0]};
@@ -395,12 +399,30 @@ void Mesh::Upload(bool dynamic) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                indices.data(), dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
   _uploadedVertices = indices.empty() ? positions.size() : indices.size();
+  _indexed = !indices.empty();
   _dirty = false;
+}
+
+void Mesh::ReleaseArraysOnceUploaded(std::function<void(Mesh&)> rebuild) {
+  _rebuild = std::move(rebuild);
 }
 
 void Mesh::Bind() {
   if (_dirty || _vao == 0 || _generation != gl::ContextGeneration()) {
+    if (_arraysReleased) {
+      _arraysReleased = false;
+      if (_rebuild) _rebuild(*this);
+    }
     Upload(false);
+    if (_rebuild) {
+      bounds();  // kept: cameras cull by it
+      std::vector<vec3>().swap(positions);
+      std::vector<vec3>().swap(normals);
+      std::vector<Color>().swap(colors);
+      std::vector<vec2>().swap(uvs);
+      std::vector<uint32_t>().swap(indices);
+      _arraysReleased = true;
+    }
   } else {
     glBindVertexArray(_vao);
   }
@@ -409,7 +431,7 @@ void Mesh::Bind() {
 void Mesh::Draw(GLenum mode) {
   Bind();
   if (_uploadedVertices == 0) return;
-  if (indices.empty()) {
+  if (!_indexed) {
     glDrawArrays(mode, 0, static_cast<GLsizei>(_uploadedVertices));
   } else {
     glDrawElements(mode, static_cast<GLsizei>(_uploadedVertices), GL_UNSIGNED_INT, nullptr);
@@ -433,7 +455,7 @@ void Mesh::DrawInstanced(GLuint instances, size_t offset, int count) {
   for (GLuint c = 0; c < 3; ++c)
     attribute(gl::kInstanceNormalAttribute + c, 3, sizeof(mat4) + c * sizeof(vec3));
   const auto vertices = static_cast<GLsizei>(_uploadedVertices);
-  if (indices.empty()) {
+  if (!_indexed) {
     glDrawArraysInstanced(GL_TRIANGLES, 0, vertices, count);
   } else {
     glDrawElementsInstanced(GL_TRIANGLES, vertices, GL_UNSIGNED_INT, nullptr, count);

@@ -57,8 +57,18 @@ class Mesh {
   Mesh& operator=(const Mesh&) = delete;
 
   size_t vertexCount() const { return positions.size(); }
-  size_t triangleCount() const { return (indices.empty() ? positions.size() : indices.size()) / 3; }
+  size_t triangleCount() const {
+    if (_arraysReleased) return _uploadedVertices / 3;
+    return (indices.empty() ? positions.size() : indices.size()) / 3;
+  }
   Bounds bounds() const;
+
+  // For a static mesh that nothing reads on the CPU once it is drawn (the terrain's tiles): from
+  // its first upload on, only the GPU copy, the bounds and the triangle count stay, and the
+  // arrays are let go. `rebuild` fills the arrays again when they are needed once more: a new GL
+  // context uploads everything anew. Edit such a mesh only after calling `rebuild` yourself.
+  void ReleaseArraysOnceUploaded(std::function<void(Mesh&)> rebuild);
+  bool arraysReleased() const { return _arraysReleased; }
 
   // Gives every triangle its own three corners and its face normal; drops the indices.
   void Flatten();
@@ -125,6 +135,9 @@ class Mesh {
   size_t _uploadedVertices = 0;
   size_t _capacity = 0;
   bool _dirty = true;
+  bool _indexed = false;  // as last uploaded
+  bool _arraysReleased = false;
+  std::function<void(Mesh&)> _rebuild;
   mutable Bounds _bounds;
   mutable bool _boundsValid = false;
 };

@@ -529,6 +529,36 @@ TEST_F(RendererTest, BackdropScaleDrawsTheCamerasSmaller) {
   }
 }
 
+// A mesh that lets its arrays go once uploaded keeps drawing from its GPU copy, keeps its bounds
+// and triangle count, and has its arrays made again (once) when a new GL context needs them.
+TEST_F(RendererTest, MeshWithoutArraysDrawsFromItsGpuCopy) {
+  MakeCamera({0, 0, -10}, {0, 0, 1, 1});
+  engine::SceneObject& box = Box("Box", {2, 0, 0}, {1, 0, 0, 1}, 2.0f);
+  engine::Mesh& mesh = *box.GetComponent<engine::MeshFilter>()->mesh;
+  const engine::Bounds bounds = mesh.bounds();
+  const size_t triangles = mesh.triangleCount();
+  int rebuilds = 0;
+  mesh.ReleaseArraysOnceUploaded([&](engine::Mesh& m) {
+    ++rebuilds;
+    m.positions = engine::Mesh::Box(vec3(2.0f))->positions;
+  });
+  const test::Picture before = Shot(2);
+  EXPECT_TRUE(mesh.arraysReleased());
+  EXPECT_TRUE(mesh.positions.empty());
+  EXPECT_EQ(mesh.bounds().max, bounds.max);
+  EXPECT_EQ(mesh.triangleCount(), triangles);
+  EXPECT_EQ(rebuilds, 0) << "the first upload had the arrays";
+
+  // A new context: every GPU copy is made again.
+  engine::gl::SetContextAlive(false);
+  engine::gl::SetContextAlive(true);
+  const test::Picture after = Shot(2);
+  EXPECT_EQ(rebuilds, 1);
+  EXPECT_TRUE(mesh.positions.empty());
+  EXPECT_EQ(after.rgba, before.rgba);
+  EXPECT_TRUE(Near(after.At(kWidth / 2 + 30, kHeight / 2), {1, 0, 0}));
+}
+
 // Images of a size no longer drawn do not stay: the smaller pictures of a menu's backdrop go
 // once the cameras draw at full size, and the kept backdrop goes once the world runs again.
 TEST_F(RendererTest, ImagesNoLongerDrawnAreLetGo) {
