@@ -126,6 +126,38 @@ TEST_F(FadeToSkyboxRenderTest, MergedFogMatchesItsOwnPassUnderBloomAndCorrection
   EXPECT_GT(glm::distance(mergedShot.At(far.x, far.y), Shot().At(far.x, far.y)), 0.05f);
 }
 
+// Where the fog leaves nothing of the far plane, the sky is not drawn: the fog paints it in, the
+// same as the sky drawn without fog. A thinner fog, which lets some of the far plane through,
+// needs the sky drawn behind it.
+TEST_F(FadeToSkyboxRenderTest, AFogThatHidesTheFarPlanePaintsTheSkyInstead) {
+  Camera& camera = FoggedCamera(FogMode::ExponentialSquared, 0.0f);
+  camera.backgroundColor = {1, 0, 1, 1};  // would show where neither drew
+  FadeToSkybox& fade = camera.sceneObject().AddComponent<FadeToSkybox>();
+  Box("Near", {0, 0, 8}, 1.0f);
+  fade.SetEnabled(false);
+  const test::Picture sky = Shot();
+  fade.SetEnabled(true);
+  struct Case {
+    float density;
+    bool skyDrawn;
+  };
+  int draws[2] = {0, 0};
+  // 3 / (density * 1.2) against the far plane at 500.
+  for (const Case c : {Case{0.02f, false}, Case{0.002f, true}}) {
+    SCOPED_TRACE(c.density);
+    RenderSettings::fogDensity = c.density;
+    const test::Picture shot = Shot();
+    draws[c.skyDrawn] = renderer->drawCallsLastFrame();
+    for (const glm::ivec2 p : {glm::ivec2(3, 3), glm::ivec2(kWidth - 3, kHeight / 2),
+                               glm::ivec2(kWidth / 2, kHeight - 3)}) {
+      EXPECT_TRUE(Near(shot.At(p.x, p.y), sky.At(p.x, p.y), 2.5f / 255.0f))
+          << glm::to_string(shot.At(p.x, p.y)) << " against the sky "
+          << glm::to_string(sky.At(p.x, p.y));
+    }
+  }
+  EXPECT_EQ(draws[false], draws[true] - 1) << "the sky's draw";
+}
+
 TEST_F(FadeToSkyboxRenderTest, WithoutACubeMapSkyThePicturePassesThrough) {
   RenderSettings::skybox = nullptr;
   Camera& camera = MakeCamera({0, 0, 0}, {0.2f, 0.3f, 0.4f, 1});

@@ -344,7 +344,7 @@ RenderTexture& RenderSystem::GetTemporary(int width, int height, bool depth, int
 
 size_t RenderSystem::imageBytes() const {
   const auto bytes = [](const RenderTexture* t) -> size_t {
-    if (t == nullptr) return 0;
+    if (t == nullptr || t->framebuffer() == 0) return 0;  // none, or the window's own
     const size_t pixels = static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) *
                           static_cast<size_t>(t->samples());
     return pixels * 4 * (t->hasDepth() ? 2 : 1);
@@ -645,8 +645,11 @@ void RenderSystem::Render() {
   if (size.x <= 0 || size.y <= 0) return;
   bool resized = false;
   if (!_frame || _frame->width() != size.x || _frame->height() != size.y) {
-    // The frame takes finished pictures and the UI, neither of which tests depth.
-    _frame = std::make_unique<RenderTexture>(size.x, size.y, false);
+    // The frame takes finished pictures and the UI, neither of which tests depth. In a window
+    // they go straight into the window's framebuffer: a frame image of its own would cost a
+    // full-screen copy every frame and its memory.
+    _frame = _present ? RenderTexture::WindowFramebuffer(size.x, size.y)
+                      : std::make_unique<RenderTexture>(size.x, size.y, false);
     _backdrop.reset();
     _temporaries.clear();
     resized = true;
@@ -738,7 +741,9 @@ void RenderSystem::Render() {
       _lastCameraDraw = now;
     }
   }
-  if (!camerasDue || (_part && uiChanged)) {
+  // The window's framebuffer keeps nothing across a swap: there a frame redrawn in part is put
+  // together on the kept picture too.
+  if (!camerasDue || (_part && (uiChanged || _present))) {
     // The UI is drawn over the whole frame, on the kept picture.
     _part.reset();
     CopyColor(*_backdrop, *_frame);
@@ -751,14 +756,6 @@ void RenderSystem::Render() {
   if (camerasDue) DropUnusedImages();
   _part.reset();
   glDisable(GL_SCISSOR_TEST);
-
-  if (_present) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _frame->framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    passTimer.Mark("present");
-  }
 }
 
 uint64_t RenderSystem::SceneSignature(const std::vector<Camera*>& cameras, bool clock) {
@@ -912,7 +909,15 @@ void RenderSystem::RenderCamera(Camera& camera) {
   RenderTexture* multisampled = samples > 1 ? &GetTemporary(w, h, true, samples) : nullptr;
   RenderTexture& drawTarget = multisampled != nullptr ? *multisampled : picture;
   if (camera.clearFlags == CameraClear::DepthOnly || camera.clearFlags == CameraClear::Nothing) {
-    Graphics::Blit(*_frame, drawTarget);
+    // The camera draws over what the cameras before it drew. The window's framebuffer cannot be
+    // sampled: its picture is copied out first.
+    RenderTexture* below = _frame.get();
+    if (!below->colorTexture()) {
+      below = &GetTemporary(_frame->width(), _frame->height());
+      CopyColor(*_frame, *below);
+    }
+    Graphics::Blit(*below, drawTarget);
+    if (below != _frame.get()) ReleaseTemporary(*below);
   }
   FrameUniforms frame;
   frame.view = camera.viewMatrix();
@@ -1034,7 +1039,12 @@ void RenderSystem::RenderCamera(Camera& camera) {
   passTimer.Mark("collect");
   DrawItems(opaque, frame);
   passTimer.Mark("opaque");
-  if (camera.clearFlags == CameraClear::Skybox && RenderSettings::skybox)
+  // Behind a fade-to-sky fog that leaves nothing of what lies at the far plane, every pixel
+  // left there turns into the fog's sky on screen: a sky drawn there would only be painted over.
+  // Not when multisampled: an edge's samples are averaged before the fog sees the pixel's one
+  // depth, so the sky behind the edge must be there.
+  const bool farTurnsToSky = samples == 1 && SkyFogViewDistance(camera) <= camera.farClipPlane;
+  if (camera.clearFlags == CameraClear::Skybox && RenderSettings::skybox && !farTurnsToSky)
     DrawSky(*RenderSettings::skybox, frame);
   passTimer.Mark("sky");
   DrawItems(transparent, frame);

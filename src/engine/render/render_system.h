@@ -90,21 +90,24 @@ class DrawList {
 // The GL renderer, an engine system: at step 6 of every frame it draws each enabled camera in
 // ascending depth (pre-render hooks, opaque things front to back, the sky, transparent things by
 // sorting order then back to front, the camera's screen effects, post-render hooks), then the UI
-// (UiPainter's drawers), into its frame image, and copies that to the window. Renderers on
-// inactive objects, disabled ones, those on layers the camera's mask leaves out and static meshes
-// out of view are skipped. Needs a current GL context (the window's) for its whole life; the game
-// adds it with engine.AddSystem once the window exists, and headless runs have none.
+// (UiPainter's drawers), into its frame: the window's framebuffer, or an image of its own where
+// it does not present (offscreen, tests). Renderers on inactive objects, disabled ones, those on
+// layers the camera's mask leaves out and static meshes out of view are skipped. Needs a current
+// GL context (the window's) for its whole life; the game adds it with engine.AddSystem once the
+// window exists, and headless runs have none.
 class RenderSystem : public EngineSystem {
  public:
   // `drawableSize` gives the size to render at each frame (the window's drawable, or a fixed
-  // offscreen size); `present` copies each finished frame to the default framebuffer.
+  // offscreen size); with `present` each frame is drawn straight into the default framebuffer
+  // (the window's), for the platform to swap.
   RenderSystem(std::function<glm::ivec2()> drawableSize, bool present);
   ~RenderSystem() override;
   static RenderSystem* Current();
 
   void Render() override;
 
-  // The last finished frame: cameras, effects and UI.
+  // The last finished frame: cameras, effects and UI. When presenting it is the window's
+  // framebuffer, which holds the frame until the buffers are swapped: read it before then.
   RenderTexture* frame() const { return _frame.get(); }
   std::vector<uint8_t> ReadFrame() const;
   // Writes the last finished frame as a PNG; logs and returns false when it can't.

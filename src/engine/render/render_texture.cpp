@@ -60,8 +60,15 @@ RenderTexture::RenderTexture(int width, int height, bool withDepth, int samples)
   }
 }
 
+std::unique_ptr<RenderTexture> RenderTexture::WindowFramebuffer(int width, int height) {
+  std::unique_ptr<RenderTexture> window(new RenderTexture());
+  window->_width = std::max(width, 1);
+  window->_height = std::max(height, 1);
+  return window;
+}
+
 RenderTexture::~RenderTexture() {
-  if (!gl::ContextAlive()) return;
+  if (!gl::ContextAlive() || _framebuffer == 0) return;
   glDeleteFramebuffers(1, &_framebuffer);
   if (_samples > 1) {
     glDeleteRenderbuffers(1, &_colorName);

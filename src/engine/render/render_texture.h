@@ -14,6 +14,9 @@ namespace engine {
 class RenderTexture {
  public:
   RenderTexture(int width, int height, bool withDepth = true, int samples = 1);
+  // The window's own framebuffer (GL's default one) as a target of this size: drawn into and read
+  // back like any other, until the buffers are swapped, but with no texture to sample.
+  static std::unique_ptr<RenderTexture> WindowFramebuffer(int width, int height);
   ~RenderTexture();
   RenderTexture(const RenderTexture&) = delete;
   RenderTexture& operator=(const RenderTexture&) = delete;
@@ -23,7 +26,8 @@ class RenderTexture {
   bool hasDepth() const { return _hasDepth; }
   int samples() const { return _samples; }
   GLuint framebuffer() const { return _framebuffer; }
-  // The colour image as a texture a material can sample ("_MainTex" of a screen effect).
+  // The colour image as a texture a material can sample ("_MainTex" of a screen effect); nullptr
+  // for a multisampled image and for the window's framebuffer.
   const std::shared_ptr<Texture>& colorTexture() const { return _color; }
   // The depth image, or nullptr without depth.
   const std::shared_ptr<Texture>& depthTexture() const { return _depth; }
@@ -35,8 +39,10 @@ class RenderTexture {
   void ResolveInto(RenderTexture& destination) const;
 
  private:
-  int _width;
-  int _height;
+  RenderTexture() = default;
+
+  int _width = 1;
+  int _height = 1;
   int _samples = 1;
   bool _hasDepth = false;
   GLuint _framebuffer = 0;

@@ -110,18 +110,96 @@ TEST_F(RendererTest, FrameFollowsTheDrawableSize) {
   EXPECT_EQ(resizing.ReadFrame().size(), 120u * 80u * 4u);
 }
 
-// A renderer that presents copies each finished frame into the window's own framebuffer.
+// A renderer that presents draws each frame straight into the window's framebuffer and reads it
+// back from there (before the swap). A camera that clears only depth still draws over the one
+// before it, and the kept picture of a frozen world is put back under a changed UI, over whatever
+// the swap left in the buffer.
 TEST_F(RendererTest, PresentsTheFrameToTheWindow) {
-  engine.AddSystem(
+  auto& presenting = engine.AddSystem(
+      std::make_unique<engine::RenderSystem>([] { return glm::ivec2(kWidth, kHeight); }, true));
+  engine::Camera& below = MakeCamera({0, 0, -10}, {0.25f, 0.5f, 0.75f, 1});
+  below.cullingMask = 1u << 0;
+  engine::Camera& over = MakeCamera({0, 0, -10});
+  over.depth = 1;
+  over.clearFlags = engine::CameraClear::DepthOnly;
+  over.cullingMask = 1u << 8;
+  Box("Left", {-3, 0, 0}, {1, 0, 0, 1});
+  Box("Right", {3, 0, 0}, {0, 1, 0, 1}).SetLayer(8);
+  const auto window = [](int x, int y) {
+    uint8_t pixel[4] = {0, 0, 0, 0};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    return vec3(pixel[0], pixel[1], pixel[2]) / 255.0f;
+  };
+  const auto expectPicture = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const test::Picture frame{kWidth, kHeight, presenting.ReadFrame()};
+    auto* camera = engine::Camera::main();
+    for (const auto& [world, colour] :
+         {std::pair{vec3(-3, 0, 0), vec3(1, 0, 0)}, std::pair{vec3(3, 0, 0), vec3(0, 1, 0)}}) {
+      const vec3 p = camera->WorldToScreenPoint(world, {kWidth, kHeight});
+      const int x = static_cast<int>(p.x), y = kHeight - 1 - static_cast<int>(p.y);
+      EXPECT_TRUE(Near(window(x, y), colour)) << glm::to_string(window(x, y));
+      EXPECT_TRUE(Near(frame.At(x, y), colour));
+    }
+    EXPECT_TRUE(Near(window(kWidth / 2, kHeight - 4), {0.25f, 0.5f, 0.75f}, 0.02f))
+        << "the first camera's background shows through";
+    EXPECT_TRUE(Near(frame.At(kWidth / 2, kHeight - 4), {0.25f, 0.5f, 0.75f}, 0.02f));
+  };
+  Frame();
+  expectPicture("drawn");
+  EXPECT_EQ(presenting.frame()->colorTexture(), nullptr) << "no frame image of its own";
+
+  presenting.redrawOnChange = true;
+  engine::Time::SetTimeScale(0.0f);
+  Frames(2);
+  const long pictures = presenting.frameCounts().cameraFrames;
+  const int drawer = engine::UiPainter::AddDrawer([](engine::UiPainter& ui) {
+    ui.FillRect({0, 0, 20, 30}, {1, 1, 1, 1});
+  });
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  Frame();
+  engine::UiPainter::RemoveDrawer(drawer);
+  engine::Time::SetTimeScale(1.0f);
+  EXPECT_EQ(presenting.frameCounts().cameraFrames, pictures) << "the world was not redrawn";
+  expectPicture("kept under the UI");
+  EXPECT_TRUE(Near(window(5, 5), {1, 1, 1}));
+}
+
+// In the window's framebuffer, which keeps nothing across a swap, a frame redrawn in part still
+// shows all of the picture and the UI.
+TEST_F(RendererTest, APartRedrawInTheWindowKeepsTheRestOfTheFrame) {
+  auto& presenting = engine.AddSystem(
       std::make_unique<engine::RenderSystem>([] { return glm::ivec2(kWidth, kHeight); }, true));
   MakeCamera({0, 0, -10}, {0.25f, 0.5f, 0.75f, 1});
-  Frame();
-  uint8_t pixel[4] = {0, 0, 0, 0};
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-  EXPECT_NEAR(pixel[0], 64, 2);
-  EXPECT_NEAR(pixel[1], 128, 2);
-  EXPECT_NEAR(pixel[2], 191, 2);
+  engine::SceneObject& mover = Box("Mover", {-3, 0, 0}, {1, 0, 0, 1});
+  Box("Still", {3, 0, 0}, {0, 1, 0, 1});
+  const int drawer = engine::UiPainter::AddDrawer([](engine::UiPainter& ui) {
+    ui.FillRect({0, 0, 20, 30}, {1, 1, 1, 1});
+  });
+  presenting.redrawOnChange = true;
+  presenting.redrawChangedParts = true;
+  engine::Time::SetTimeScale(0.0f);
+  Frames(2);
+  const long parts = presenting.frameCounts().partFrames;
+  mover.transform().SetPosition({-3, 0.2f, 0});
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const test::Picture shot{kWidth, kHeight, (Frame(), presenting.ReadFrame())};
+  engine::UiPainter::RemoveDrawer(drawer);
+  engine::Time::SetTimeScale(1.0f);
+  EXPECT_EQ(presenting.frameCounts().partFrames, parts + 1);
+  auto* camera = engine::Camera::main();
+  for (const auto& [world, colour] :
+       {std::pair{vec3(-3, 0.2f, 0), vec3(1, 0, 0)}, std::pair{vec3(3, 0, 0), vec3(0, 1, 0)}}) {
+    const vec3 p = camera->WorldToScreenPoint(world, {kWidth, kHeight});
+    EXPECT_TRUE(Near(shot.At(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y)), colour));
+  }
+  EXPECT_TRUE(Near(shot.At(kWidth - 4, kHeight - 4), {0.25f, 0.5f, 0.75f}, 0.02f));
+  EXPECT_TRUE(Near(shot.At(5, 5), {1, 1, 1})) << "the UI";
 }
 
 // A skinned-mesh renderer draws the mesh it holds, and swapping the mesh swaps the shape; a
