@@ -1,6 +1,9 @@
 #include "app/command_line.h"
 
+#include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -10,6 +13,15 @@ bool ParseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
+}
+
+// A decimal like 0.75 (strtof: floating-point from_chars is missing from some standard
+// libraries the game builds with).
+bool ParseShare(const std::string& text, float& out) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+  char* end = nullptr;
+  out = std::strtof(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(out);
 }
 
 // The window sizes the game opens: a larger offscreen window would need gigabytes of buffers, and
@@ -73,6 +85,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.quality)) break;
       if (o.quality != "low" && o.quality != "medium" && o.quality != "high") {
         result.error = "--quality takes low, medium or high, not \"" + o.quality + "\"";
+        break;
+      }
+    } else if (arg == "--render-scale") {
+      if (!value(text)) break;
+      float scale = 0.0f;
+      if (text == "auto") {
+        o.renderScale.reset();
+      } else if (ParseShare(text, scale) && scale >= 0.25f && scale <= 1.0f) {
+        o.renderScale = scale;
+      } else {
+        result.error = "--render-scale takes auto or a share from 0.25 to 1, not \"" + text + "\"";
         break;
       }
     } else if (arg == "--seed") {
@@ -145,6 +168,8 @@ std::string UsageText() {
          "  --verbose            print the log on the console too (else only its errors)\n"
          "  --quality LEVEL      low, medium or high drawing for this run (default: the stored\n"
          "                       setting, medium when none)\n"
+         "  --render-scale S     draw the 3D picture at share S (0.25 to 1) of the window's size;\n"
+         "                       auto (the default) draws it smaller while frames overrun\n"
          "  --show-fps           show the frame rate in the window's corner\n"
          "  --log-frame-times    log frame-time percentiles and time per render pass at exit\n"
          "  --version            print the version and exit\n"

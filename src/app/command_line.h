@@ -24,6 +24,9 @@ struct CommandLine {
   bool verbose = false;        // the game's log lines on the console too, not only in the file
   bool logFrameTimes = false;  // frame-time percentiles and per-pass times in the log at exit
   std::string quality;         // "low", "medium" or "high"; empty: the stored setting
+  // The cameras' pictures at this fixed share of the window's size; absent: chosen from the
+  // frame rate (smaller while frames overrun their budget).
+  std::optional<float> renderScale;
   bool showHelp = false;
   bool showVersion = false;
 };

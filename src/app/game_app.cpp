@@ -25,6 +25,7 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/web.h"
 #include "engine/platform/window.h"
+#include "engine/render/dynamic_resolution.h"
 #include "engine/render/render_system.h"
 #include "engine/services/game_services.h"
 #include "engine/services/settings_store.h"
@@ -100,6 +101,38 @@ int FrameCap(engine::Engine& engine, bool focused) {
   return pause != nullptr && pause->paused() ? 30 : 60;
 }
 
+// What the frame before the one now ending was, for the dynamic resolution: the platform's work
+// time of a frame is known one frame later.
+struct ResolutionWatch {
+  std::string scene;
+  int cap = 0;
+  long cameraFrames = 0;
+  bool drewCameras = false;  // the frame before this one drew the 3D scene,
+  bool measured = false;     // and the pass timer waited for the GL in it
+};
+
+void FollowTheFrameRate(engine::DynamicResolution& resolution, ResolutionWatch& watch,
+                        engine::Engine& engine, engine::RenderSystem& renderer,
+                        const engine::WindowPlatform& platform, int cap) {
+  // A new scene's first frames load and compile, and another cap is another budget: start over.
+  if (engine.activeSceneName() != watch.scene || cap != watch.cap) {
+    resolution.Restart();
+  } else if (watch.drewCameras && !watch.measured &&
+             resolution.AddFrame(platform.lastFrameWorkSeconds(), 1.0 / cap)) {
+    renderer.resolutionScale = resolution.scale();
+    char line[128];
+    std::snprintf(line, sizeof(line), "Render scale %.4g: frames took %.1f ms for %.1f",
+                  resolution.scale(), resolution.lastMedian() * 1000.0, 1000.0 / cap);
+    engine::Log::Info(line);
+  }
+  watch.scene = engine.activeSceneName();
+  watch.cap = cap;
+  const long cameraFrames = renderer.frameCounts().cameraFrames;
+  watch.drewCameras = cameraFrames != watch.cameraFrames;
+  watch.cameraFrames = cameraFrames;
+  watch.measured = renderer.passTimer.measuring();
+}
+
 bool IsOnTheWayToAFlight(const std::string& scene) {
   return scene == "Map" || scene == "Gameplay1";
 }
@@ -125,7 +158,16 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
   std::optional<std::chrono::steady_clock::time_point> lastFrame;
   int lastCap = 60;  // the frame cap the frame now ending ran under
   bool fullscreenSeen = window.fullscreen();
+  // The pictures' size follows the frame rate, unless the command line fixes it or the quality
+  // asks for every pixel. Screenshot runs draw at full size: the same picture on every machine.
+  engine::DynamicResolution resolution;
+  const bool dynamicResolution =
+      !screenshot && !options.renderScale && renderer.quality != engine::RenderQuality::High;
+  if (options.renderScale) renderer.resolutionScale = *options.renderScale;
+  ResolutionWatch watch;
   loop.afterFrame = [&](int frame) {
+    if (dynamicResolution)
+      FollowTheFrameRate(resolution, watch, engine, renderer, platform, lastCap);
     if (options.logFrameTimes) {
       // The first frames compile shaders and fill caches: they say nothing about the steady rate.
       // Nor do frames held to a lower cap (the start card, the pause card, a menu): they show

@@ -8,7 +8,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   const ParseResult r =
       ParseCommandLine({"--scene", "Map", "--seed", "42", "--data-dir", "/tmp/d", "--frames", "120",
                         "--log", "/tmp/l.log", "--autopilot", "--screenshot", "a.png", "--at-frame",
-                        "30", "--window", "800x600"});
+                        "30", "--window", "800x600", "--render-scale", "0.75"});
   ASSERT_EQ(r.error, "");
   const CommandLine& o = r.options;
   EXPECT_TRUE(o.autopilot);
@@ -21,6 +21,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(o.atFrame, 30);
   EXPECT_EQ(o.windowWidth, 800);
   EXPECT_EQ(o.windowHeight, 600);
+  EXPECT_EQ(o.renderScale, 0.75f);
+  EXPECT_FALSE(ParseCommandLine({"--render-scale", "auto"}).options.renderScale.has_value());
 }
 
 TEST(CommandLineTest, RefusesWhatItCannotUse) {
@@ -42,6 +44,11 @@ TEST(CommandLineTest, RefusesWhatItCannotUse) {
       {"--window", "7681x720"},
       {"--window", "1280x4321"},
       {"--window", "99999999999x720"},
+      {"--render-scale", "0.2"},
+      {"--render-scale", "1.5"},
+      {"--render-scale", "0.75x"},
+      {"--render-scale", " 0.5"},
+      {"--render-scale", "nan"},
   };
   for (const auto& args : bad) {
     EXPECT_NE(ParseCommandLine(args).error, "") << args[0];

@@ -31,6 +31,7 @@ double WindowPlatform::BeginFrame() {
     const auto since = [&] {
       return std::chrono::duration<double>(Clock::now() - *_lastStart).count();
     };
+    _lastWorkSeconds = since();
     // Sleeps until the frame is due, not polling: a press (a key, a click, a touch) ends the
     // sleep at once, so that the player is answered now rather than at the next due frame.
     if (since() < _minFrameSeconds && !_window.WaitForEvent(_minFrameSeconds - since(), true)) {

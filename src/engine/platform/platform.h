@@ -53,6 +53,9 @@ class WindowPlatform : public Platform {
   void SkipNextSwap() { _skipSwap = true; }
   // Frames shown (buffers swapped) so far.
   long swaps() const { return _swaps; }
+  // How long the frame before this one took, its swap included and the wait for the next due
+  // frame left out, in seconds (0 before the second frame).
+  double lastFrameWorkSeconds() const { return _lastWorkSeconds; }
   // Nothing new has been shown for kIdleAfterFrames frames: the loop then runs a frame every
   // kIdleFrameSeconds, or at once when an event arrives.
   bool idle() const { return _unchangedFrames >= kIdleAfterFrames && _minFrameSeconds > 0.0; }
@@ -67,6 +70,7 @@ class WindowPlatform : public Platform {
   bool _skipSwap = false;
   long _swaps = 0;
   int _unchangedFrames = 0;
+  double _lastWorkSeconds = 0.0;
   std::optional<Clock::time_point> _lastStart;
 };
 

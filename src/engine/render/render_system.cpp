@@ -890,8 +890,9 @@ void RenderSystem::RenderCamera(Camera& camera) {
                          static_cast<float>(_frame->height()));
   // Low quality and a backdrop scale draw the 3D picture smaller; the last pass stretches it
   // over the frame.
-  const float scale =
-      (quality == RenderQuality::Low ? 0.75f : 1.0f) * std::clamp(backdropScale, 0.25f, 1.0f);
+  const float scale = (quality == RenderQuality::Low ? 0.75f : 1.0f) *
+                      std::clamp(backdropScale, 0.25f, 1.0f) *
+                      std::clamp(resolutionScale, 0.25f, 1.0f);
   const int w = std::max(static_cast<int>(static_cast<float>(_frame->width()) * scale), 1);
   const int h = std::max(static_cast<int>(static_cast<float>(_frame->height()) * scale), 1);
 

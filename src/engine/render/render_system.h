@@ -147,6 +147,9 @@ class RenderSystem : public EngineSystem {
   // quality asks), stretched over the frame by their last pass: a moving backdrop behind a menu
   // costs a fraction of its pixels. The UI stays sharp.
   float backdropScale = 1.0f;
+  // The dynamic resolution's scale of the cameras' pictures (DynamicResolution), on top of the
+  // quality's and the backdrop's.
+  float resolutionScale = 1.0f;
   // Whether the last Render() drew anything new.
   bool frameChanged() const { return _frameChanged; }
   // Frames asked for, frames drawn (UI at least) and frames that drew the cameras, since the
