@@ -969,7 +969,11 @@ void RenderSystem::RenderCamera(Camera& camera) {
   }
   passTimer.Count("culled draws", static_cast<double>(list.culled()));
   auto& items = list.items();
-  if (track && _changedRenderers && _drawnRectsValid) {
+  // A picture of another size (the frame rate changed the scale) starts with none of the last
+  // one's pixels: it is drawn whole.
+  const bool sameSize = _drawnPictureSize == glm::ivec2(w, h);
+  _drawnPictureSize = {w, h};
+  if (track && _changedRenderers && _drawnRectsValid && sameSize) {
     // The part: where the changed renderers were and where they are now, widened by the reach
     // of the bloom's blur so that the glow around them is redrawn too (everything outside it is
     // as it was, in every image of the chain).

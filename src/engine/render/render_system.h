@@ -242,7 +242,8 @@ class RenderSystem : public EngineSystem {
   // Where each renderer's draws lay in the backdrop (frame pixels, x0 y0 x1 y1 from the
   // bottom-left, x1 and y1 past the end; empty when out of view).
   std::unordered_map<const Renderer*, glm::ivec4> _drawnRects;
-  bool _drawnRectsValid = false;  // whether the last picture was drawn with _drawnRects kept
+  bool _drawnRectsValid = false;    // whether the last picture was drawn with _drawnRects kept
+  glm::ivec2 _drawnPictureSize{0};  // the last camera picture's size
   // Renderers that look different since the backdrop was drawn, or are gone, while only they
   // changed; nullopt when the whole picture is to be drawn.
   std::optional<std::unordered_set<const Renderer*>> _changedRenderers;
