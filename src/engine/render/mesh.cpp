@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 namespace engine {
 
@@ -108,6 +110,104 @@ Bounds Mesh::bounds() const {
   _bounds = b;
   _boundsValid = true;
   return b;
+}
+
+bool Mesh::facesFlat() const {
+  if (_flatKnown) return _flat;
+  _flatKnown = true;
+  _flat = false;
+  if (!indices.empty() || positions.empty() || positions.size() % 3 != 0) return false;
+  const auto same = [](const auto& values, size_t i) {
+    if (values.size() <= i) return true;  // all three take the default
+    if (values.size() < i + 3) return false;
+    return values[i] == values[i + 1] && values[i] == values[i + 2];
+  };
+  for (size_t i = 0; i < positions.size(); i += 3) {
+    if (!same(normals, i) || !same(colors, i)) return false;
+  }
+  _flat = true;
+  return true;
+}
+
+Mesh::SharedCorners Mesh::ShareCorners() const {
+  const size_t corners = positions.size() - positions.size() % 3;
+  const auto uv = [&](size_t i) { return i < uvs.size() ? uvs[i] : vec2(0.0f); };
+  const auto normal = [&](size_t i) { return i < normals.size() ? normals[i] : kUp; };
+  const auto color = [&](size_t i) { return i < colors.size() ? colors[i] : Color{1, 1, 1, 1}; };
+  // Corners meet where their positions and texture coordinates are the same to the bit.
+  struct Place {
+    float v[5];
+    bool operator==(const Place& o) const { return std::memcmp(v, o.v, sizeof(v)) == 0; }
+  };
+  struct PlaceHash {
+    size_t operator()(const Place& p) const {
+      uint32_t bits[5];
+      std::memcpy(bits, p.v, sizeof(bits));
+      uint64_t h = 14695981039346656037ull;
+      for (const uint32_t b : bits) h = (h ^ b) * 1099511628211ull;
+      return static_cast<size_t>(h ^ (h >> 32));
+    }
+  };
+  SharedCorners out;
+  out.source.reserve(corners / 2);
+  out.indices.reserve(corners);
+  std::vector<bool> carriesFace;  // per shared vertex: some triangle's last corner
+  // The shared vertices at each place, usually one to three.
+  std::unordered_map<Place, std::vector<uint32_t>, PlaceHash> places;
+  places.reserve(corners / 2);
+  const auto sameFace = [&](size_t a, size_t b) {
+    return normal(a) == normal(b) && color(a) == color(b);
+  };
+  const auto addVertex = [&](std::vector<uint32_t>& place, size_t corner, bool face) {
+    const auto v = static_cast<uint32_t>(out.source.size());
+    out.source.push_back(static_cast<uint32_t>(corner));
+    carriesFace.push_back(face);
+    place.push_back(v);
+    return v;
+  };
+  for (size_t t = 0; t < corners; t += 3) {
+    std::vector<uint32_t>* at[3];
+    for (size_t k = 0; k < 3; ++k) {
+      const vec3 p = positions[t + k];
+      const vec2 c = uv(t + k);
+      std::vector<uint32_t>& place = places[Place{{p.x, p.y, p.z, c.x, c.y}}];
+      if (place.empty()) addVertex(place, t + k, false);
+      at[k] = &place;
+    }
+    // The corner that carries the face: a vertex already carrying the same face (the two halves
+    // of a box's side share one), else one that carries none yet, else a new vertex.
+    size_t last = 3;
+    uint32_t lastVertex = 0;
+    for (size_t k = 0; k < 3 && last == 3; ++k) {
+      for (const uint32_t v : *at[k]) {
+        if (carriesFace[v] && sameFace(out.source[v], t)) {
+          last = k;
+          lastVertex = v;
+          break;
+        }
+      }
+    }
+    for (size_t k = 0; k < 3 && last == 3; ++k) {
+      for (const uint32_t v : *at[k]) {
+        if (!carriesFace[v]) {
+          out.source[v] = static_cast<uint32_t>(t + k);
+          carriesFace[v] = true;
+          last = k;
+          lastVertex = v;
+          break;
+        }
+      }
+    }
+    if (last == 3) {
+      last = 2;
+      lastVertex = addVertex(*at[2], t + 2, true);
+    }
+    // Turned round, not mirrored: the winding stays as it was.
+    out.indices.push_back(at[(last + 1) % 3]->front());
+    out.indices.push_back(at[(last + 2) % 3]->front());
+    out.indices.push_back(lastVertex);
+  }
+  return out;
 }
 
 void Mesh::Flatten() {
@@ -352,7 +452,7 @@ std::shared_ptr<Mesh> Mesh::HeightField(
   return mesh;
 }
 
-void Mesh::Upload(bool dynamic) {
+void Mesh::Upload(bool dynamic, bool shareCorners) {
   if (_vao == 0 || _generation != gl::ContextGeneration()) {
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
@@ -379,9 +479,13 @@ void Mesh::Upload(bool dynamic) {
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
   }
+  SharedCorners shared;
+  if (shareCorners) shared = ShareCorners();
+  const size_t count = shareCorners ? shared.source.size() : positions.size();
   std::vector<float> data;
-  data.reserve(positions.size() * 12);
-  for (size_t i = 0; i < positions.size(); ++i) {
+  data.reserve(count * 12);
+  for (size_t k = 0; k < count; ++k) {
+    const size_t i = shareCorners ? shared.source[k] : k;
     const vec3 n = i < normals.size() ? normals[i] : vec3(0, 1, 0);
     const Color c = i < colors.size() ? colors[i] : Color{1, 1, 1, 1};
     const vec2 t = i < uvs.size() ? uvs[i] : vec2(0.0f);
@@ -395,11 +499,14 @@ void Mesh::Upload(bool dynamic) {
     glBufferData(GL_ARRAY_BUFFER, bytes, data.data(), dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
     _capacity = static_cast<size_t>(bytes);
   }
+  const std::vector<uint32_t>& drawn = shareCorners ? shared.indices : indices;
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-               indices.data(), dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
-  _uploadedVertices = indices.empty() ? positions.size() : indices.size();
-  _indexed = !indices.empty();
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawn.size() * sizeof(uint32_t)),
+               drawn.data(), dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+  _uploadedVertices = drawn.empty() ? positions.size() : drawn.size();
+  _uploadedCorners = count;
+  _indexed = !drawn.empty();
+  _uploadedShared = shareCorners;
   _dirty = false;
 }
 
@@ -407,15 +514,18 @@ void Mesh::ReleaseArraysOnceUploaded(std::function<void(Mesh&)> rebuild) {
   _rebuild = std::move(rebuild);
 }
 
-void Mesh::Bind() {
-  if (_dirty || _vao == 0 || _generation != gl::ContextGeneration()) {
+void Mesh::Bind(bool shareCorners) {
+  if (_dirty || _vao == 0 || _generation != gl::ContextGeneration() ||
+      shareCorners != _uploadedShared) {
     if (_arraysReleased) {
       _arraysReleased = false;
       if (_rebuild) _rebuild(*this);
     }
-    Upload(false);
+    Upload(false, shareCorners);
     if (_rebuild) {
-      bounds();  // kept: cameras cull by it
+      // Kept: cameras cull by the bounds, and the renderer picks the program by the faces.
+      bounds();
+      facesFlat();
       std::vector<vec3>().swap(positions);
       std::vector<vec3>().swap(normals);
       std::vector<Color>().swap(colors);
@@ -428,8 +538,9 @@ void Mesh::Bind() {
   }
 }
 
-void Mesh::Draw(GLenum mode) {
-  Bind();
+void Mesh::Draw(GLenum mode, bool lastCornerFaces) {
+  const bool shared = lastCornerFaces && mode == GL_TRIANGLES && facesFlat();
+  Bind(shared);
   if (_uploadedVertices == 0) return;
   if (!_indexed) {
     glDrawArrays(mode, 0, static_cast<GLsizei>(_uploadedVertices));
@@ -438,8 +549,9 @@ void Mesh::Draw(GLenum mode) {
   }
 }
 
-void Mesh::DrawInstanced(GLuint instances, size_t offset, int count) {
-  Bind();
+void Mesh::DrawInstanced(GLuint instances, size_t offset, int count, bool lastCornerFaces) {
+  const bool shared = lastCornerFaces && facesFlat();
+  Bind(shared);
   if (_uploadedVertices == 0 || count <= 0) return;
   // The placement attributes are switched on for this draw only: the mesh's vertex array then
   // stays valid for plain draws, whatever the instance buffer holds by then.

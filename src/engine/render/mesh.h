@@ -62,6 +62,22 @@ class Mesh {
     return (indices.empty() ? positions.size() : indices.size()) / 3;
   }
   Bounds bounds() const;
+  // True when every triangle has its own three corners and they agree on the normal and the
+  // colour (the flat-shaded look of the shapes below). Such a mesh can be drawn with its corners
+  // shared between neighbouring triangles, each triangle carrying its normal and colour on its
+  // last corner, for a program that reads those two from the last corner (a FLAT_SHADED
+  // variant). Kept until MarkChanged.
+  bool facesFlat() const;
+  // That shared form of a flat mesh. Each shared vertex copies one corner: its position and
+  // texture coordinate, and the normal and colour of that corner's triangle. Every triangle gets
+  // a vertex of its own face for its last corner; its other two corners may be any vertex at
+  // the same place. Vertices come in the order their places first appear, so neighbouring
+  // triangles use neighbouring vertices (a GL's vertex cache keeps what it has just shaded).
+  struct SharedCorners {
+    std::vector<uint32_t> source;   // for each shared vertex, the corner it copies
+    std::vector<uint32_t> indices;  // three a triangle, in its winding, its own corner last
+  };
+  SharedCorners ShareCorners() const;
 
   // For a static mesh that nothing reads on the CPU once it is drawn (the terrain's tiles): from
   // its first upload on, only the GPU copy, the bounds and the triangle count stay, and the
@@ -86,6 +102,7 @@ class Mesh {
   void MarkChanged() {
     _dirty = true;
     _boundsValid = false;
+    _flatKnown = false;
     coarser.reset();
   }
 
@@ -114,10 +131,16 @@ class Mesh {
       const std::function<Color(const vec3& centroid, const vec3& normal)>& color = {});
 
   // Renderer side: uploads when needed and draws the triangles with the bound program.
-  void Draw(GLenum mode = GL_TRIANGLES);
+  // `lastCornerFaces`: the program takes each triangle's normal and colour from its last corner,
+  // so a mesh whose faces are flat goes up with shared corners (about one vertex to shade a
+  // triangle instead of three). The mesh keeps one form on the GPU and changes it when a draw
+  // asks for the other.
+  void Draw(GLenum mode = GL_TRIANGLES, bool lastCornerFaces = false);
   // Draws `count` copies placed by consecutive InstanceData records in the GL buffer
   // `instances`, from `offset` bytes on (the bound program must be an INSTANCING variant).
-  void DrawInstanced(GLuint instances, size_t offset, int count);
+  void DrawInstanced(GLuint instances, size_t offset, int count, bool lastCornerFaces = false);
+  // The vertices the last upload sent to the GPU (after any sharing of corners).
+  size_t uploadedVertexCount() const { return _uploadedCorners; }
   // Replaces dynamic geometry every frame (trails, text) without reallocating buffers.
   void DrawDynamic();
   // Uploads dynamic geometry once, then draws parts of it (the UI's batches).
@@ -125,21 +148,25 @@ class Mesh {
   void DrawRange(size_t firstVertex, size_t count);
 
  private:
-  void Upload(bool dynamic);
-  void Bind();
+  void Upload(bool dynamic, bool shareCorners = false);
+  void Bind(bool shareCorners);
 
   GLuint _vao = 0;
   GLuint _vbo = 0;
   GLuint _ibo = 0;
   unsigned _generation = 0;
-  size_t _uploadedVertices = 0;
+  size_t _uploadedVertices = 0;  // what a draw reads: indices when there are any, else corners
+  size_t _uploadedCorners = 0;
   size_t _capacity = 0;
   bool _dirty = true;
   bool _indexed = false;  // as last uploaded
   bool _arraysReleased = false;
   std::function<void(Mesh&)> _rebuild;
+  bool _uploadedShared = false;
   mutable Bounds _bounds;
   mutable bool _boundsValid = false;
+  mutable bool _flat = false;
+  mutable bool _flatKnown = false;
 };
 
 }  // namespace engine

@@ -313,6 +313,7 @@ RenderSystem::~RenderSystem() {
     glDeleteVertexArrays(1, &_quadVao);
     glDeleteBuffers(1, &_quadVbo);
     if (_instanceVbo != 0) glDeleteBuffers(1, &_instanceVbo);
+    if (_vertexQuery != 0) glDeleteQueries(1, &_vertexQuery);
   }
   if (g_current == this) g_current = nullptr;
 }
@@ -404,7 +405,7 @@ void RenderSystem::ApplyState(const ShaderDesc& desc) {
 }
 
 const Shader::Program* RenderSystem::UseMaterial(Material& material, const FrameUniforms* frame,
-                                                 Texture* mainTexture, bool instanced) {
+                                                 Texture* mainTexture, bool instanced, bool flat) {
   if (!material.shader()) return nullptr;
   Shader& shader = *material.shader();
   // Without a picture in _MainTex the white stand-in would multiply by one: the shader's
@@ -416,12 +417,15 @@ const Shader::Program* RenderSystem::UseMaterial(Material& material, const Frame
   const std::string* fog = nullptr;
   if (shader.desc().fogVariants && frame != nullptr && frame->fogMode > 0 && frame->fogMode < 4)
     fog = &kFogModes[frame->fogMode];
+  flat = flat && shader.desc().flatVariant;
   const Shader::Program* program = nullptr;
-  if (instanced || untextured || fog != nullptr) {
-    static const std::string kInstancing = "INSTANCING", kUntextured = "NO_MAIN_TEXTURE";
+  if (instanced || untextured || fog != nullptr || flat) {
+    static const std::string kInstancing = "INSTANCING", kUntextured = "NO_MAIN_TEXTURE",
+                             kFlat = "FLAT_SHADED";
     std::vector<std::string> keywords = material.keywords();
     for (const std::string* variant :
-         {instanced ? &kInstancing : nullptr, untextured ? &kUntextured : nullptr, fog}) {
+         {instanced ? &kInstancing : nullptr, untextured ? &kUntextured : nullptr, fog,
+          flat ? &kFlat : nullptr}) {
       if (variant == nullptr) continue;
       keywords.insert(std::lower_bound(keywords.begin(), keywords.end(), *variant), *variant);
     }
@@ -526,6 +530,13 @@ bool Instanceable(const DrawItem& item) {
   return !item.dynamic && item.material->shader() && item.material->shader()->desc().instancing;
 }
 
+// Whether the item draws with shared corners through its shader's FLAT_SHADED variant: static
+// meshes whose faces are flat (geometry rebuilt every frame is sent as it is).
+bool DrawsFlat(const DrawItem& item) {
+  return !item.dynamic && item.material->shader() && item.material->shader()->desc().flatVariant &&
+         item.mesh->facesFlat();
+}
+
 mat3 NormalMatrix(const mat4& model) {
   return glm::transpose(glm::inverse(mat3(model)));
 }
@@ -560,23 +571,27 @@ void RenderSystem::DrawItems(std::vector<DrawItem>& items, const FrameUniforms& 
   Material* bound = nullptr;
   Texture* boundTexture = nullptr;
   bool boundInstanced = false;
+  bool boundFlat = false;
   const Shader::Program* program = nullptr;
   size_t nextInstance = 0;
   for (const Run& run : _runs) {
     DrawItem& item = items[run.first];
     const bool instanced = run.count > 1;
-    if (item.material != bound || item.mainTexture != boundTexture || instanced != boundInstanced) {
-      program = UseMaterial(*item.material, &frame, item.mainTexture, instanced);
+    const bool flat = DrawsFlat(item);
+    if (item.material != bound || item.mainTexture != boundTexture || instanced != boundInstanced ||
+        flat != boundFlat) {
+      program = UseMaterial(*item.material, &frame, item.mainTexture, instanced, flat);
       bound = item.material;
       boundTexture = item.mainTexture;
       boundInstanced = instanced;
+      boundFlat = flat;
     }
     const size_t firstInstance = nextInstance;
     if (instanced) nextInstance += run.count;
     if (program == nullptr) continue;
     if (instanced) {
       item.mesh->DrawInstanced(_instanceVbo, firstInstance * sizeof(InstanceData),
-                               static_cast<int>(run.count));
+                               static_cast<int>(run.count), flat);
     } else {
       if (const GLint loc = program->Location("u_model"); loc >= 0) {
         glUniformMatrix4fv(loc, 1, GL_FALSE, &item.model[0][0]);
@@ -588,13 +603,15 @@ void RenderSystem::DrawItems(std::vector<DrawItem>& items, const FrameUniforms& 
       if (item.dynamic) {
         item.mesh->DrawDynamic();
       } else {
-        item.mesh->Draw();
+        item.mesh->Draw(GL_TRIANGLES, flat);
       }
     }
     ++_drawCalls;
     passTimer.Count("mesh draws", 1.0);
     passTimer.Count("meshes drawn", static_cast<double>(run.count));
     passTimer.Count("mesh triangles", static_cast<double>(item.mesh->triangleCount() * run.count));
+    passTimer.Count("mesh vertices",
+                    static_cast<double>(item.mesh->uploadedVertexCount() * run.count));
   }
 }
 
@@ -1042,8 +1059,27 @@ void RenderSystem::RenderCamera(Camera& camera) {
                      return a.distance > b.distance;
                    });
   passTimer.Mark("collect");
+#ifndef __EMSCRIPTEN__
+  // How many vertices the GL shades, against the "mesh vertices" it is sent: shows whether its
+  // vertex cache finds the corners that triangles share.
+  const bool countShaded =
+      passTimer.measuring() && (_vertexQuery != 0 || epoxy_gl_version() >= 46 ||
+                                epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"));
+  if (countShaded) {
+    if (_vertexQuery == 0) glGenQueries(1, &_vertexQuery);
+    glBeginQuery(GL_VERTEX_SHADER_INVOCATIONS, _vertexQuery);
+  }
+#endif
   DrawItems(opaque, frame);
   passTimer.Mark("opaque");
+#ifndef __EMSCRIPTEN__
+  if (countShaded) {
+    glEndQuery(GL_VERTEX_SHADER_INVOCATIONS);
+    GLuint64 shaded = 0;
+    glGetQueryObjectui64v(_vertexQuery, GL_QUERY_RESULT, &shaded);
+    passTimer.Count("opaque vertices shaded", static_cast<double>(shaded));
+  }
+#endif
   // Behind a fade-to-sky fog that leaves nothing of what lies at the far plane, every pixel
   // left there turns into the fog's sky on screen: a sky drawn there would only be painted over.
   // Not when multisampled: an edge's samples are averaged before the fog sees the pixel's one

@@ -211,8 +211,10 @@ class RenderSystem : public EngineSystem {
   void DrawFps();
   void DropUnusedImages();
   void CopyColor(const RenderTexture& source, const RenderTexture& destination);
+  // `flat`: the FLAT_SHADED variant, for a mesh drawn with shared corners.
   const Shader::Program* UseMaterial(Material& material, const FrameUniforms* frame,
-                                     Texture* mainTexture = nullptr, bool instanced = false);
+                                     Texture* mainTexture = nullptr, bool instanced = false,
+                                     bool flat = false);
   void ApplyState(const ShaderDesc& desc);
   // The colour steps of the camera's effects that wait to be applied in one pass.
   struct PendingComposite {
@@ -264,6 +266,9 @@ class RenderSystem : public EngineSystem {
   std::vector<Run> _runs;
   std::vector<InstanceData> _instances;
   GLuint _instanceVbo = 0;
+  // Counts the vertices the GL really shades in the opaque pass of measured frames, where the GL
+  // can tell (desktop GL's pipeline statistics); 0 elsewhere.
+  GLuint _vertexQuery = 0;
   GLuint _quadVao = 0;
   GLuint _quadVbo = 0;
   std::shared_ptr<Material> _copy, _bloomPrefilter, _blur, _composite, _noise, _ui;

@@ -48,6 +48,10 @@ struct ShaderDesc {
   // The shader has FOG_LINEAR, FOG_EXP and FOG_EXP2 variants (and none for no fog): the renderer
   // picks the one of the frame's fog mode.
   bool fogVariants = false;
+  // The shader has a FLAT_SHADED variant that reads the normal and the colour from each
+  // triangle's last corner (the provoking vertex of GL 3.3 and GL ES 3.0 alike), drawn for
+  // meshes whose faces are flat so that they can share corners.
+  bool flatVariant = false;
 };
 
 // A GLSL program, compiled once per set of enabled keywords: each keyword a material enables is

@@ -8,6 +8,16 @@ namespace {
 
 using Type = ShaderProperty::Type;
 
+// The FLAT_SHADED variant takes a triangle's normal and colour from its last corner instead of
+// blending the three: a flat-shaded mesh then shares its corners between triangles.
+const char* kFaceQualifier = R"(
+#ifdef FLAT_SHADED
+#define FACE flat
+#else
+#define FACE
+#endif
+)";
+
 const char* kMeshVertex = R"(
 in vec3 a_position;
 in vec3 a_normal;
@@ -25,8 +35,8 @@ uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProj;
 uniform vec4 _MainTex_ST;
 out vec3 v_worldPos;
-out vec3 v_normal;
-out vec4 v_color;
+FACE out vec3 v_normal;
+FACE out vec4 v_color;
 out vec2 v_uv;
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
@@ -65,8 +75,8 @@ vec3 ApplyFog(vec3 color, vec3 worldPos) {
 
 const char* kLitFragment = R"(
 in vec3 v_worldPos;
-in vec3 v_normal;
-in vec4 v_color;
+FACE in vec3 v_normal;
+FACE in vec4 v_color;
 in vec2 v_uv;
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
@@ -93,7 +103,7 @@ void main() {
 
 const char* kUnlitFragment = R"(
 in vec3 v_worldPos;
-in vec4 v_color;
+FACE in vec4 v_color;
 in vec2 v_uv;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
@@ -421,11 +431,12 @@ void RegisterBuiltInShaders() {
   {
     ShaderDesc d;
     d.name = "Lit";
-    d.vertex = kMeshVertex;
+    d.vertex = std::string(kFaceQualifier) + kMeshVertex;
     d.instancing = true;
     d.untexturedVariant = true;
     d.fogVariants = true;
-    d.fragment = std::string(kFogFunctions) + kLitFragment;
+    d.flatVariant = true;
+    d.fragment = std::string(kFaceQualifier) + kFogFunctions + kLitFragment;
     d.properties = {color, mainTex, tiling, Prop("_EmissionColor", Type::Color, vec4(0, 0, 0, 1))};
     Shader::Register(d);
     d.name = "Lit/Transparent";
@@ -437,11 +448,12 @@ void RegisterBuiltInShaders() {
   {
     ShaderDesc d;
     d.name = "Unlit";
-    d.vertex = kMeshVertex;
+    d.vertex = std::string(kFaceQualifier) + kMeshVertex;
     d.instancing = true;
     d.untexturedVariant = true;
     d.fogVariants = true;
-    d.fragment = std::string(kFogFunctions) + kUnlitFragment;
+    d.flatVariant = true;
+    d.fragment = std::string(kFaceQualifier) + kFogFunctions + kUnlitFragment;
     d.properties = {color, mainTex, tiling};
     Shader::Register(d);
     // Sprites, 3D text and trails: alpha-blended, both sides, not fogged.

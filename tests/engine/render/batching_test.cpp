@@ -125,6 +125,39 @@ TEST_F(BatchingTest, CopiesThatMoveOrAreSwitchedOffLeaveTheirPlace) {
   }
 }
 
+// Flat-shaded meshes draw with shared corners through the shaders' FLAT_SHADED variant, single
+// and instanced; the picture is the one their own three corners a triangle give.
+TEST_F(BatchingTest, SharedCornersDrawTheSamePictureAsTheirOwn) {
+  MakeCamera({0, 4, -14}, {0.1f, 0.1f, 0.2f, 1}).transform().LookAt({0, 0, 0});
+  // The same shader without the variant: its meshes go up with three corners a triangle.
+  engine::ShaderDesc blendedDesc = engine::Shader::Find("Lit")->desc();
+  blendedDesc.name = "Test/LitWithOwnCorners";
+  blendedDesc.flatVariant = false;
+  engine::Shader::Register(blendedDesc);
+  std::vector<float> heights(12 * 12);
+  for (size_t i = 0; i < heights.size(); ++i) heights[i] = static_cast<float>((i * 7) % 5) / 5.0f;
+  const auto terrain = engine::Mesh::HeightField(
+      heights, 12, 12, {16, 3, 16}, [](const vec3& centroid, const vec3& normal) {
+        return Color{0.3f + 0.04f * centroid.x, 0.5f * normal.y, 0.2f + 0.03f * centroid.z, 1};
+      });
+  const auto lit = engine::Material::Lit({0.9f, 0.8f, 0.7f, 1});
+  engine::SceneObject& ground = Create("Ground");
+  ground.transform().SetPosition({-8, -4, -4});
+  ground.AddComponent<engine::MeshFilter>().mesh = terrain;
+  ground.AddComponent<engine::MeshRenderer>().SetSharedMaterial(lit);
+  Grid(engine::Mesh::Sphere(1.0f, 8, 5), lit);
+  const test::Picture shared = Shot();
+  EXPECT_LT(terrain->uploadedVertexCount(), terrain->positions.size() / 2);
+
+  auto blended = engine::Material::Create("Test/LitWithOwnCorners");
+  blended->SetColor({0.9f, 0.8f, 0.7f, 1});
+  for (auto* r : engine.scene().FindAll<engine::MeshRenderer>()) r->SetSharedMaterial(blended);
+  const test::Picture own = Shot();
+  EXPECT_EQ(terrain->uploadedVertexCount(), terrain->positions.size());
+  EXPECT_GT(shared.LumaSpread(), 0.05f) << "the ground and the spheres are in the picture";
+  EXPECT_EQ(DifferingPixels(shared, own), 0);
+}
+
 // A fade-to-sky fog as a camera's first screen effect: exponential squared, gone to sky (less than
 // half a step of 8 bits of scenery left) from 3 / density = 30 units on.
 class TestSkyFog : public engine::Component, public engine::PostProcess {
@@ -229,6 +262,54 @@ TEST(MeshDetail, FarCopiesDrawTheSimplerVersion) {
   EXPECT_EQ(full.Add(*ring, *material, glm::translate(engine::mat4(1.0f), {0, 0, 900}), 0).mesh,
             ring.get())
       << "no detail set: as it is";
+}
+
+// A flat mesh's shared form keeps every triangle's corners in their winding and puts its face
+// (normal and colour) on its last corner, with about one vertex a triangle for a terrain.
+TEST(MeshSharedCorners, EveryTriangleKeepsItsCornersAndItsFaceOnTheLast) {
+  std::vector<float> heights(15 * 15);
+  for (size_t i = 0; i < heights.size(); ++i) heights[i] = static_cast<float>((i * 5) % 9) / 9.0f;
+  const auto terrain =
+      engine::Mesh::HeightField(heights, 15, 15, {140, 20, 140}, [](const vec3& c, const vec3& n) {
+        return Color{c.x / 140.0f, n.y, c.z / 140.0f, 1};
+      });
+  const auto painted = engine::Mesh::Box();
+  painted->SetColor({0.2f, 0.4f, 0.6f, 1});
+  const std::shared_ptr<engine::Mesh> shapes[] = {terrain, painted, engine::Mesh::Sphere(),
+                                                  engine::Mesh::Torus(), engine::Mesh::Quad()};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape->name);
+    ASSERT_TRUE(shape->facesFlat());
+    const engine::Mesh::SharedCorners shared = shape->ShareCorners();
+    ASSERT_EQ(shared.indices.size(), shape->positions.size());
+    EXPECT_LT(shared.source.size(), shape->positions.size());
+    for (size_t t = 0; t < shared.indices.size(); t += 3) {
+      const auto corner = [&](size_t k) { return size_t{shared.source[shared.indices[t + k]]}; };
+      // The triangle's own corners, turned round so that the one carrying the face comes last.
+      size_t turn = 0;
+      while (turn < 3 && shape->positions[t + turn] != shape->positions[corner(0)]) ++turn;
+      ASSERT_LT(turn, 3u) << "triangle " << t / 3;
+      for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(shape->positions[corner(k)], shape->positions[t + (turn + k) % 3]);
+        EXPECT_EQ(shape->uvs[corner(k)], shape->uvs[t + (turn + k) % 3]);
+      }
+      EXPECT_EQ(shape->normals[corner(2)], shape->normals[t]);
+      EXPECT_EQ(shape->colors[corner(2)], shape->colors[t]);
+    }
+  }
+  // 392 triangles on 225 places: a vertex each, and a few more where no corner was free.
+  EXPECT_LE(terrain->ShareCorners().source.size(), terrain->triangleCount() * 11 / 10);
+
+  // Not flat: corners that disagree (after an edit), or shared already.
+  engine::Mesh edited(*painted);
+  EXPECT_TRUE(edited.facesFlat());
+  edited.colors[4] = {1, 0, 0, 1};
+  edited.MarkChanged();
+  EXPECT_FALSE(edited.facesFlat());
+  engine::Mesh indexed;
+  indexed.positions = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}};
+  indexed.indices = {0, 2, 1};
+  EXPECT_FALSE(indexed.facesFlat());
 }
 
 // Tiles of a terrain hold exactly its triangles, each in the tile under its centre.

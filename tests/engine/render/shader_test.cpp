@@ -29,7 +29,8 @@ TEST_P(ShaderTest, BuiltInShadersCompileOnDesktopAndEs) {
       {"FOG_EXP", "RADIAL_DIST"},
       {"FOG_EXP2", "RADIAL_DIST"},
       {"SKY_FOG", "BLOOM", "SATURATE"},
-      {"SKY_FOG", "FOG_EXP2", "RADIAL_DIST", "BLOOM", "SATURATE"}};
+      {"SKY_FOG", "FOG_EXP2", "RADIAL_DIST", "BLOOM", "SATURATE"},
+      {"FLAT_SHADED", "FOG_LINEAR", "INSTANCING", "NO_MAIN_TEXTURE"}};
   for (const std::string& name : engine::Shader::Names()) {
     auto shader = engine::Shader::Find(name);
     for (const auto& keywords : variants) {
