@@ -92,19 +92,19 @@ char32_t DecodeUtf8(std::string_view text, size_t& i) {
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
   FT_Library library = Library();
   if (library == nullptr) return nullptr;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("Cannot read the font \"" + file.string() + "\"");
+  const std::string name = file.string();
+  if (!std::ifstream(file, std::ios::binary)) {
+    Log::Error("Cannot read the font \"" + name + "\"");
     return nullptr;
   }
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  // FreeType maps the file and reads what the glyphs asked for need: the whole file is never
+  // copied into memory.
   FT_Face face = nullptr;
-  if (FT_New_Memory_Face(library, data.data(), static_cast<FT_Long>(data.size()), 0, &face) != 0) {
-    Log::Error("\"" + file.string() + "\" is not a font FreeType can read");
+  if (FT_New_Face(library, name.c_str(), 0, &face) != 0) {
+    Log::Error("\"" + name + "\" is not a font FreeType can read");
     return nullptr;
   }
-  return std::shared_ptr<Font>(new Font(face, std::move(data)));
+  return std::shared_ptr<Font>(new Font(face));
 }
 
 std::shared_ptr<Font> Font::Default() {
@@ -120,7 +120,7 @@ std::shared_ptr<Font> Font::DefaultBold() {
   return font;
 }
 
-Font::Font(void* face, std::vector<unsigned char> data) : _face(face), _data(std::move(data)) {}
+Font::Font(void* face) : _face(face) {}
 
 Font::~Font() {
   FT_Done_Face(static_cast<FT_Face>(_face));

@@ -69,14 +69,13 @@ class Font {
     float advance = 0;
   };
   struct SizeCache;
-  explicit Font(void* face, std::vector<unsigned char> data);
+  explicit Font(void* face);
   SizeCache& Cache(float pixelSize);
   // Doubles the atlas of `cache` (keeping its glyphs); false when it is at its largest.
   static bool GrowAtlas(SizeCache& cache);
   const Glyph& GetGlyph(SizeCache& cache, char32_t code);
 
   void* _face;  // FT_Face
-  std::vector<unsigned char> _data;
   std::map<int, std::unique_ptr<SizeCache>> _sizes;
 };
 
