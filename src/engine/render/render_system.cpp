@@ -357,11 +357,21 @@ size_t RenderSystem::imageBytes() const {
 
 void RenderSystem::DropUnusedImages() {
   const long now = _frameCounts.cameraFrames;
-  std::erase_if(_temporaries, [now](const Temporary& t) {
-    return !t.inUse && now - t.lastUsed > kKeepUnusedImageFrames;
+  // A size this frame drew at none of its pictures in (the menu's smaller backdrop once the
+  // flight runs) goes at once; an image of a size still in use waits a while, as the effect that
+  // used it may come back.
+  const auto sizeInUse = [&](const RenderTexture& image) {
+    return std::any_of(_temporaries.begin(), _temporaries.end(), [&](const Temporary& t) {
+      return t.lastUsed == now && t.texture->width() == image.width() &&
+             t.texture->height() == image.height();
+    });
+  };
+  std::erase_if(_temporaries, [&](const Temporary& t) {
+    if (t.lastUsed == now) return false;
+    return now - t.lastUsed > kKeepUnusedImageFrames || !sizeInUse(*t.texture);
   });
-  if (_backdrop && !_backdropCurrent && now - _backdropLastUsed > kKeepUnusedImageFrames)
-    _backdrop.reset();
+  // A stale backdrop is never shown again: the next frame that keeps one draws it whole.
+  if (_backdrop && !_backdropCurrent) _backdrop.reset();
 }
 
 void RenderSystem::ReleaseTemporary(RenderTexture& texture) {
@@ -754,7 +764,6 @@ void RenderSystem::Render() {
       if (!_backdrop) _backdrop = std::make_unique<RenderTexture>(size.x, size.y, false);
       CopyColor(*_frame, *_backdrop);  // the part only, when only a part was redrawn
       _backdropCurrent = true;
-      _backdropLastUsed = _frameCounts.cameraFrames;
       _lastCameraDraw = now;
     }
   }

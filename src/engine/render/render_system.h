@@ -169,9 +169,10 @@ class RenderSystem : public EngineSystem {
   // Bytes of the images the renderer holds between frames: the frame, the kept backdrop and the
   // scratch images (the driver's copies; 4 bytes a pixel of colour and of depth, times samples).
   size_t imageBytes() const;
-  // A scratch image, or the kept backdrop, that has not been used for this many frames with the
-  // 3D scene is let go (the menu's smaller backdrop once a flight runs, the backdrop once the
-  // world moves again). Frames without the 3D scene (a still menu) do not count.
+  // A scratch image that has not been used for this many frames with the 3D scene is let go
+  // (at once when no picture of its size was drawn in the last one: the menu's smaller backdrop
+  // once a flight runs), and so is the kept backdrop once the world is drawn without it. Frames
+  // without the 3D scene (a still menu) do not count.
   static constexpr long kKeepUnusedImageFrames = 60;
 
   // Renderer internals shared with the Graphics helpers.
@@ -236,7 +237,6 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<RenderTexture> _backdrop;  // the cameras' last picture, with a camera interval
   std::chrono::steady_clock::time_point _lastCameraDraw;
   bool _backdropCurrent = false;
-  long _backdropLastUsed = 0;    // frameCounts().cameraFrames when last drawn into
   uint64_t _drawnSignature = 0;  // SceneSignature() of the backdrop, with redrawOnChange
   uint64_t _drawnWorld = 0;      // the part of it that is not the renderers'
   std::vector<std::pair<const Renderer*, uint64_t>> _rendererHashes;  // this frame's

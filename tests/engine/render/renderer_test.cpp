@@ -637,22 +637,33 @@ TEST_F(RendererTest, MeshWithoutArraysDrawsFromItsGpuCopy) {
   EXPECT_TRUE(Near(after.At(kWidth / 2 + 30, kHeight / 2), {1, 0, 0}));
 }
 
-// Images of a size no longer drawn do not stay: the smaller pictures of a menu's backdrop go
-// once the cameras draw at full size, and the kept backdrop goes once the world runs again.
+// Images no longer drawn do not stay: the smaller pictures of a menu's backdrop go as soon as the
+// cameras draw at full size, an effect's scratch image a while after the effect is switched off,
+// and the kept backdrop as soon as the world is drawn without it.
 TEST_F(RendererTest, ImagesNoLongerDrawnAreLetGo) {
-  MakeCamera({0, 0, -10}, {0, 0, 1, 1});
+  engine::Camera& camera = MakeCamera({0, 0, -10}, {0, 0, 1, 1});
   Box("Centre", {0, 0, 0}, {1, 0, 0, 1});
   constexpr int kLetGo = static_cast<int>(engine::RenderSystem::kKeepUnusedImageFrames) + 2;
-  Frames(kLetGo);
+  Frames(2);
   const size_t fullSize = renderer->imageBytes();
   EXPECT_GT(fullSize, 0u);
 
   renderer->backdropScale = 0.5f;
-  Frames(3);
-  EXPECT_GT(renderer->imageBytes(), fullSize) << "both sizes, for now";
+  Frames(1);
+  EXPECT_LT(renderer->imageBytes(), fullSize) << "the full-size picture went at once";
   renderer->backdropScale = 1.0f;
+  Frames(1);
+  EXPECT_EQ(renderer->imageBytes(), fullSize) << "and the smaller one too";
+
+  SizeProbe& effect = camera.sceneObject().AddComponent<SizeProbe>();
+  Frames(2);
+  const size_t withEffect = renderer->imageBytes();
+  EXPECT_GT(withEffect, fullSize);
+  effect.SetEnabled(false);
+  Frames(3);
+  EXPECT_EQ(renderer->imageBytes(), withEffect) << "kept a while: the effect may come back";
   Frames(kLetGo);
-  EXPECT_EQ(renderer->imageBytes(), fullSize) << "the smaller ones are gone";
+  EXPECT_EQ(renderer->imageBytes(), fullSize);
 
   renderer->redrawOnChange = true;
   engine::Time::SetTimeScale(0.0f);
@@ -661,7 +672,7 @@ TEST_F(RendererTest, ImagesNoLongerDrawnAreLetGo) {
       << "a still world keeps its backdrop however long it stays still";
   renderer->redrawOnChange = false;
   engine::Time::SetTimeScale(1.0f);
-  Frames(kLetGo);
+  Frames(1);
   EXPECT_EQ(renderer->imageBytes(), fullSize);
   EXPECT_TRUE(Near(Shot().At(kWidth / 2, kHeight / 2), {1, 0, 0}));
 }
