@@ -96,6 +96,15 @@ glm::ivec4 ScreenRect(const DrawItem& item, const mat4& viewProj, const glm::ive
           static_cast<int>(std::ceil((hi.y + 1.0f) * half.y)) + 1};
 }
 
+// The nearest a draw's box comes to `point` (0 inside it).
+float DistanceTo(const DrawItem& item, const vec3& point) {
+  const Bounds b = item.mesh->bounds();
+  const vec3 local = vec3(glm::inverse(item.model) * vec4(point, 1.0f));
+  const vec3 closest = glm::clamp(local, b.min, b.max);
+  if (closest == local) return 0.0f;
+  return glm::distance(point, vec3(item.model * vec4(closest, 1.0f)));
+}
+
 bool SameBatches(const std::vector<UiPainter::Batch>& a, const std::vector<UiPainter::Batch>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -698,36 +707,45 @@ void RenderSystem::Render() {
     }
   }
   _changedRenderers.reset();
+  _keepView = false;
   if (redrawOnChange && camerasDue) {
-    const uint64_t world = SceneSignature(cameras, !redrawChangedParts);
-    Hasher total;
-    total.Add(world);
-    for (const auto& [renderer, hash] : _rendererHashes) {
-      total.Add(static_cast<const void*>(renderer));
-      total.Add(hash);
-    }
-    camerasDue = stale || total.value != _drawnSignature;
-    // Only the renderers changed: find which, so that the camera can redraw just their part.
-    if (camerasDue && !stale && redrawChangedParts && world == _drawnWorld && cameras.size() == 1 &&
-        CanDrawInPart(*cameras.front())) {
+    _partsMode = redrawChangedParts && cameras.size() == 1 && CanDrawInPart(*cameras.front());
+    const uint64_t world = SceneSignature(cameras, !_partsMode);
+    if (!_partsMode) {
+      Hasher total;
+      total.Add(world);
+      for (const RendererState& state : _rendererStates) {
+        total.Add(static_cast<const void*>(state.renderer));
+        total.Add(state.look);
+        total.AddPlace(state.model);
+      }
+      camerasDue = stale || total.value != _drawnSignature;
+      _drawnSignature = total.value;
+      _drawnValid = false;
+    } else {
+      // Drawn whole when the camera moved by more than a fraction of a pixel or anything but the
+      // renderers changed; otherwise in part, where renderers changed, with the camera as drawn.
+      const bool whole =
+          stale || !_drawnValid || world != _drawnWorld || CameraMoved(*cameras.front(), size);
       std::unordered_set<const Renderer*> changed;
-      std::unordered_map<const Renderer*, uint64_t> seen;
-      for (const auto& [renderer, hash] : _rendererHashes) {
-        const auto drawn = _drawnHashes.find(renderer);
-        if (drawn == _drawnHashes.end() || drawn->second != hash) changed.insert(renderer);
-        seen.emplace(renderer, hash);
+      if (!whole) {
+        for (const RendererState& state : _rendererStates) {
+          if (RendererChanged(state, size)) changed.insert(state.renderer);
+        }
+        std::unordered_set<const Renderer*> present;
+        for (const RendererState& state : _rendererStates) present.insert(state.renderer);
+        for (const auto& [renderer, drawn] : _drawn) {
+          if (present.count(renderer) == 0) changed.insert(renderer);  // gone since
+        }
       }
-      for (const auto& [renderer, hash] : _drawnHashes) {
-        if (seen.count(renderer) == 0) changed.insert(renderer);  // gone since
+      camerasDue = whole || !changed.empty();
+      if (!whole) {
+        _changedRenderers = std::move(changed);
+        _keepView = true;
       }
-      _changedRenderers = std::move(changed);
+      _drawnSignature = 0;
     }
-    _drawnSignature = total.value;
     _drawnWorld = world;
-    if (camerasDue) {
-      _drawnHashes.clear();
-      for (const auto& entry : _rendererHashes) _drawnHashes.insert(entry);
-    }
   }
   bool uiChanged = true;
   if (throttled) {
@@ -784,15 +802,15 @@ void RenderSystem::Render() {
   glDisable(GL_SCISSOR_TEST);
 }
 
-uint64_t RenderSystem::SceneSignature(const std::vector<Camera*>& cameras, bool clock) {
+uint64_t RenderSystem::SceneSignature(const std::vector<Camera*>& cameras, bool whole) {
   Hasher h;
   // Everything that moves with the game's clock (animations, trails, the sky's drift).
-  if (clock) h.Add(Time::gameTime());
+  if (whole) h.Add(Time::gameTime());
   h.Add(quality);
   h.Add(backdropScale);
   for (const Camera* camera : cameras) {
     h.Add(static_cast<const void*>(camera));
-    h.AddPlace(camera->viewMatrix());
+    if (whole) h.AddPlace(camera->viewMatrix());
     h.Add(camera->projectionMatrix());
     h.Add(camera->backgroundColor);
     h.Add(camera->clearFlags);
@@ -826,13 +844,12 @@ uint64_t RenderSystem::SceneSignature(const std::vector<Camera*>& cameras, bool 
     h.Add(light->color);
     h.Add(light->intensity);
   }
-  _rendererHashes.clear();
+  _rendererStates.clear();
   for (const Renderer* renderer : scene.FindAll<Renderer>()) {
     Hasher r;
     r.Add(renderer->enabled());
     r.Add(renderer->sceneObject().layer());
     r.Add(renderer->sortingOrder);
-    r.AddPlace(renderer->transform().localToWorld());
     for (const auto& material : renderer->materials) r.AddMaterial(material.get());
     if (dynamic_cast<const MeshRenderer*>(renderer) != nullptr) {
       // A mesh swapped on the filter (the map's route, as it grows) draws something else.
@@ -860,7 +877,7 @@ uint64_t RenderSystem::SceneSignature(const std::vector<Camera*>& cameras, bool 
       }
       if (points.size() > 1) r.Add(Time::gameTime());
     }
-    _rendererHashes.emplace_back(renderer, r.value);
+    _rendererStates.push_back({renderer, r.value, renderer->transform().localToWorld()});
   }
   return h.value;
 }
@@ -883,6 +900,51 @@ bool RenderSystem::CanDrawInPart(Camera& camera) const {
       return false;
   }
   return true;
+}
+
+float RenderSystem::PixelsPerUnit(const glm::ivec2& size) const {
+  return _drawnProj[1][1] * 0.5f * static_cast<float>(size.y);
+}
+
+bool RenderSystem::CameraMoved(const Camera& camera, const glm::ivec2& size) const {
+  const mat4 was = glm::inverse(_drawnView), is = glm::inverse(camera.viewMatrix());
+  // A step sideways shifts the nearest thing drawn most; a turn shifts everything, the corners
+  // of the view a little more than its middle.
+  const float step = glm::distance(vec3(was[3]), vec3(is[3]));
+  float turn = 0.0f;
+  for (int i = 0; i < 3; ++i) turn = std::max(turn, glm::distance(vec3(was[i]), vec3(is[i])));
+  const float nearest = std::max(_drawnNearest, camera.nearClipPlane);
+  return PixelsPerUnit(size) * (step / nearest + 1.5f * turn) > kCameraTolerancePixels;
+}
+
+bool RenderSystem::RendererChanged(const RendererState& state, const glm::ivec2& size) const {
+  const auto drawn = _drawn.find(state.renderer);
+  if (drawn == _drawn.end() || drawn->second.look != state.look) return true;
+  const mat4& was = drawn->second.model;
+  const mat4& is = state.model;
+  if (was == is) return false;
+  const glm::ivec4& rect = drawn->second.rect;
+  if (Empty(rect)) return true;  // out of view, it costs nothing to look again
+  // How far on screen the renderer's origin moved, plus how far its turn or growth carried its
+  // farthest corner from there.
+  const mat4 viewProj = _drawnProj * _drawnView;
+  const vec4 a = viewProj * was[3], b = viewProj * is[3];
+  if (a.w < 1e-3f || b.w < 1e-3f) return true;
+  const vec2 half = vec2(size) * 0.5f;
+  const vec2 origin = (vec2(a) / a.w + 1.0f) * half;
+  const float moved = glm::distance(origin, (vec2(b) / b.w + 1.0f) * half);
+  float change = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    const float length = glm::length(vec3(was[i]));
+    if (length <= 0.0f) return true;
+    change = std::max(change, glm::distance(vec3(was[i]), vec3(is[i])) / length);
+  }
+  float reach = 0.0f;
+  for (const vec2 corner :
+       {vec2(rect.x, rect.y), vec2(rect.z, rect.y), vec2(rect.x, rect.w), vec2(rect.z, rect.w)}) {
+    reach = std::max(reach, glm::distance(origin, corner));
+  }
+  return moved + change * reach > kPartTolerancePixels;
 }
 
 void RenderSystem::ApplyScissor(const RenderTexture& target) const {
@@ -949,8 +1011,14 @@ void RenderSystem::RenderCamera(Camera& camera) {
   FrameUniforms frame;
   frame.view = camera.viewMatrix();
   frame.proj = camera.projectionMatrix();
-  frame.viewProj = frame.proj * frame.view;
   frame.cameraPos = camera.transform().position();
+  if (_keepView) {
+    // Drawn in part: as the rest of the picture was, from where the camera then stood.
+    frame.view = _drawnView;
+    frame.proj = _drawnProj;
+    frame.cameraPos = vec3(glm::inverse(_drawnView)[3]);
+  }
+  frame.viewProj = frame.proj * frame.view;
   Scene& scene = Engine::Current().scene();
   if (Light* light = scene.FindFirst<Light>(); light != nullptr && light->enabled()) {
     frame.lightDir = light->transform().forward();
@@ -975,10 +1043,11 @@ void RenderSystem::RenderCamera(Camera& camera) {
                  quality == RenderQuality::Low ? 2.0f : 0.5f);
   // Where each renderer's draws land, kept for the next frame's part when only a part may be
   // redrawn.
-  const bool track = redrawOnChange && redrawChangedParts;
+  const bool track = redrawOnChange && _partsMode;
   const glm::ivec2 frameSize(_frame->width(), _frame->height());
   std::vector<glm::ivec4> itemRects;
-  std::unordered_map<const Renderer*, glm::ivec4> rects;
+  std::unordered_map<const Renderer*, DrawnRenderer> drawn;
+  float nearest = std::numeric_limits<float>::max();
   for (Renderer* renderer : scene.FindAll<Renderer>()) {
     if (!renderer->enabled()) continue;
     if ((camera.cullingMask & (1u << static_cast<unsigned>(renderer->sceneObject().layer()))) == 0)
@@ -986,12 +1055,29 @@ void RenderSystem::RenderCamera(Camera& camera) {
     const size_t first = list.items().size();
     renderer->CollectDraws(list, camera);
     if (!track) continue;
-    glm::ivec4 rect{0};
-    for (size_t i = first; i < list.items().size(); ++i) {
-      itemRects.push_back(ScreenRect(list.items()[i], frame.viewProj, frameSize));
-      rect = Unite(rect, itemRects.back());
+    DrawnRenderer state;
+    state.model = renderer->transform().localToWorld();
+    const auto before = _drawn.find(renderer);
+    if (_keepView && before != _drawn.end() && _changedRenderers->count(renderer) == 0) {
+      // Unchanged, though perhaps a fraction of a pixel away: drawn where it was drawn, so that
+      // it meets its own picture at the edge of the part without a seam.
+      state = before->second;
+      state.rect = glm::ivec4(0);
+      const mat4 back = state.model * glm::inverse(renderer->transform().localToWorld());
+      for (size_t i = first; i < list.items().size(); ++i)
+        list.items()[i].model = back * list.items()[i].model;
     }
-    rects[renderer] = rect;
+    for (size_t i = first; i < list.items().size(); ++i) {
+      const DrawItem& item = list.items()[i];
+      itemRects.push_back(ScreenRect(item, frame.viewProj, frameSize));
+      state.rect = Unite(state.rect, itemRects.back());
+      // A box round the camera (a stretch of terrain it flies over) says nothing of how near its
+      // surface is; the things standing on it do.
+      const float distance = _keepView ? 0.0f : DistanceTo(item, frame.cameraPos);
+      if (distance > 0.0f) nearest = std::min(nearest, distance);
+    }
+    if (const auto was = _drawn.find(renderer); was != _drawn.end()) state.look = was->second.look;
+    drawn[renderer] = state;
   }
   passTimer.Count("culled draws", static_cast<double>(list.culled()));
   auto& items = list.items();
@@ -999,15 +1085,16 @@ void RenderSystem::RenderCamera(Camera& camera) {
   // one's pixels: it is drawn whole.
   const bool sameSize = _drawnPictureSize == glm::ivec2(w, h);
   _drawnPictureSize = {w, h};
-  if (track && _changedRenderers && _drawnRectsValid && sameSize) {
+  if (track && _keepView && sameSize) {
     // The part: where the changed renderers were and where they are now, widened by the reach
     // of the bloom's blur so that the glow around them is redrawn too (everything outside it is
     // as it was, in every image of the chain).
     glm::ivec4 part{0};
     for (const Renderer* renderer : *_changedRenderers) {
-      if (const auto was = _drawnRects.find(renderer); was != _drawnRects.end())
-        part = Unite(part, was->second);
-      if (const auto is = rects.find(renderer); is != rects.end()) part = Unite(part, is->second);
+      if (const auto was = _drawn.find(renderer); was != _drawn.end())
+        part = Unite(part, was->second.rect);
+      if (const auto is = drawn.find(renderer); is != drawn.end())
+        part = Unite(part, is->second.rect);
     }
     bool glow = false;
     for (const auto& c : camera.sceneObject().components()) {
@@ -1023,6 +1110,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
       part = glm::clamp(part + glm::ivec4(-margin, -margin, margin, margin), glm::ivec4(0),
                         glm::ivec4(frameSize, frameSize));
     }
+    // A large part costs about what the whole picture does: then it is drawn whole (still from
+    // where the camera stood, with the unchanged renderers where they were).
     if (static_cast<long>(Area(part)) * 3 <= static_cast<long>(frameSize.x) * frameSize.y) {
       _part = part;
       std::vector<DrawItem> inside;
@@ -1033,10 +1122,27 @@ void RenderSystem::RenderCamera(Camera& camera) {
     }
   }
   if (track) {
-    _drawnRects = std::move(rects);
-    _drawnRectsValid = true;
+    // What the picture now shows, for the next frame to compare with.
+    for (const RendererState& state : _rendererStates) {
+      const bool redrawn = !_keepView || _changedRenderers->count(state.renderer) != 0;
+      const auto it = drawn.find(state.renderer);
+      if (it != drawn.end()) {
+        if (redrawn) it->second.look = state.look;
+      } else if (redrawn) {
+        drawn[state.renderer] = {state.look, state.model, {}};  // draws nothing in this camera
+      } else if (const auto was = _drawn.find(state.renderer); was != _drawn.end()) {
+        drawn.insert(*was);
+      }
+    }
+    _drawn = std::move(drawn);
+    if (!_keepView) {
+      _drawnView = frame.view;
+      _drawnProj = frame.proj;
+      _drawnNearest = nearest;
+    }
+    _drawnValid = true;
   } else {
-    _drawnRectsValid = false;
+    _drawnValid = false;
   }
 
   SetTarget(&drawTarget);

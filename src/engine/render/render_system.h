@@ -199,9 +199,10 @@ class RenderSystem : public EngineSystem {
   void DrawItems(std::vector<DrawItem>& items, const FrameUniforms& frame);
   void DrawSky(Material& sky, const FrameUniforms& frame);
   // A hash of everything the cameras' pictures depend on but the renderers, and each renderer's
-  // own hash in _rendererHashes (see redrawOnChange). `clock`: game time counts for everything;
-  // otherwise only for what changes with it in place (a trail fading).
-  uint64_t SceneSignature(const std::vector<Camera*>& cameras, bool clock);
+  // look and place in _rendererStates (see redrawOnChange). `whole`: the game's clock and the
+  // cameras' places count too; otherwise the clock counts only for what changes with it in
+  // place (a trail fading), and the camera is compared on its own.
+  uint64_t SceneSignature(const std::vector<Camera*>& cameras, bool whole);
   // Whether the camera's picture can be redrawn in part (see redrawChangedParts).
   bool CanDrawInPart(Camera& camera) const;
   // Scissors what is drawn into `target` to the part being redrawn, scaled to its size; lets
@@ -239,15 +240,40 @@ class RenderSystem : public EngineSystem {
   bool _backdropCurrent = false;
   uint64_t _drawnSignature = 0;  // SceneSignature() of the backdrop, with redrawOnChange
   uint64_t _drawnWorld = 0;      // the part of it that is not the renderers'
-  std::vector<std::pair<const Renderer*, uint64_t>> _rendererHashes;  // this frame's
-  std::unordered_map<const Renderer*, uint64_t> _drawnHashes;         // the backdrop's
-  // Where each renderer's draws lay in the backdrop (frame pixels, x0 y0 x1 y1 from the
-  // bottom-left, x1 and y1 past the end; empty when out of view).
-  std::unordered_map<const Renderer*, glm::ivec4> _drawnRects;
-  bool _drawnRectsValid = false;    // whether the last picture was drawn with _drawnRects kept
+  // Drawing in part (see redrawChangedParts): each renderer as the kept picture shows it, the
+  // camera it was seen from, and what this frame found changed since.
+  struct RendererState {
+    const Renderer* renderer = nullptr;
+    uint64_t look = 0;  // everything but its place
+    mat4 model{1.0f};
+  };
+  struct DrawnRenderer {
+    uint64_t look = 0;
+    mat4 model{1.0f};
+    // Where its draws lay (frame pixels, x0 y0 x1 y1 from the bottom-left, x1 and y1 past the
+    // end; empty when out of view).
+    glm::ivec4 rect{0};
+  };
+  // A renderer that moved by less than this many pixels on screen since the kept picture was
+  // drawn counts as unchanged (a plane settling on its wheels); so does the camera (easing after
+  // it by half a millimetre a frame). The camera may lag further: the whole picture, and what is
+  // redrawn in part, is seen from where it stood, so nothing on screen disagrees.
+  static constexpr float kPartTolerancePixels = 0.5f;
+  static constexpr float kCameraTolerancePixels = 1.0f;
+  float PixelsPerUnit(const glm::ivec2& size) const;
+  bool CameraMoved(const Camera& camera, const glm::ivec2& size) const;
+  bool RendererChanged(const RendererState& state, const glm::ivec2& size) const;
+  std::vector<RendererState> _rendererStates;  // this frame's, from SceneSignature
+  std::unordered_map<const Renderer*, DrawnRenderer> _drawn;
+  mat4 _drawnView{1.0f};
+  mat4 _drawnProj{1.0f};
+  float _drawnNearest = 0.0f;       // how near the nearest thing drawn was to the camera
+  bool _drawnValid = false;         // whether the above describe the kept picture
+  bool _partsMode = false;          // this frame may be drawn in part
+  bool _keepView = false;           // this frame is drawn in part, from the kept camera
   glm::ivec2 _drawnPictureSize{0};  // the last camera picture's size
-  // Renderers that look different since the backdrop was drawn, or are gone, while only they
-  // changed; nullopt when the whole picture is to be drawn.
+  // Renderers that look different since the backdrop was drawn, or are gone; set while the
+  // frame is drawn in part.
   std::optional<std::unordered_set<const Renderer*>> _changedRenderers;
   std::optional<glm::ivec4> _part;  // the part of the frame being redrawn, in frame pixels
   std::vector<UiVertex> _lastUiVertices;

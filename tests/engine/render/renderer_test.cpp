@@ -568,6 +568,27 @@ TEST_F(RendererTest, ChangedPartsAloneAreRedrawnAndMatchAWholeRedraw) {
       EXPECT_EQ(differing, 0);
     }
   }
+  // Creeping by a few hundredths of a pixel a frame (a plane settling on its wheels, a camera
+  // easing after it) is redrawn once it adds up to half a pixel, not every frame.
+  const std::vector<std::pair<const char*, std::function<void()>>> creeps = {
+      {"renderer",
+       [&] {
+         mover.transform().Translate({0.002f, 0, 0});
+       }},
+      {"camera",
+       [&] {
+         camera.transform().Translate({0.002f, 0, 0});
+       }},
+  };
+  for (const auto& [what, creep] : creeps) {
+    const long pictures = counts.cameraFrames;
+    for (int i = 0; i < 60; ++i) {
+      creep();
+      Frames(1);
+    }
+    EXPECT_GE(counts.cameraFrames - pictures, 2) << what;
+    EXPECT_LE(counts.cameraFrames - pictures, 12) << what;
+  }
   engine::UiPainter::RemoveDrawer(drawer);
 }
 
