@@ -82,8 +82,9 @@ class SeparateFogPass : public Component, public PostProcess {
 };
 
 // The renderer applies the fog inside its composite pass, bloom's glow taken from the fogged
-// picture: the same picture as the fog's own pass followed by bloom and colour correction, with
-// one full-screen pass fewer.
+// picture and the sky behind from a quarter-size picture of it: the same picture as the fog's
+// own pass followed by bloom and colour correction, with that quarter-size pass in place of a
+// full-size one.
 TEST_F(FadeToSkyboxRenderTest, MergedFogMatchesItsOwnPassUnderBloomAndCorrection) {
   Camera& camera = FoggedCamera(FogMode::Exponential, 0.01f);
   SceneObject& eye = camera.sceneObject();
@@ -106,7 +107,7 @@ TEST_F(FadeToSkyboxRenderTest, MergedFogMatchesItsOwnPassUnderBloomAndCorrection
   merged.SetEnabled(false);
   separate.SetEnabled(true);
   const test::Picture separateShot = Shot();
-  EXPECT_EQ(mergedDraws, renderer->drawCallsLastFrame() - 1);
+  EXPECT_EQ(mergedDraws, renderer->drawCallsLastFrame());
 
   ASSERT_EQ(mergedShot.rgba.size(), separateShot.rgba.size());
   int off = 0, worst = 0;

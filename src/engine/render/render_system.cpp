@@ -126,6 +126,11 @@ std::map<std::string, vec4, std::less<>>& GlobalVectors() {
 }
 
 const mat4 kScreenOrtho = glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f);
+// A full-screen quad in kScreenOrtho: its corners (bottom-left, bottom-right, top-right,
+// top-left) and their texture coordinates.
+const std::array<vec3, 4> kScreenCorners = {vec3(0, 0, 0.1f), vec3(1, 0, 0.1f), vec3(1, 1, 0.1f),
+                                            vec3(0, 1, 0.1f)};
+const std::array<vec2, 4> kScreenUvs = {vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 1)};
 
 bool IsSampler(GLenum type) {
   return type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE;
@@ -297,6 +302,7 @@ RenderSystem::RenderSystem(std::function<glm::ivec2()> drawableSize, bool presen
   _composite = Material::Create("Hidden/Composite");
   _noise = Material::Create("Hidden/NoiseAndScratches");
   _ui = Material::Create("Hidden/UI");
+  _fogSky = Material::Create("Hidden/SkyFogImage");
 
   glGenVertexArrays(1, &_quadVao);
   glGenBuffers(1, &_quadVbo);
@@ -1249,6 +1255,8 @@ void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
         if (!fog.enabled) continue;
         if (!pending.empty()) flush();  // the fog is applied to the picture as it stands
         pending.fog = fog;
+        pending.fogSky = &DrawFogSky(fog, *source);
+        passTimer.Mark("fog sky");
         continue;
       }
       flush();
@@ -1262,7 +1270,7 @@ void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
       // The glow is taken from the picture as it stands; a fog still pending is applied on the
       // way into the glow.
       if (pending.glow != nullptr || pending.saturation) flush();
-      pending.glow = &BloomGlow(*bloom, *source, pending.fog ? &*pending.fog : nullptr);
+      pending.glow = &BloomGlow(*bloom, *source, pending);
       pending.intensity = bloom->intensity;
       passTimer.Mark("bloom");
     } else if (auto* correction = dynamic_cast<ColorCorrectionEffect*>(component)) {
@@ -1293,8 +1301,30 @@ void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
   SetGlobalTexture("_CameraDepthTexture", nullptr);
 }
 
+RenderTexture& RenderSystem::DrawFogSky(const SkyFog& fog, RenderTexture& source) {
+  // The size of bloom's prefilter, whose pixels then each find their own sky sample.
+  RenderTexture& sky =
+      GetTemporary(std::max(source.width() / 4, 1), std::max(source.height() / 4, 1));
+  SetSkyFogParameters(*_fogSky, fog);
+  SetTarget(&sky);
+  // Whole even when a part of the frame is redrawn: the passes that look it up filter across
+  // the part's edge, and the pass costs little.
+  glDisable(GL_SCISSOR_TEST);
+  DrawScreenQuad(*_fogSky, kScreenCorners, kScreenUvs, fog.rays, kScreenOrtho);
+  _fogSky->SetTexture("_SkyCubemap", nullptr);
+  return sky;
+}
+
+void RenderSystem::UseSkyFog(Material& material, const PendingComposite& pending) {
+  material.SetKeyword("SKY_FOG", pending.fog.has_value());
+  material.SetKeyword("SKY_IMAGE", pending.fogSky != nullptr);
+  if (pending.fog) SetSkyFogParameters(material, *pending.fog);
+  material.SetTexture("_SkyFogImage",
+                      pending.fogSky != nullptr ? pending.fogSky->colorTexture() : nullptr);
+}
+
 RenderTexture& RenderSystem::BloomGlow(const BloomEffect& bloom, RenderTexture& source,
-                                       const SkyFog* fog) {
+                                       const PendingComposite& pending) {
   // Straight to a quarter of the size: four bilinear taps two source pixels apart average a
   // four-by-four block, the same filter as halving twice, at a fraction of the pixel work.
   const int qw = std::max(source.width() / 4, 1), qh = std::max(source.height() / 4, 1);
@@ -1304,10 +1334,11 @@ RenderTexture& RenderSystem::BloomGlow(const BloomEffect& bloom, RenderTexture& 
   prefilter.SetFloat("_Threshold", bloom.threshold);
   prefilter.SetVector("_TexelSize", {2.0f / static_cast<float>(source.width()),
                                      2.0f / static_cast<float>(source.height()), 0, 0});
-  prefilter.SetKeyword("SKY_FOG", fog != nullptr);
-  if (fog != nullptr) SetSkyFogParameters(prefilter, *fog);
-  BlitWithRays(source, quarterA, prefilter, fog != nullptr ? fog->rays : std::array<vec3, 4>{});
+  UseSkyFog(prefilter, pending);
+  BlitWithRays(source, quarterA, prefilter,
+               pending.fog ? pending.fog->rays : std::array<vec3, 4>{});
   prefilter.SetTexture("_SkyCubemap", nullptr);
+  prefilter.SetTexture("_SkyFogImage", nullptr);
   // One horizontal and one vertical pass with the taps spread by the square root of two blur
   // as wide as two rounds at one texel (the widths of Gaussians add as squares), with two passes
   // fewer, each of which costs a round trip through the rasteriser's threads.
@@ -1323,10 +1354,9 @@ RenderTexture& RenderSystem::BloomGlow(const BloomEffect& bloom, RenderTexture& 
 void RenderSystem::Composite(PendingComposite& pending, RenderTexture& source,
                              RenderTexture& destination) {
   Material& m = *_composite;
-  m.SetKeyword("SKY_FOG", pending.fog.has_value());
+  UseSkyFog(m, pending);
   m.SetKeyword("BLOOM", pending.glow != nullptr);
   m.SetKeyword("SATURATE", pending.saturation.has_value());
-  if (pending.fog) SetSkyFogParameters(m, *pending.fog);
   if (pending.glow != nullptr) {
     m.SetFloat("_Intensity", pending.intensity);
     m.SetTexture("_BloomTex", pending.glow->colorTexture());
@@ -1335,7 +1365,9 @@ void RenderSystem::Composite(PendingComposite& pending, RenderTexture& source,
   BlitWithRays(source, destination, m, pending.fog ? pending.fog->rays : std::array<vec3, 4>{});
   m.SetTexture("_BloomTex", nullptr);
   m.SetTexture("_SkyCubemap", nullptr);
+  m.SetTexture("_SkyFogImage", nullptr);
   if (pending.glow != nullptr) ReleaseTemporary(*pending.glow);
+  if (pending.fogSky != nullptr) ReleaseTemporary(*pending.fogSky);
   pending = {};
 }
 
@@ -1344,8 +1376,7 @@ void RenderSystem::BlitWithRays(RenderTexture& source, RenderTexture& destinatio
   const std::shared_ptr<Texture> previous = material.GetTexture("_MainTex");
   material.SetTexture("_MainTex", source.colorTexture());
   SetTarget(&destination);
-  DrawScreenQuad(material, {vec3(0, 0, 0.1f), vec3(1, 0, 0.1f), vec3(1, 1, 0.1f), vec3(0, 1, 0.1f)},
-                 {vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 1)}, rays, kScreenOrtho);
+  DrawScreenQuad(material, kScreenCorners, kScreenUvs, rays, kScreenOrtho);
   material.SetTexture("_MainTex", previous);
 }
 

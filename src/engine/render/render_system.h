@@ -220,16 +220,23 @@ class RenderSystem : public EngineSystem {
   void ApplyState(const ShaderDesc& desc);
   // The colour steps of the camera's effects that wait to be applied in one pass.
   struct PendingComposite {
-    std::optional<SkyFog> fog;      // applied first, to the picture as it stands
-    RenderTexture* glow = nullptr;  // bloom's blurred glow, a temporary
+    std::optional<SkyFog> fog;        // applied first, to the picture as it stands
+    RenderTexture* fogSky = nullptr;  // the fog's sky behind each pixel, a temporary
+    RenderTexture* glow = nullptr;    // bloom's blurred glow, a temporary
     float intensity = 0.0f;
     std::optional<float> saturation;
     bool empty() const { return !fog && glow == nullptr && !saturation; }
   };
-  // Blurs the bright parts of `source` (fogged by `fog` first, when given) into a quarter-size
-  // temporary (released by the caller).
+  // The sky `fog` fades into, seen through each pixel of `source`, drawn at a quarter of its size
+  // into a temporary (released by the caller): the fog's passes look it up instead of sampling
+  // the sky's cube map at every pixel.
+  RenderTexture& DrawFogSky(const SkyFog& fog, RenderTexture& source);
+  // Points a material of a fog-applying shader at `pending`'s fog (or none).
+  static void UseSkyFog(Material& material, const PendingComposite& pending);
+  // Blurs the bright parts of `source` (fogged by the pending fog first, when there is one) into
+  // a quarter-size temporary (released by the caller).
   RenderTexture& BloomGlow(const class BloomEffect& bloom, RenderTexture& source,
-                           const SkyFog* fog);
+                           const PendingComposite& pending);
   void Composite(PendingComposite& pending, RenderTexture& source, RenderTexture& destination);
 
   std::function<glm::ivec2()> _drawableSize;
@@ -297,7 +304,7 @@ class RenderSystem : public EngineSystem {
   GLuint _vertexQuery = 0;
   GLuint _quadVao = 0;
   GLuint _quadVbo = 0;
-  std::shared_ptr<Material> _copy, _bloomPrefilter, _blur, _composite, _noise, _ui;
+  std::shared_ptr<Material> _copy, _bloomPrefilter, _blur, _composite, _noise, _ui, _fogSky;
   UiPainter _painter;
   int _drawCalls = 0;
   int _maxSamples = 1;

@@ -199,7 +199,7 @@ vec3 Tap(vec2 offset, vec3 sky) {
 void main() {
 #ifdef SKY_FOG
   // The ray moves by a pixel at most between the taps: one sky sample serves them all.
-  vec3 sky = SkyFogColor(v_ray);
+  vec3 sky = SkyBehind(v_uv, v_ray);
 #else
   vec3 sky = vec3(0.0);
 #endif
@@ -365,10 +365,26 @@ float SkyFogClarity(float depth, vec3 ray) {
 vec3 SkyFogColor(vec3 ray) {
   return SampleSky(_SkyCubemap, ray, _SkyTint, _SkyExposure, _SkyRotation);
 }
+#ifdef SKY_IMAGE
+// The sky behind the screen, drawn once a frame at a quarter of the size (SkyFogColor at each of
+// its pixels): a bilinear lookup costs a fraction of a cube-map sample, and the sky's cube map is
+// far coarser than the screen, so the picture stays the same to a step or two of 8 bits.
+uniform sampler2D _SkyFogImage;
+vec3 SkyBehind(vec2 uv, vec3 ray) { return texture(_SkyFogImage, uv).rgb; }
+#else
+vec3 SkyBehind(vec2 uv, vec3 ray) { return SkyFogColor(ray); }
+#endif
 vec3 ApplySkyFog(vec3 color, vec2 uv, vec3 ray) {
   float clarity = SkyFogClarity(texture(_CameraDepthTexture, uv).r, ray);
-  return mix(SkyFogColor(ray), color, clarity);
+  return mix(SkyBehind(uv, ray), color, clarity);
 }
+)";
+
+// The sky the fog fades into, seen through each pixel.
+const char* kSkyFogImageFragment = R"(
+in vec3 v_ray;
+out vec4 o_color;
+void main() { o_color = vec4(SkyFogColor(v_ray), 1.0); }
 )";
 
 // The fade-to-sky fog as a camera post-process of its own.
@@ -491,7 +507,8 @@ void RegisterBuiltInShaders() {
                                               Prop("_DistanceOffset", Type::Float),
                                               Prop("_LinearGrad", Type::Float),
                                               Prop("_LinearOffs", Type::Float),
-                                              Prop("_Density", Type::Float)};
+                                              Prop("_Density", Type::Float),
+                                              Prop("_SkyFogImage", Type::Texture)};
   const auto with = [](std::vector<ShaderProperty> props, const std::vector<ShaderProperty>& more) {
     props.insert(props.end(), more.begin(), more.end());
     return props;
@@ -513,6 +530,7 @@ void RegisterBuiltInShaders() {
   RegisterScreen("Hidden/NoiseAndScratches", kNoiseFragment, {mainTex});
   RegisterScreen("Hidden/FadeToSkybox", kFadeToSkyboxFragment, with({mainTex}, skyFog),
                  skyFogPrefix);
+  RegisterScreen("Hidden/SkyFogImage", kSkyFogImageFragment, skyFog, skyFogPrefix);
   {
     ShaderDesc d;
     d.name = "Hidden/UI";

@@ -30,7 +30,8 @@ TEST_P(ShaderTest, BuiltInShadersCompileOnDesktopAndEs) {
       {"FOG_EXP2", "RADIAL_DIST"},
       {"SKY_FOG", "BLOOM", "SATURATE"},
       {"SKY_FOG", "FOG_EXP2", "RADIAL_DIST", "BLOOM", "SATURATE"},
-      {"FLAT_SHADED", "FOG_LINEAR", "INSTANCING", "NO_MAIN_TEXTURE"}};
+      {"FLAT_SHADED", "FOG_LINEAR", "INSTANCING", "NO_MAIN_TEXTURE"},
+      {"SKY_FOG", "SKY_IMAGE", "FOG_EXP2", "RADIAL_DIST", "BLOOM", "SATURATE"}};
   for (const std::string& name : engine::Shader::Names()) {
     auto shader = engine::Shader::Find(name);
     for (const auto& keywords : variants) {
