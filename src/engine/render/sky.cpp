@@ -82,7 +82,7 @@ Color GradientSky::Evaluate(const vec3& direction) const {
   return {Clamp01(c.x), Clamp01(c.y), Clamp01(c.z), 1.0f};
 }
 
-std::shared_ptr<Texture> GradientSky::GenerateCubemap() const {
+std::array<std::vector<uint8_t>, 6> GradientSky::PaintFaces() const {
   const int size = std::max(faceSize, 4);
   std::array<std::vector<uint8_t>, 6> faces;
   for (int face = 0; face < 6; ++face) {
@@ -103,14 +103,20 @@ std::shared_ptr<Texture> GradientSky::GenerateCubemap() const {
       }
     }
   }
-  return Texture::CubeFromRGBA(size, faces);
+  return faces;
+}
+
+std::shared_ptr<Texture> GradientSky::GenerateCubemap() const {
+  return Texture::CubeFromRGBA(std::max(faceSize, 4), PaintFaces());
 }
 
 std::shared_ptr<Material> GradientSky::CreateMaterial() const {
   auto material = Material::Create("Skybox/Cubemap");
   if (!material) return nullptr;
   material->name = "Gradient sky";
-  material->SetTexture("_Tex", GenerateCubemap());
+  const GradientSky sky = *this;
+  material->SetTexture(
+      "_Tex", Texture::CubeMadeOnUse(std::max(faceSize, 4), [sky] { return sky.PaintFaces(); }));
   material->SetColor("_Tint", {0.5f, 0.5f, 0.5f, 0.5f});
   material->SetFloat("_Exposure", 1.0f);
   material->SetFloat("_Rotation", 0.0f);

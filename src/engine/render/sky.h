@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -10,7 +12,7 @@ namespace engine {
 class Material;
 class Texture;
 
-// A sky painted at start-up into a cube map: a gradient from the horizon to the zenith (and
+// A sky painted into a cube map: a gradient from the horizon to the zenith (and
 // down to the ground colour below the horizon), a sun disc with its glow, and drifting-looking
 // clouds from Perlin noise. The result is a "Skybox/Cubemap" material, whose parameters ("_Tex",
 // "_Tint", "_Exposure", "_Rotation") the fade-to-sky fog reads too.
@@ -30,7 +32,11 @@ struct GradientSky {
 
   // The sky colour seen in a direction (what the cube map stores).
   Color Evaluate(const vec3& direction) const;
+  // The six faces, RGBA, in the cube map's order.
+  std::array<std::vector<uint8_t>, 6> PaintFaces() const;
   std::shared_ptr<Texture> GenerateCubemap() const;
+  // The material's cube map is painted when first drawn: a level that carries several skies and
+  // shows one paints that one only.
   std::shared_ptr<Material> CreateMaterial() const;
 };
 

@@ -27,6 +27,21 @@ std::shared_ptr<Texture> Texture::CubeFromRGBA(int size,
   return texture;
 }
 
+std::shared_ptr<Texture> Texture::CubeMadeOnUse(int size, FacesMaker make) {
+  std::shared_ptr<Texture> texture(new Texture());
+  texture->_cube = true;
+  texture->_width = texture->_height = std::max(size, 1);
+  texture->_make = std::move(make);
+  return texture;
+}
+
+void Texture::MakeFaces() const {
+  _faces = _make();
+  const size_t bytes = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4;
+  for (auto& face : _faces) face.resize(bytes, 255);
+  _madeFaces = true;
+}
+
 const std::shared_ptr<Texture>& Texture::White() {
   static const std::shared_ptr<Texture> white = [] {
     const uint8_t pixel[4] = {255, 255, 255, 255};
@@ -112,6 +127,7 @@ void Texture::Upload() {
   const GLenum target = _cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
   glBindTexture(target, _name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (_make && !_madeFaces) MakeFaces();
   if (_cube) {
     for (int face = 0; face < 6; ++face) {
       glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, GL_RGBA8, _width,
@@ -136,6 +152,10 @@ void Texture::Upload() {
   glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
   if (_cube) glTexParameteri(target, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
   _dirty = false;
+  if (_make) {
+    for (auto& face : _faces) std::vector<uint8_t>().swap(face);
+    _madeFaces = false;
+  }
 }
 
 }  // namespace engine

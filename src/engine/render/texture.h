@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,11 @@ class Texture {
   // A cube map of six `size` x `size` RGBA faces in the order +x, -x, +y, -y, +z, -z.
   static std::shared_ptr<Texture> CubeFromRGBA(int size,
                                                const std::array<std::vector<uint8_t>, 6>& faces);
+  // A cube map whose faces `make` paints only when they are first needed (drawn or read), and
+  // which lets them go once they are on the GPU; `make` paints them again should they be needed
+  // once more (a new GL context, a read).
+  using FacesMaker = std::function<std::array<std::vector<uint8_t>, 6>()>;
+  static std::shared_ptr<Texture> CubeMadeOnUse(int size, FacesMaker make);
   // One opaque white pixel: what an unset texture parameter samples.
   static const std::shared_ptr<Texture>& White();
   static const std::shared_ptr<Texture>& WhiteCube();
@@ -67,8 +73,12 @@ class Texture {
   void SetSlice(const Slice& slice) { _slice = slice; }
   // RGBA pixels of a 2D texture, or of cube face `face`.
   const std::vector<uint8_t>& pixels(int face = 0) const {
+    if (_make && !_madeFaces) MakeFaces();
     return _faces[static_cast<size_t>(face)];
   }
+  // Whether the pixels are on the CPU side now (a made-on-use cube map's are not until needed,
+  // nor once uploaded).
+  bool holdsPixels() const { return !_make || _madeFaces; }
 
   // Replaces the pixels of a 2D texture (the size may change); uploaded again on next use.
   void SetPixels(int width, int height, const uint8_t* rgba);
@@ -82,13 +92,16 @@ class Texture {
  private:
   Texture() = default;
   void Upload();
+  void MakeFaces() const;
 
   int _width = 0;
   int _height = 0;
   bool _cube = false;
   Options _options;
   Slice _slice;
-  std::array<std::vector<uint8_t>, 6> _faces;
+  mutable std::array<std::vector<uint8_t>, 6> _faces;  // made by _make when it is set
+  FacesMaker _make;
+  mutable bool _madeFaces = false;
   GLuint _name = 0;
   unsigned _generation = 0;
   bool _dirty = true;

@@ -377,6 +377,35 @@ class FadeToSky : public engine::Component, public engine::PostProcess {
   std::shared_ptr<engine::Material> _material;
 };
 
+// A sky's cube map is painted when it is first drawn, not when its material is made, and lets its
+// faces go once they are on the GPU; they are painted again, the same, when needed once more.
+TEST_F(RendererTest, SkyIsPaintedWhenFirstDrawn) {
+  engine::GradientSky sky;
+  sky.faceSize = 16;
+  int paints = 0;
+  const auto cube = engine::Texture::CubeMadeOnUse(16, [&] {
+    ++paints;
+    return sky.PaintFaces();
+  });
+  engine::RenderSettings::skybox = engine::Material::Create("Skybox/Cubemap");
+  engine::RenderSettings::skybox->SetTexture("_Tex", cube);
+  engine::Camera& camera = MakeCamera({0, 0, 0});
+  camera.clearFlags = engine::CameraClear::Skybox;
+  EXPECT_EQ(paints, 0);
+  const test::Picture first = Shot(2);
+  EXPECT_EQ(paints, 1);
+  EXPECT_FALSE(cube->holdsPixels());
+  EXPECT_GT(first.LumaSpread(), 0.0f) << "the sky is drawn";
+
+  engine::gl::SetContextAlive(false);
+  engine::gl::SetContextAlive(true);
+  EXPECT_EQ(Shot(2).rgba, first.rgba);
+  EXPECT_EQ(paints, 2);
+  EXPECT_EQ(cube->pixels(4), sky.GenerateCubemap()->pixels(4));
+  EXPECT_EQ(paints, 3);
+  EXPECT_FALSE(sky.CreateMaterial()->GetTexture("_Tex")->holdsPixels()) << "not painted yet";
+}
+
 TEST_F(RendererTest, FadeToSkyDissolvesFarObjectsIntoTheSky) {
   engine::GradientSky sky;
   sky.cloudCover = 0.0f;
