@@ -693,6 +693,7 @@ void RenderSystem::Render() {
     _frame = _present ? RenderTexture::WindowFramebuffer(size.x, size.y)
                       : std::make_unique<RenderTexture>(size.x, size.y, false);
     _backdrop.reset();
+    _composed.reset();
     _temporaries.clear();
     resized = true;
   }
@@ -771,6 +772,11 @@ void RenderSystem::Render() {
   passTimer.BeginFrame();
 
   SetTarget(nullptr);
+  // While menus redraw in part a window keeps a copy of its last whole frame, UI and all, to put
+  // the next part on.
+  const bool composing = _present && redrawOnChange && _partsMode;
+  if (!composing) _composed.reset();
+  _composeOnKeptFrame = composing && _composed && !uiChanged;
   if (camerasDue) {
     ++_frameCounts.cameraFrames;
     // The first camera's picture covers the whole frame when it clears its colour: nothing to
@@ -793,7 +799,7 @@ void RenderSystem::Render() {
   }
   // The window's framebuffer keeps nothing across a swap: there a frame redrawn in part is put
   // together on the kept picture too.
-  if (!camerasDue || (_part && (uiChanged || _present))) {
+  if (!camerasDue || (_part && (uiChanged || (_present && !_composeOnKeptFrame)))) {
     // The UI is drawn over the whole frame, on the kept picture.
     _part.reset();
     CopyColor(*_backdrop, *_frame);
@@ -802,6 +808,11 @@ void RenderSystem::Render() {
   if (!throttled) RecordUi();
   DrawUi();
   passTimer.Mark("ui");
+  if (composing) {
+    if (!_composed) _composed = std::make_unique<RenderTexture>(size.x, size.y, false);
+    CopyColor(*_frame, *_composed);  // the part only, when only a part was redrawn
+  }
+  _composeOnKeptFrame = false;
   for (auto& t : _temporaries) t.inUse = false;
   if (camerasDue) DropUnusedImages();
   _part.reset();
@@ -1119,6 +1130,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
     // A large part costs about what the whole picture does: then it is drawn whole (still from
     // where the camera stood, with the unchanged renderers where they were).
     if (static_cast<long>(Area(part)) * 3 <= static_cast<long>(frameSize.x) * frameSize.y) {
+      // The window keeps nothing across a swap: the part goes onto the last frame, UI and all.
+      if (_composeOnKeptFrame) CopyColor(*_composed, *_frame);
       _part = part;
       std::vector<DrawItem> inside;
       for (size_t i = 0; i < items.size(); ++i) {
