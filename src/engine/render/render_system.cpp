@@ -715,6 +715,7 @@ void RenderSystem::Render() {
   }
   _changedRenderers.reset();
   _keepView = false;
+  if (!redrawOnChange || !redrawChangedParts) _movingFrames = 0;
   if (redrawOnChange && camerasDue) {
     _partsMode = redrawChangedParts && cameras.size() == 1 && CanDrawInPart(*cameras.front());
     const uint64_t world = SceneSignature(cameras, !_partsMode);
@@ -732,8 +733,12 @@ void RenderSystem::Render() {
     } else {
       // Drawn whole when the camera moved by more than a fraction of a pixel or anything but the
       // renderers changed; otherwise in part, where renderers changed, with the camera as drawn.
-      const bool whole =
-          stale || !_drawnValid || world != _drawnWorld || CameraMoved(*cameras.front(), size);
+      const bool moved =
+          world != _drawnWorld || (_drawnValid && CameraMoved(*cameras.front(), size));
+      const bool whole = stale || !_drawnValid || moved;
+      // While the camera keeps moving (the map's glide) every picture is drawn whole: keeping
+      // copies of it for parts that never come would only add two full-screen copies a frame.
+      _movingFrames = moved ? _movingFrames + 1 : 0;
       std::unordered_set<const Renderer*> changed;
       if (!whole) {
         for (const RendererState& state : _rendererStates) {
@@ -774,7 +779,8 @@ void RenderSystem::Render() {
   SetTarget(nullptr);
   // While menus redraw in part a window keeps a copy of its last whole frame, UI and all, to put
   // the next part on.
-  const bool composing = _present && redrawOnChange && _partsMode;
+  const bool moving = _movingFrames >= 2;
+  const bool composing = _present && redrawOnChange && _partsMode && !moving;
   if (!composing) _composed.reset();
   _composeOnKeptFrame = composing && _composed && !uiChanged;
   if (camerasDue) {
@@ -790,7 +796,9 @@ void RenderSystem::Render() {
     }
     for (Camera* camera : cameras) RenderCamera(*camera);
     if (_part) ++_frameCounts.partFrames;
-    if (throttled) {
+    if (throttled && moving) {
+      _backdropCurrent = false;  // the next frame is drawn whole again
+    } else if (throttled) {
       if (!_backdrop) _backdrop = std::make_unique<RenderTexture>(size.x, size.y, false);
       CopyColor(*_frame, *_backdrop);  // the part only, when only a part was redrawn
       _backdropCurrent = true;

@@ -281,6 +281,7 @@ class RenderSystem : public EngineSystem {
   bool _drawnValid = false;         // whether the above describe the kept picture
   bool _partsMode = false;          // this frame may be drawn in part
   bool _keepView = false;           // this frame is drawn in part, from the kept camera
+  int _movingFrames = 0;            // camera frames in a row that the camera moved in
   glm::ivec2 _drawnPictureSize{0};  // the last camera picture's size
   // Renderers that look different since the backdrop was drawn, or are gone; set while the
   // frame is drawn in part.

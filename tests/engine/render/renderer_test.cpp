@@ -35,6 +35,22 @@ class RendererTest : public test::RenderTest {
   static bool Near(const vec3& a, const vec3& b, float tolerance = 0.05f) {
     return glm::length(a - b) < tolerance;
   }
+  // Pixels of `picture` that differ from the same scene drawn whole now (without parts the
+  // game's clock counts, which has moved, so the whole picture is redrawn).
+  int DifferingFromAWholeRedraw(const test::Picture& picture) {
+    renderer->redrawChangedParts = false;
+    const test::Picture whole = Shot();
+    renderer->redrawChangedParts = true;
+    Frames(1);
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const vec3 difference = glm::abs(picture.At(x, y) - whole.At(x, y));
+        if (glm::any(glm::greaterThan(difference, vec3(2.5f / 255)))) ++differing;
+      }
+    }
+    return differing;
+  }
 };
 
 // How a scene is drawn: a camera looking along +z sees an object on its right on the right of
@@ -522,8 +538,9 @@ TEST_F(RendererTest, ChangedPartsAloneAreRedrawnAndMatchAWholeRedraw) {
   Box("Wall", {0, 0, 3}, {0.4f, 0.6f, 0.3f, 1}, 7.0f);
   engine::SceneObject& mover = Box("Mover", {-2, 0, 0}, {1, 1, 1, 1}, 0.6f);  // bright: it glows
   Box("Still", {3, 1, 0}, {1, 0.2f, 0.2f, 1});
-  const int drawer = engine::UiPainter::AddDrawer([](engine::UiPainter& ui) {
-    ui.FillRect({90, 60, 60, 40}, {0, 0, 1, 0.5f});  // over the mover's way
+  bool wideUi = false;
+  const int drawer = engine::UiPainter::AddDrawer([&wideUi](engine::UiPainter& ui) {
+    ui.FillRect({90, 60, wideUi ? 120.0f : 60.0f, 40}, {0, 0, 1, 0.5f});  // over the mover's way
   });
   renderer->redrawOnChange = true;
   renderer->redrawChangedParts = true;
@@ -581,22 +598,22 @@ TEST_F(RendererTest, ChangedPartsAloneAreRedrawnAndMatchAWholeRedraw) {
       const test::Picture part = Shot();
       EXPECT_EQ(counts.cameraFrames, pictures + 1);
       EXPECT_EQ(counts.partFrames, parts + (c.inPart ? 1 : 0));
-      // The same scene drawn whole (without parts the game's clock counts, which has moved).
-      renderer->redrawChangedParts = false;
-      const test::Picture whole = Shot();
-      renderer->redrawChangedParts = true;
-      Frames(1);
-      int differing = 0;
-      for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-          if (glm::any(
-                  glm::greaterThan(glm::abs(part.At(x, y) - whole.At(x, y)), vec3(2.5f / 255))))
-            ++differing;
-        }
-      }
-      EXPECT_EQ(differing, 0);
+      EXPECT_EQ(DifferingFromAWholeRedraw(part), 0);
     }
   }
+  // A camera that keeps moving (the map's glide) is drawn whole every frame; once it stands
+  // still, a change is drawn in part again, on a picture that is whole and current.
+  for (int i = 0; i < 5; ++i) {
+    camera.transform().Translate({0.3f, 0, 0});
+    Frames(1);
+  }
+  Frames(1);
+  const long parts = counts.partFrames;
+  mover.transform().Translate({0.3f, 0, 0});
+  Frames(1);
+  EXPECT_EQ(counts.partFrames, parts + 1);
+  wideUi = true;  // then the UI alone: drawn whole over the kept picture
+  EXPECT_EQ(DifferingFromAWholeRedraw(Shot()), 0) << "after the camera stopped";
   // Creeping by a few hundredths of a pixel a frame (a plane settling on its wheels, a camera
   // easing after it) is redrawn once it adds up to half a pixel, not every frame.
   const std::vector<std::pair<const char*, std::function<void()>>> creeps = {
