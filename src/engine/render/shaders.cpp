@@ -18,6 +18,20 @@ const char* kFaceQualifier = R"(
 #endif
 )";
 
+// The light a lit surface facing `n` (of unit length) receives: the sun's, and the ambient of the
+// sky and of the ground by how far it faces up.
+const char* kFaceLight = R"(
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
+vec3 FaceLight(vec3 n) {
+  float diffuse = max(dot(n, -u_lightDir), 0.0);
+  vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+  return ambient + u_lightColor * diffuse;
+}
+)";
+
 const char* kMeshVertex = R"(
 in vec3 a_position;
 in vec3 a_normal;
@@ -38,6 +52,10 @@ out vec3 v_worldPos;
 FACE out vec3 v_normal;
 FACE out vec4 v_color;
 out vec2 v_uv;
+#if defined(FLAT_SHADED) && defined(LIT)
+flat out vec3 v_lightFront;
+flat out vec3 v_lightBack;
+#endif
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_worldPos = world.xyz;
@@ -45,6 +63,13 @@ void main() {
   v_color = a_color;
   v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
   gl_Position = u_viewProj * world;
+#if defined(FLAT_SHADED) && defined(LIT)
+  // A flat face is lit alike all over: its light is worked out once, at its last corner, for
+  // either side, instead of at every pixel.
+  vec3 n = normalize(v_normal);
+  v_lightFront = FaceLight(n);
+  v_lightBack = FaceLight(-n);
+#endif
 }
 )";
 
@@ -78,13 +103,13 @@ in vec3 v_worldPos;
 FACE in vec3 v_normal;
 FACE in vec4 v_color;
 in vec2 v_uv;
+#ifdef FLAT_SHADED
+flat in vec3 v_lightFront;
+flat in vec3 v_lightBack;
+#endif
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
 uniform sampler2D _MainTex;
-uniform vec3 u_lightDir;
-uniform vec3 u_lightColor;
-uniform vec3 u_ambientSky;
-uniform vec3 u_ambientGround;
 out vec4 o_color;
 void main() {
 #ifdef NO_MAIN_TEXTURE
@@ -92,11 +117,13 @@ void main() {
 #else
   vec4 albedo = v_color * _Color * texture(_MainTex, v_uv);
 #endif
+#ifdef FLAT_SHADED
+  vec3 light = gl_FrontFacing ? v_lightFront : v_lightBack;
+#else
   vec3 n = normalize(v_normal);
-  if (!gl_FrontFacing) n = -n;
-  float diffuse = max(dot(n, -u_lightDir), 0.0);
-  vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
-  vec3 color = albedo.rgb * (ambient + u_lightColor * diffuse) + _EmissionColor.rgb;
+  vec3 light = FaceLight(gl_FrontFacing ? n : -n);
+#endif
+  vec3 color = albedo.rgb * light + _EmissionColor.rgb;
   o_color = vec4(ApplyFog(color, v_worldPos), albedo.a);
 }
 )";
@@ -447,12 +474,12 @@ void RegisterBuiltInShaders() {
   {
     ShaderDesc d;
     d.name = "Lit";
-    d.vertex = std::string(kFaceQualifier) + kMeshVertex;
+    d.vertex = std::string(kFaceQualifier) + "#define LIT 1\n" + kFaceLight + kMeshVertex;
     d.instancing = true;
     d.untexturedVariant = true;
     d.fogVariants = true;
     d.flatVariant = true;
-    d.fragment = std::string(kFaceQualifier) + kFogFunctions + kLitFragment;
+    d.fragment = std::string(kFaceQualifier) + kFaceLight + kFogFunctions + kLitFragment;
     d.properties = {color, mainTex, tiling, Prop("_EmissionColor", Type::Color, vec4(0, 0, 0, 1))};
     Shader::Register(d);
     d.name = "Lit/Transparent";
