@@ -20,7 +20,7 @@ namespace {
 
 // A square picture whose every pixel is `paint` at its centre (coordinates -1..1, y up), the
 // returned colour's alpha being the coverage.
-std::shared_ptr<Texture> Paint(int size, const std::function<Color(vec2)>& paint) {
+std::vector<uint8_t> PaintPixels(int size, const std::function<Color(vec2)>& paint) {
   std::vector<uint8_t> pixels(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
@@ -34,7 +34,14 @@ std::shared_ptr<Texture> Paint(int size, const std::function<Color(vec2)>& paint
         out[i] = static_cast<uint8_t>(std::clamp(channels[i], 0.0f, 1.0f) * 255.0f + 0.5f);
     }
   }
-  return Texture::FromRGBA(size, size, pixels.data());
+  return pixels;
+}
+
+// Painted when first shown: the pause, failure and hint pictures of a flight that never shows
+// them cost nothing, and none keeps its pixels once on the GPU.
+std::shared_ptr<Texture> Paint(int size, std::function<Color(vec2)> paint) {
+  return Texture::MadeOnUse(size, size,
+                            [size, paint = std::move(paint)] { return PaintPixels(size, paint); });
 }
 
 // Coverage of the inside of a signed distance (negative inside), antialiased over `edge`.

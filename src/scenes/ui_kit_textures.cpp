@@ -49,8 +49,7 @@ Raster RasterFor(float width, float height) {
 // Fills a white texture whose alpha is `coverage(x, y)` at each pixel centre, with x, y in canvas
 // units from the picture's centre (y down, which does not matter for these symmetric shapes).
 template <class F>
-std::shared_ptr<Texture> WhiteShape(float width, float height, F&& coverage) {
-  const Raster r = RasterFor(width, height);
+std::vector<uint8_t> WhitePixels(const Raster& r, float width, float height, const F& coverage) {
   std::vector<uint8_t> pixels(static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4);
   for (int py = 0; py < r.h; ++py) {
     for (int px = 0; px < r.w; ++px) {
@@ -64,7 +63,15 @@ std::shared_ptr<Texture> WhiteShape(float width, float height, F&& coverage) {
       p[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
     }
   }
-  return Texture::FromRGBA(r.w, r.h, pixels.data());
+  return pixels;
+}
+
+// Painted when first drawn, and let go once on the GPU.
+template <class F>
+std::shared_ptr<Texture> WhiteShape(float width, float height, F coverage) {
+  const Raster r = RasterFor(width, height);
+  return Texture::MadeOnUse(
+      r.w, r.h, [r, width, height, coverage] { return WhitePixels(r, width, height, coverage); });
 }
 
 // Rounded cards and their shadows are drawn sliced (Image::Type::Sliced): their pictures hold the

@@ -35,10 +35,20 @@ std::shared_ptr<Texture> Texture::CubeMadeOnUse(int size, FacesMaker make) {
   return texture;
 }
 
+std::shared_ptr<Texture> Texture::MadeOnUse(int width, int height, PixelsMaker make,
+                                            Options options) {
+  std::shared_ptr<Texture> texture(new Texture());
+  texture->_options = options;
+  texture->_width = std::max(width, 1);
+  texture->_height = std::max(height, 1);
+  texture->_make = [make = std::move(make)] { return std::array<std::vector<uint8_t>, 6>{make()}; };
+  return texture;
+}
+
 void Texture::MakeFaces() const {
   _faces = _make();
   const size_t bytes = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4;
-  for (auto& face : _faces) face.resize(bytes, 255);
+  for (size_t i = 0; i < (_cube ? _faces.size() : 1); ++i) _faces[i].resize(bytes, 255);
   _madeFaces = true;
 }
 
@@ -78,6 +88,7 @@ Texture::~Texture() {
 }
 
 void Texture::SetPixels(int width, int height, const uint8_t* rgba) {
+  _make = nullptr;
   _width = std::max(width, 1);
   _height = std::max(height, 1);
   const size_t bytes = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4;
@@ -88,6 +99,10 @@ void Texture::SetPixels(int width, int height, const uint8_t* rgba) {
 
 void Texture::UpdateRegion(int x, int y, int width, int height, const uint8_t* rgba) {
   if (_cube || rgba == nullptr) return;
+  if (_make) {
+    if (!_madeFaces) MakeFaces();
+    _make = nullptr;
+  }
   for (int row = 0; row < height; ++row) {
     const int ty = y + row;
     if (ty < 0 || ty >= _height) continue;

@@ -38,9 +38,17 @@ class Texture {
   // A cube map of six `size` x `size` RGBA faces in the order +x, -x, +y, -y, +z, -z.
   static std::shared_ptr<Texture> CubeFromRGBA(int size,
                                                const std::array<std::vector<uint8_t>, 6>& faces);
-  // A cube map whose faces `make` paints only when they are first needed (drawn or read), and
-  // which lets them go once they are on the GPU; `make` paints them again should they be needed
-  // once more (a new GL context, a read).
+  // Textures whose pixels `make` paints only when they are first needed (drawn or read), and
+  // which let them go once they are on the GPU; `make` paints them again should they be needed
+  // once more (a new GL context, a read). A picture that is never shown is never painted.
+  // SetPixels and UpdateRegion turn such a texture into an ordinary one.
+  using PixelsMaker = std::function<std::vector<uint8_t>()>;
+  static std::shared_ptr<Texture> MadeOnUse(int width, int height, PixelsMaker make,
+                                            Options options);
+  static std::shared_ptr<Texture> MadeOnUse(int width, int height, PixelsMaker make) {
+    return MadeOnUse(width, height, std::move(make), Options{});
+  }
+  // The same for a cube map: `make` paints the six faces in the order above.
   using FacesMaker = std::function<std::array<std::vector<uint8_t>, 6>()>;
   static std::shared_ptr<Texture> CubeMadeOnUse(int size, FacesMaker make);
   // One opaque white pixel: what an unset texture parameter samples.
@@ -76,8 +84,8 @@ class Texture {
     if (_make && !_madeFaces) MakeFaces();
     return _faces[static_cast<size_t>(face)];
   }
-  // Whether the pixels are on the CPU side now (a made-on-use cube map's are not until needed,
-  // nor once uploaded).
+  // Whether the pixels are on the CPU side now (a made-on-use texture's are not until needed, nor
+  // once uploaded).
   bool holdsPixels() const { return !_make || _madeFaces; }
 
   // Replaces the pixels of a 2D texture (the size may change); uploaded again on next use.

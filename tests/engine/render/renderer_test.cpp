@@ -422,6 +422,29 @@ TEST_F(RendererTest, SkyIsPaintedWhenFirstDrawn) {
   EXPECT_FALSE(sky.CreateMaterial()->GetTexture("_Tex")->holdsPixels()) << "not painted yet";
 }
 
+// A picture made on use is painted when it is read or uploaded, not before, lets its pixels go
+// once uploaded, and becomes an ordinary texture when it is edited.
+TEST_F(RendererTest, PictureMadeOnUseIsPaintedWhenNeeded) {
+  int paints = 0;
+  const auto picture = engine::Texture::MadeOnUse(2, 1, [&] {
+    ++paints;
+    return std::vector<uint8_t>{10, 20, 30, 255, 40, 50, 60, 255};
+  });
+  EXPECT_EQ(paints, 0);
+  EXPECT_EQ(picture->pixels()[4], 40);
+  EXPECT_EQ(paints, 1);
+  picture->Bind(0);
+  EXPECT_FALSE(picture->holdsPixels());
+  EXPECT_EQ(paints, 1) << "uploaded what the read had painted";
+  const uint8_t red[4] = {255, 0, 0, 255};
+  picture->UpdateRegion(1, 0, 1, 1, red);
+  EXPECT_EQ(paints, 2);
+  picture->Bind(0);
+  EXPECT_TRUE(picture->holdsPixels()) << "an edited picture keeps its pixels";
+  EXPECT_EQ(picture->pixels()[0], 10);
+  EXPECT_EQ(picture->pixels()[4], 255);
+}
+
 TEST_F(RendererTest, FadeToSkyDissolvesFarObjectsIntoTheSky) {
   engine::GradientSky sky;
   sky.cloudCover = 0.0f;
