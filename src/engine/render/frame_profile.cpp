@@ -76,6 +76,18 @@ void PassTimer::Count(const char* what, double amount) {
   _counts.emplace_back(what, amount);
 }
 
+void PassTimer::Sample(const char* what, double amount) {
+  if (!measuring()) return;
+  for (Sampled& s : _sampled) {
+    if (s.name == what) {
+      s.total += amount;
+      ++s.samples;
+      return;
+    }
+  }
+  _sampled.push_back({what, amount, 1});
+}
+
 std::string PassTimer::Summary() const {
   double total = 0.0;
   for (const Pass& p : _passes) {
@@ -92,6 +104,11 @@ std::string PassTimer::Summary() const {
   for (const auto& [name, amount] : _counts) {
     out += "\n  " + name +
            Format(": %.0f a frame", _frames > 0 ? amount / static_cast<double>(_frames) : 0.0);
+  }
+  for (const Sampled& s : _sampled) {
+    out += "\n  " + s.name +
+           Format(": %.0f a frame (%.0f frames asked)", s.total / static_cast<double>(s.samples),
+                  static_cast<double>(s.samples));
   }
   return out;
 }

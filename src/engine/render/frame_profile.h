@@ -38,6 +38,9 @@ class PassTimer {
   // Adds `amount` to a per-frame tally (draw calls, triangles) of a measured frame, reported as a
   // mean a frame.
   void Count(const char* what, double amount);
+  // A figure read in some of the measured frames only (one that is costly to ask for), reported
+  // as its mean over the frames that gave it.
+  void Sample(const char* what, double amount);
   // One line per pass: median and mean milliseconds per frame and share of the measured total.
   std::string Summary() const;
 
@@ -51,6 +54,12 @@ class PassTimer {
 
   std::vector<Pass> _passes;
   std::vector<std::pair<std::string, double>> _counts;
+  struct Sampled {
+    std::string name;
+    double total = 0.0;
+    size_t samples = 0;
+  };
+  std::vector<Sampled> _sampled;
   Clock::time_point _last;
   size_t _frames = 0;  // frames measured
   long _begun = 0;     // frames begun while enabled

@@ -1203,25 +1203,26 @@ void RenderSystem::RenderCamera(Camera& camera) {
   passTimer.Mark("collect");
 #ifndef __EMSCRIPTEN__
   // How many vertices the GL shades, against the "mesh vertices" it is sent: shows whether its
-  // vertex cache finds the corners that triangles share.
-  const bool countShaded =
-      passTimer.measuring() && (_vertexQuery != 0 || epoxy_gl_version() >= 46 ||
-                                epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"));
+  // vertex cache finds the corners that triangles share. Asked in one measured frame of eight
+  // (the answer waits for the GL), and charged to the opaque pass.
+  const bool countShaded = passTimer.measuring() && _shadedQueryFrames++ % 8 == 0 &&
+                           (_vertexQuery != 0 || epoxy_gl_version() >= 46 ||
+                            epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"));
   if (countShaded) {
     if (_vertexQuery == 0) glGenQueries(1, &_vertexQuery);
     glBeginQuery(GL_VERTEX_SHADER_INVOCATIONS, _vertexQuery);
   }
 #endif
   DrawItems(opaque, frame);
-  passTimer.Mark("opaque");
 #ifndef __EMSCRIPTEN__
   if (countShaded) {
     glEndQuery(GL_VERTEX_SHADER_INVOCATIONS);
     GLuint64 shaded = 0;
     glGetQueryObjectui64v(_vertexQuery, GL_QUERY_RESULT, &shaded);
-    passTimer.Count("opaque vertices shaded", static_cast<double>(shaded));
+    passTimer.Sample("opaque vertices shaded", static_cast<double>(shaded));
   }
 #endif
+  passTimer.Mark("opaque");
   // Behind a fade-to-sky fog that leaves nothing of what lies at the far plane, every pixel
   // left there turns into the fog's sky on screen: a sky drawn there would only be painted over.
   // Not when multisampled: an edge's samples are averaged before the fog sees the pixel's one
