@@ -306,7 +306,9 @@ class RenderSystem : public EngineSystem {
   // Counts the vertices the GL really shades in the opaque pass of measured frames, where the GL
   // can tell (desktop GL's pipeline statistics); 0 elsewhere.
   GLuint _vertexQuery = 0;
+#ifndef __EMSCRIPTEN__
   unsigned _shadedQueryFrames = 0;
+#endif
   GLuint _quadVao = 0;
   GLuint _quadVbo = 0;
   std::shared_ptr<Material> _copy, _bloomPrefilter, _blur, _composite, _noise, _ui, _fogSky;
