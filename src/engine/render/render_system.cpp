@@ -776,13 +776,21 @@ void RenderSystem::Render() {
   glFrontFace(GL_CW);  // the view matrix mirrors z: counter-clockwise fronts arrive clockwise
   passTimer.BeginFrame();
 
-  SetTarget(nullptr);
-  // While menus redraw in part a window keeps a copy of its last whole frame, UI and all, to put
-  // the next part on.
+  // The window's framebuffer keeps nothing across a swap. While menus redraw in part a window's
+  // frame is drawn into an image of its own, which keeps the last frame, UI and all, for the
+  // next part to go onto, and is then copied to the window.
   const bool moving = _movingFrames >= 2;
   const bool composing = _present && redrawOnChange && _partsMode && !moving;
-  if (!composing) _composed.reset();
-  _composeOnKeptFrame = composing && _composed && !uiChanged;
+  if (!composing) {
+    _composed.reset();
+  } else if (!_composed) {
+    _composed = std::make_unique<RenderTexture>(size.x, size.y, false);
+    // It holds nothing yet: drawn whole.
+    _keepView = false;
+    _changedRenderers.reset();
+  }
+  if (composing) std::swap(_frame, _composed);
+  SetTarget(nullptr);
   if (camerasDue) {
     ++_frameCounts.cameraFrames;
     // The first camera's picture covers the whole frame when it clears its colour: nothing to
@@ -805,9 +813,9 @@ void RenderSystem::Render() {
       _lastCameraDraw = now;
     }
   }
-  // The window's framebuffer keeps nothing across a swap: there a frame redrawn in part is put
-  // together on the kept picture too.
-  if (!camerasDue || (_part && (uiChanged || (_present && !_composeOnKeptFrame)))) {
+  // A window's own framebuffer keeps nothing across a swap: a frame redrawn in part straight
+  // into it is put together on the kept picture.
+  if (!camerasDue || (_part && (uiChanged || (_present && !composing)))) {
     // The UI is drawn over the whole frame, on the kept picture.
     _part.reset();
     CopyColor(*_backdrop, *_frame);
@@ -817,10 +825,11 @@ void RenderSystem::Render() {
   DrawUi();
   passTimer.Mark("ui");
   if (composing) {
-    if (!_composed) _composed = std::make_unique<RenderTexture>(size.x, size.y, false);
-    CopyColor(*_frame, *_composed);  // the part only, when only a part was redrawn
+    std::swap(_frame, _composed);
+    _part.reset();
+    CopyColor(*_composed, *_frame);
+    passTimer.Mark("present");
   }
-  _composeOnKeptFrame = false;
   for (auto& t : _temporaries) t.inUse = false;
   if (camerasDue) DropUnusedImages();
   _part.reset();
@@ -1138,8 +1147,6 @@ void RenderSystem::RenderCamera(Camera& camera) {
     // A large part costs about what the whole picture does: then it is drawn whole (still from
     // where the camera stood, with the unchanged renderers where they were).
     if (static_cast<long>(Area(part)) * 3 <= static_cast<long>(frameSize.x) * frameSize.y) {
-      // The window keeps nothing across a swap: the part goes onto the last frame, UI and all.
-      if (_composeOnKeptFrame) CopyColor(*_composed, *_frame);
       _part = part;
       std::vector<DrawItem> inside;
       for (size_t i = 0; i < items.size(); ++i) {

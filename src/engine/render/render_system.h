@@ -243,9 +243,8 @@ class RenderSystem : public EngineSystem {
   bool _present;
   std::unique_ptr<RenderTexture> _frame;
   std::unique_ptr<RenderTexture> _backdrop;  // the cameras' last picture, with a camera interval
-  // The window's last frame with its UI, while drawing in part into a window.
+  // A window's frame while menus draw in part: it keeps the last one across swaps.
   std::unique_ptr<RenderTexture> _composed;
-  bool _composeOnKeptFrame = false;  // this frame's part goes onto _composed's copy
   std::chrono::steady_clock::time_point _lastCameraDraw;
   bool _backdropCurrent = false;
   uint64_t _drawnSignature = 0;  // SceneSignature() of the backdrop, with redrawOnChange
