@@ -1385,7 +1385,8 @@ void RenderSystem::Composite(PendingComposite& pending, RenderTexture& source,
   Material& m = *_composite;
   UseSkyFog(m, pending);
   m.SetKeyword("BLOOM", pending.glow != nullptr);
-  m.SetKeyword("SATURATE", pending.saturation.has_value());
+  // Full saturation gives every colour back as it is (after take-off, for most of a flight).
+  m.SetKeyword("SATURATE", pending.saturation.has_value() && *pending.saturation != 1.0f);
   if (pending.glow != nullptr) {
     m.SetFloat("_Intensity", pending.intensity);
     m.SetTexture("_BloomTex", pending.glow->colorTexture());
