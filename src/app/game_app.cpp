@@ -263,6 +263,14 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
 
 int RunGame(const CommandLine& options) {
   namespace fs = std::filesystem;
+#if defined(__GLIBC__)
+  // Blocks of a megabyte and more (render targets, vertex buffers, sound tracks) get pages of
+  // their own, given back to the system when freed. Left to itself, glibc raises this threshold
+  // once such a block is freed, and the later ones come from the heap, where a freed block among
+  // live ones stays in memory: a flight's peak varied by up to 10 MiB with the order in which the
+  // start card's pictures were let go.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   // Checked before anything is made on disk: a mistyped name leaves no data folder behind.
   const std::string first = options.scene.empty() ? kFirstScene : options.scene;
   if (!SceneExists(first)) {
