@@ -167,15 +167,18 @@ AudioClipPtr BuildGameplayTheme() {
 }
 
 AudioClipPtr BuildMapTheme() {
-  SynthTrack track(12.0f, 33);
+  const float bar = 4.0f * BeatSeconds(GameSounds::MAP_BPM);
+  SynthTrack track(bar * GameSounds::MAP_BARS, 33);
   const Envelope pad{0.8f, 0.6f, 0.6f, 0.9f};
-  const float bar = 3.0f;
   const std::initializer_list<int> chords[] = {
       {57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};
-  for (int i = 0; i < 4; ++i) {
-    track.AddChord(static_cast<float>(i) * bar, bar - 0.2f, chords[i], Waveform::Sine, 0.10f, pad);
+  for (int i = 0; i < GameSounds::MAP_BARS; ++i) {
+    // Each pad rings on into the next chord; the last one has died away by the loop point, so
+    // going round makes no click.
+    const float held = i + 1 < GameSounds::MAP_BARS ? bar - 0.2f : bar - pad.release;
+    track.AddChord(static_cast<float>(i) * bar, held, chords[i], Waveform::Sine, 0.10f, pad);
   }
-  track.AddMelody(0.0f, 80.0f,
+  track.AddMelody(0.0f, GameSounds::MAP_BPM,
                   {{76, 2}, {72, 1}, {69, 1}, {72, 4}, {67, 2}, {69, 1}, {71, 1}, {72, 3}, {-1, 1}},
                   Waveform::Triangle, 0.10f, {0.02f, 0.3f, 0.4f, 0.5f});
   return track.Build("MapMusic");

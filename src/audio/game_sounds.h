@@ -5,7 +5,7 @@
 // The game's own music and sound effects, made with the synthesiser the first time each is asked
 // for and shared from then on (every scene load gets the same clips).
 //
-// The two themes loop without a seam: each is a whole number of bars long and every note,
+// The three themes loop without a seam: each is a whole number of bars long and every note,
 // release included, has died away before the end, so the loop point falls on silence on both
 // sides. Set the source's `loop` to true for them.
 class GameSounds {
@@ -16,14 +16,16 @@ class GameSounds {
   static constexpr int MENU_BARS = 8;
   static constexpr float GAMEPLAY_BPM = 128.0f;
   static constexpr int GAMEPLAY_BARS = 8;
+  static constexpr float MAP_BPM = 80.0f;
+  static constexpr int MAP_BARS = 4;
 
   // Calm start-screen theme in C major: pads, a walking bass and a singing lead, 8 bars of 4/4.
   static engine::AudioClipPtr MenuTheme();
   // Driving flight theme in A minor: kick, snare and hats, an eighth-note bass, a square lead and
   // a counter-melody, 8 bars of 4/4.
   static engine::AudioClipPtr GameplayTheme();
-  // A slow, wistful loop for the map between two flights: Am, F, C, G under a few high notes,
-  // 12 s.
+  // A slow, wistful theme for the map between two flights: Am, F, C, G under a few high notes,
+  // 4 bars of 4/4.
   static engine::AudioClipPtr MapTheme();
   // A short, soft tick for buttons and toggles.
   static engine::AudioClipPtr ButtonClick();

@@ -38,6 +38,7 @@ TEST(GameSoundsTest, ThemesAreWholeBarsAndLoopOnSilence) {
   const Case cases[] = {
       {GameSounds::MenuTheme(), GameSounds::MENU_BPM, GameSounds::MENU_BARS},
       {GameSounds::GameplayTheme(), GameSounds::GAMEPLAY_BPM, GameSounds::GAMEPLAY_BARS},
+      {GameSounds::MapTheme(), GameSounds::MAP_BPM, GameSounds::MAP_BARS},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clip->name());
