@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -143,20 +144,44 @@ SceneObject& BuildFlightTerrain(Scene& scene) {
   const vec3 origin{-kFlightTerrainHalfSize, low, -kFlightTerrainHalfSize};
   SceneObject& terrain = scene.CreateObject("Terrain");
   terrain.transform().SetLocalPosition(origin);
-  const auto makeGround = [unit = std::move(unit), low, high, size] {
-    return Mesh::HeightField(unit, kTerrainSamples, kTerrainSamples, {size, high - low, size},
-                             [low](const vec3& centroid, const vec3& normal) {
-                               return TerrainColor(centroid + vec3(0, low, 0), normal);
-                             });
+  // Every other sample: a quarter of the triangles, for tiles so far into the fog that the
+  // difference cannot show.
+  const int coarseSamples = (kTerrainSamples + 1) / 2;
+  std::vector<float> coarse(static_cast<size_t>(coarseSamples) * coarseSamples);
+  for (int j = 0; j < coarseSamples; ++j) {
+    for (int i = 0; i < coarseSamples; ++i) {
+      coarse[static_cast<size_t>(j) * coarseSamples + static_cast<size_t>(i)] =
+          unit[static_cast<size_t>(2 * j) * kTerrainSamples + static_cast<size_t>(2 * i)];
+    }
+  }
+  const auto groundMaker = [low, high, size](std::vector<float> samples, int count) {
+    return [samples = std::move(samples), count, low, high, size] {
+      return Mesh::HeightField(samples, count, count, {size, high - low, size},
+                               [low](const vec3& centroid, const vec3& normal) {
+                                 return TerrainColor(centroid + vec3(0, low, 0), normal);
+                               });
+    };
   };
+  const auto makeGround = groundMaker(std::move(unit), kTerrainSamples);
+  const auto makeCoarseGround = groundMaker(std::move(coarse), coarseSamples);
   // Drawn in tiles: the camera then leaves out the ground behind and beside it. Nothing reads a
   // tile's triangles on the CPU (the collider has the heights), so once on the GPU a tile lets
-  // its arrays go; a new GL context has them made again.
+  // its arrays go; a new GL context has them made again. Both grids span the same square, so
+  // their tiles come in the same order.
   const auto material = Material::Lit();
   std::vector<std::shared_ptr<Mesh>> tiles = makeGround()->SplitIntoTiles(kTerrainTile);
+  std::vector<std::shared_ptr<Mesh>> coarseTiles = makeCoarseGround()->SplitIntoTiles(kTerrainTile);
   const auto remake = std::make_shared<TileRemake>(makeGround, kTerrainTile);
+  const auto remakeCoarse = std::make_shared<TileRemake>(makeCoarseGround, kTerrainTile);
   for (size_t k = 0; k < tiles.size(); ++k) {
     tiles[k]->ReleaseArraysOnceUploaded([remake, k](Mesh& tile) { remake->Into(tile, k); });
+    if (k < coarseTiles.size()) {
+      coarseTiles[k]->ReleaseArraysOnceUploaded(
+          [remakeCoarse, k](Mesh& tile) { remakeCoarse->Into(tile, k); });
+      // Never simple enough by its error on screen; only the fog hides the difference.
+      tiles[k]->coarser = std::move(coarseTiles[k]);
+      tiles[k]->coarserError = std::numeric_limits<float>::infinity();
+    }
     MeshObject(scene, "TerrainTile", std::move(tiles[k]), material, vec3(0.0f),
                &terrain.transform());
   }

@@ -136,10 +136,10 @@ bool IsSampler(GLenum type) {
   return type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE;
 }
 
-// How far along the view axis the camera's fade-to-sky fog leaves less than half a step of 8 bits
-// of the scenery (everything farther is sky on screen), when that fog is the first of its
-// screen effects, so that no effect sees the picture before it; infinity otherwise.
-float SkyFogViewDistance(Camera& camera) {
+// How far along the view axis the camera's fade-to-sky fog leaves `clarity` or less of the
+// scenery (1 clear, 0 all sky), when that fog is the first of its screen effects, so that no
+// effect sees the picture before it; infinity otherwise.
+float SkyFogDistance(Camera& camera, float clarity) {
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
   for (const auto& c : camera.sceneObject().components()) {
     if (!c->isActiveAndEnabled()) continue;
@@ -154,23 +154,30 @@ float SkyFogViewDistance(Camera& camera) {
     }
     SkyFog fog;
     if (!effect->DescribeSkyFog(camera, fog) || !fog.enabled || !fog.sky) return kInfinity;
-    // Scenery left at distance d: 1/512 or less. The fog measures by depth or along the ray,
-    // which is never shorter, so a distance along the view axis is safe for both.
+    // The fog measures by depth or along the ray, which is never shorter, so a distance along
+    // the view axis is safe for both.
+    const float halvings = std::log2(1.0f / clarity);  // 9 for 1/512
     float d = kInfinity;
     switch (fog.falloff) {
       case SkyFog::Falloff::Linear:
-        if (fog.linearGrad < 0.0f) d = (1.0f / 512.0f - fog.linearOffset) / fog.linearGrad;
+        if (fog.linearGrad < 0.0f) d = (clarity - fog.linearOffset) / fog.linearGrad;
         break;
       case SkyFog::Falloff::Exponential:
-        if (fog.density > 0.0f) d = 9.0f / fog.density;
+        if (fog.density > 0.0f) d = halvings / fog.density;
         break;
       case SkyFog::Falloff::ExponentialSquared:
-        if (fog.density > 0.0f) d = 3.0f / fog.density;
+        if (fog.density > 0.0f) d = std::sqrt(halvings) / fog.density;
         break;
     }
     return std::max(d, 0.0f) + std::max(fog.distanceOffset, 0.0f);
   }
   return kInfinity;
+}
+
+// Where the sky fog leaves less than half a step of 8 bits of the scenery: everything farther
+// is sky on screen.
+float SkyFogViewDistance(Camera& camera) {
+  return SkyFogDistance(camera, 1.0f / 512.0f);
 }
 
 }  // namespace
@@ -263,7 +270,12 @@ DrawItem& DrawList::Add(Mesh& mesh, Material& material, const mat4& model, int s
       _scratch = DrawItem{};
       return _scratch;
     }
-    if (_pixelsAtUnitDistance > 0.0f && mesh.coarser) {
+    // The view axis is the far plane's normal, turned away from the camera.
+    const float nearestDepth =
+        glm::dot(sphere.centre - _cameraPosition, -vec3(_planes[5])) - sphere.radius;
+    if (mesh.coarser && nearestDepth >= _fogDetailDistance) {
+      while (drawn->coarser) drawn = drawn->coarser.get();
+    } else if (_pixelsAtUnitDistance > 0.0f && mesh.coarser) {
       // Measured at the nearest the mesh can come to the camera.
       const float nearest =
           std::max(glm::distance(sphere.centre, _cameraPosition) - sphere.radius, 1e-3f);
@@ -1075,6 +1087,9 @@ void RenderSystem::RenderCamera(Camera& camera) {
   // two.
   list.SetDetail(frame.proj[1][1] * 0.5f * static_cast<float>(h),
                  quality == RenderQuality::Low ? 2.0f : 0.5f);
+  // Where the fog leaves under 1/128 of the scenery, a pixel that changes from ground to sky
+  // changes by under two steps of 8 bits.
+  list.SetFogDetailDistance(SkyFogDistance(camera, 1.0f / 128.0f));
   // Where each renderer's draws land, kept for the next frame's part when only a part may be
   // redrawn.
   const bool track = redrawOnChange && _partsMode;

@@ -68,6 +68,11 @@ class DrawList {
   // where the two differ by less than `pixels` on screen. `pixelsAtUnitDistance` is the size in
   // pixels of one unit seen one unit away; 0 (the default) keeps every mesh as it is.
   void SetDetail(float pixelsAtUnitDistance, float pixels);
+  // Beyond `distance` along the view axis the camera's fog leaves so little of the scenery that
+  // no simplification shows (a pixel that changes wholly changes by under two steps of 8 bits):
+  // a static mesh wholly beyond it is drawn as its simplest version. Infinity (the default)
+  // leaves it to SetDetail.
+  void SetFogDetailDistance(float distance) { _fogDetailDistance = distance; }
 
  private:
   struct Sphere {
@@ -85,6 +90,7 @@ class DrawList {
   size_t _culled = 0;
   float _pixelsAtUnitDistance = 0.0f;
   float _detailPixels = 0.5f;
+  float _fogDetailDistance = std::numeric_limits<float>::infinity();
 };
 
 // The GL renderer, an engine system: at step 6 of every frame it draws each enabled camera in

@@ -262,6 +262,20 @@ TEST(MeshDetail, FarCopiesDrawTheSimplerVersion) {
   EXPECT_EQ(full.Add(*ring, *material, glm::translate(engine::mat4(1.0f), {0, 0, 900}), 0).mesh,
             ring.get())
       << "no detail set: as it is";
+
+  // Wholly beyond the fog's detail distance: the simplest version, whatever its error.
+  const auto ball = engine::Mesh::Sphere(1.0f, 24, 16);  // its bounds reach 1.73 from its centre
+  const engine::Mesh* simplest = ball.get();
+  while (simplest->coarser) simplest = simplest->coarser.get();
+  ASSERT_NE(simplest, ball->coarser.get()) << "a chain of more than one";
+  const auto fogged = [&](float z) {
+    engine::DrawList list(vec3(0.0f), viewProj);
+    list.SetDetail(pixels, 0.5f);
+    list.SetFogDetailDistance(20.0f);
+    return list.Add(*ball, *material, glm::translate(engine::mat4(1.0f), {0, 0, z}), 0).mesh;
+  };
+  EXPECT_EQ(fogged(22.0f), simplest) << "its nearest point past 20 units";
+  EXPECT_EQ(fogged(21.0f), ball.get()) << "reaching into the clearer air";
 }
 
 // A flat mesh's shared form keeps every triangle's corners in their winding and puts its face
