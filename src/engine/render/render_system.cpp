@@ -854,7 +854,7 @@ uint64_t RenderSystem::SceneSignature(const std::vector<Camera*>& cameras, bool 
   if (whole) h.Add(Time::gameTime());
   h.Add(quality);
   h.Add(backdropScale);
-  for (const Camera* camera : cameras) {
+  for (Camera* camera : cameras) {
     h.Add(static_cast<const void*>(camera));
     if (whole) h.AddPlace(camera->viewMatrix());
     h.Add(camera->projectionMatrix());
@@ -871,6 +871,22 @@ uint64_t RenderSystem::SceneSignature(const std::vector<Camera*>& cameras, bool 
         h.Add(correction->saturation);
       } else if (dynamic_cast<const NoiseAndScratchesEffect*>(c.get()) != nullptr) {
         h.Add(_frameCounts.rendered);  // film grain changes every frame
+      } else if (auto* effect = dynamic_cast<PostProcess*>(c.get())) {
+        // The fade-to-sky fog's own settings (its rays follow the camera, compared on its own).
+        SkyFog fog;
+        if (effect->DescribeSkyFog(*camera, fog)) {
+          h.Add(fog.enabled);
+          h.Add(fog.falloff);
+          h.Add(fog.linearGrad);
+          h.Add(fog.linearOffset);
+          h.Add(fog.density);
+          h.Add(fog.distanceOffset);
+          h.Add(fog.radial);
+          h.Add(static_cast<const void*>(fog.sky.get()));
+          h.Add(fog.skyTint);
+          h.Add(fog.skyExposure);
+          h.Add(fog.skyRotation);
+        }
       }
     }
   }

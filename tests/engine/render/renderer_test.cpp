@@ -485,8 +485,24 @@ TEST_F(RendererTest, FadeToSkyDissolvesFarObjectsIntoTheSky) {
 // kind of change (an object moved, hidden or recoloured, the camera or the fog changed, the
 // game's clock running again) brings exactly one new picture, which shows it. The UI changing
 // alone redraws the frame over the kept picture, without the cameras.
+// A fade-to-sky fog described to the renderer, switched off: its settings change nothing seen
+// here, but a frozen world must still be redrawn when they change.
+class SkyFogProbe : public engine::Component, public engine::PostProcess {
+ public:
+  float exposure = 1.0f;
+  bool DescribeSkyFog(engine::Camera& /*camera*/, engine::SkyFog& fog) override {
+    fog.skyExposure = exposure;
+    return true;
+  }
+  void OnRenderImage(engine::Camera&, engine::RenderTexture& source,
+                     engine::RenderTexture& destination) override {
+    engine::Graphics::Blit(source, destination);
+  }
+};
+
 TEST_F(RendererTest, FrozenWorldIsRedrawnOnlyWhenItChanges) {
   engine::Camera& camera = MakeCamera({0, 0, -10}, {0, 0, 0, 1});
+  SkyFogProbe& skyFog = camera.sceneObject().AddComponent<SkyFogProbe>();
   engine::SceneObject& box = Box("Box", {0, 0, 0}, {1, 0, 0, 1}, 2.0f);
   renderer->redrawOnChange = true;
   engine::Time::SetTimeScale(0.0f);
@@ -517,6 +533,7 @@ TEST_F(RendererTest, FrozenWorldIsRedrawnOnlyWhenItChanges) {
       {"fog", [&] { engine::RenderSettings::fog = true; }},
       {"hidden", [&] { box.SetActive(false); }},
       {"shown", [&] { box.SetActive(true); }},
+      {"sky fog's settings", [&] { skyFog.exposure = 2.0f; }},
       {"clock running", [&] { engine::Time::SetTimeScale(1.0f); }},
   };
   long pictures = counts.cameraFrames;
