@@ -854,6 +854,7 @@ uint64_t RenderSystem::SceneSignature(const std::vector<Camera*>& cameras, bool 
   if (whole) h.Add(Time::gameTime());
   h.Add(quality);
   h.Add(backdropScale);
+  h.Add(resolutionScale);  // a picture of another size has none of the last one's pixels
   for (Camera* camera : cameras) {
     h.Add(static_cast<const void*>(camera));
     if (whole) h.AddPlace(camera->viewMatrix());
@@ -1146,11 +1147,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
   }
   passTimer.Count("culled draws", static_cast<double>(list.culled()));
   auto& items = list.items();
-  // A picture of another size (the frame rate changed the scale) starts with none of the last
-  // one's pixels: it is drawn whole.
-  const bool sameSize = _drawnPictureSize == glm::ivec2(w, h);
-  _drawnPictureSize = {w, h};
-  if (track && _keepView && sameSize) {
+  if (track && _keepView) {
     // The part: where the changed renderers were and where they are now, widened by the reach
     // of the bloom's blur so that the glow around them is redrawn too (everything outside it is
     // as it was, in every image of the chain).

@@ -282,12 +282,11 @@ class RenderSystem : public EngineSystem {
   std::unordered_map<const Renderer*, DrawnRenderer> _drawn;
   mat4 _drawnView{1.0f};
   mat4 _drawnProj{1.0f};
-  float _drawnNearest = 0.0f;       // how near the nearest thing drawn was to the camera
-  bool _drawnValid = false;         // whether the above describe the kept picture
-  bool _partsMode = false;          // this frame may be drawn in part
-  bool _keepView = false;           // this frame is drawn in part, from the kept camera
-  int _movingFrames = 0;            // camera frames in a row that the camera moved in
-  glm::ivec2 _drawnPictureSize{0};  // the last camera picture's size
+  float _drawnNearest = 0.0f;  // how near the nearest thing drawn was to the camera
+  bool _drawnValid = false;    // whether the above describe the kept picture
+  bool _partsMode = false;     // this frame may be drawn in part
+  bool _keepView = false;      // this frame is drawn in part, from the kept camera
+  int _movingFrames = 0;       // camera frames in a row that the camera moved in
   // Renderers that look different since the backdrop was drawn, or are gone; set while the
   // frame is drawn in part.
   std::optional<std::unordered_set<const Renderer*>> _changedRenderers;
