@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/audio_system.h"
+#include "engine/components/follow_camera_rig.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
@@ -108,6 +109,10 @@ class FlightCameraTest : public test::EngineTest {
                                     << touching.front()->sceneObject().name();
       ASSERT_GT(lens.y, GameplayGroundHeight(lens.x, lens.z) + 0.2f)
           << phase << ", frame " << i << ": the camera is under the ground";
+      // The plane is 5.2 m across the wings and 3.9 m long.
+      const vec3 drawn = Rigidbody::RenderPose(plane->transform()).position;
+      ASSERT_GT(glm::distance(lens, drawn), 3.5f)
+          << phase << ", frame " << i << ": the camera is inside the plane";
       lowest = std::min(lowest, plane->transform().position().y - ground);
     }
   }
@@ -132,6 +137,24 @@ TEST_F(FlightCameraTest,
       },
       "low flight");
   EXPECT_LT(lowest, 8.0f) << "the plane did fly low";
+}
+
+// A wing tip caught low in a turn can throw the plane onto its back, where it may slide along
+// the ground for a while. The rig rolls after it, which puts the camera's side of the plane
+// against the ground: the camera must look on from the sky's side, not from inside the plane.
+TEST_F(FlightCameraTest, APlaneSlidingOnItsBackOnTheGroundIsWatchedFromOutside) {
+  Fly(
+      60 * 3, [](float) {}, "on the deck");
+  auto* body = plane->GetComponent<Rigidbody>();
+  const vec3 spot{40.0f, 0.0f, 60.0f};
+  body->SetPosition({spot.x, GameplayGroundHeight(spot.x, spot.z) + 0.6f, spot.z});
+  body->SetRotation(LookRotation({0, 0, 1}, -kUp));
+  body->SetVelocity({0, 0, 20});
+  body->SetAngularVelocity({0, 0, 0});
+  FindFirst<FollowCameraRig>()->SnapToTarget();
+  Fly(
+      60 * 12, [](float) {}, "on its back");
+  EXPECT_LT(plane->transform().up().y, 0.0f) << "the plane is still on its back";
 }
 
 // Physics steps 50 times a second; a 144 Hz screen must still see the plane and the camera

@@ -22,7 +22,10 @@ void FollowCameraRig::OnFirstActivated() {
   if (Transform* followed = FindTarget()) {
     _lastHeading = TargetHeading(*followed, Rigidbody::RenderPose(*followed).rotation);
   }
-  if (Transform* camera = collisionCamera.get()) _cameraLocal = camera->localPosition();
+  if (Transform* camera = collisionCamera.get()) {
+    _cameraLocal = camera->localPosition();
+    _cameraLocalRotation = camera->localRotation();
+  }
 }
 
 void FollowCameraRig::OnFrame() {
@@ -97,28 +100,61 @@ void FollowCameraRig::FollowTarget(float dt) {
   KeepCameraOut(*followed, drawn.position, dt);
 }
 
+float FollowCameraRig::ClearDistance(const vec3& origin, const vec3& direction, float wanted,
+                                     const Rigidbody* own) const {
+  RaycastHit hit;
+  if (Physics::SphereCast(origin, collisionRadius, direction, &hit, wanted, collisionLayers,
+                          TriggerQuery::Ignore, own)) {
+    return std::max(hit.distance - 0.05f, 0.0f);
+  }
+  return wanted;
+}
+
 void FollowCameraRig::KeepCameraOut(const Transform& followed, const vec3& origin, float dt) {
   Transform* camera = collisionCamera.get();
   if (camera == nullptr) return;
   camera->SetLocalPosition(_cameraLocal);
+  camera->SetLocalRotation(_cameraLocalRotation);
   const vec3 offset = camera->position() - origin;
   const float wanted = glm::length(offset);
   if (wanted < 1e-3f) return;
-  const vec3 direction = offset / wanted;
-  float allowed = wanted;
-  RaycastHit hit;
+  vec3 direction = offset / wanted;
   const Rigidbody* body = followed.sceneObject().GetComponentInParent<Rigidbody>();
-  if (Physics::SphereCast(origin, collisionRadius, direction, &hit, wanted, collisionLayers,
-                          TriggerQuery::Ignore, body)) {
-    allowed = std::max(hit.distance - 0.05f, 0.0f);
+  float allowed = ClearDistance(origin, direction, wanted, body);
+
+  // Under a third of the way out the lens is at the target's own body: it looks on from above
+  // instead, behind the target as before and at least as high as the rig's own offset puts it
+  // in level flight. That view is kept until the camera's own side has half the way clear
+  // again, so that a target rocking on the ground does not swap the views frame by frame.
+  bool fromAbove = false;
+  if (allowed < wanted * (_cameraFromAbove ? 0.5f : 0.33f)) {
+    const vec3 rigOffset = glm::inverse(transform().rotation()) * offset;
+    const float lift = std::max(std::abs(direction.y), std::abs(rigOffset.y) / wanted);
+    const vec3 flat = SafeNormalize(vec3(direction.x, 0.0f, direction.z));
+    const vec3 above =
+        SafeNormalize(flat * std::sqrt(std::max(1.0f - lift * lift, 0.0f)) + kUp * lift);
+    const float aboveAllowed = ClearDistance(origin, above, wanted, body);
+    if (aboveAllowed > allowed) {
+      direction = above;
+      allowed = aboveAllowed;
+      fromAbove = true;
+    }
   }
-  if (_cameraPull < 0.0f || allowed <= _cameraPull) {
+  const bool swapped = fromAbove != _cameraFromAbove;
+  _cameraFromAbove = fromAbove;
+
+  // A swap of views is a cut; otherwise the camera comes in at once and eases back out.
+  if (_cameraPull < 0.0f || swapped || allowed <= _cameraPull) {
     _cameraPull = allowed;
   } else {
     _cameraPull += (allowed - _cameraPull) * Approach(moveSpeed, dt);
     if (allowed - _cameraPull < 0.01f) _cameraPull = allowed;
   }
-  if (_cameraPull < wanted) camera->SetPosition(origin + direction * _cameraPull);
+  if (_cameraPull < wanted || _cameraFromAbove)
+    camera->SetPosition(origin + direction * _cameraPull);
+  if (_cameraFromAbove) {
+    camera->SetRotation(LookRotation(origin - camera->position(), transform().up()));
+  }
 }
 
 void FollowCameraRig::SnapToTarget() {
@@ -132,6 +168,7 @@ void FollowCameraRig::SnapToTarget() {
   _turnFactor = 1.0f;
   transform().SetPositionAndRotation(drawn.position, LookRotation(heading, kUp));
   _cameraPull = -1.0f;
+  _cameraFromAbove = false;
 }
 
 }  // namespace engine

@@ -52,7 +52,10 @@ class FollowCameraRig : public Component {
   // comes in along that line to where the sphere first touches a solid collider (triggers and
   // the target's own body do not count). It comes in at once and eases back out at `moveSpeed`,
   // so pulling up at lift-off, flying low or turning beside a rock never puts the lens inside
-  // the deck, the ground or an obstacle. Unset: the camera stays where the rig puts it.
+  // the deck, the ground or an obstacle. Where that line is blocked so close that the lens would
+  // sit in the target itself (a plane on its back on the ground, with the rig rolled after it:
+  // the camera's side faces the ground), the camera looks down at the target from behind and
+  // above instead. Unset: the camera stays where the rig puts it.
   Ref<Transform> collisionCamera;
   // At least the distance from the lens to the corners of its near plane.
   float collisionRadius = 0.5f;
@@ -73,11 +76,16 @@ class FollowCameraRig : public Component {
   void FollowTarget(float dt);
   // `origin`: where the target is drawn.
   void KeepCameraOut(const Transform& followed, const vec3& origin, float dt);
+  // How far from `origin` along `direction` (up to `wanted`) the lens is clear of the world.
+  float ClearDistance(const vec3& origin, const vec3& direction, float wanted,
+                      const Rigidbody* own) const;
 
   vec3 _rollUp = kUp;
   vec3 _lastHeading{0.0f};
   float _turnFactor = 1.0f;
-  vec3 _cameraLocal{0.0f};    // where the camera sits on its parent when nothing is in the way
+  vec3 _cameraLocal{0.0f};  // where the camera sits on its parent when nothing is in the way
+  quat _cameraLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool _cameraFromAbove = false;  // looking down at the target, its own side blocked
   float _cameraPull = -1.0f;  // distance from the target the camera is let out to; -1: all the way
 };
 
