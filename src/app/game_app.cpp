@@ -165,6 +165,10 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
       !screenshot && !options.renderScale && renderer.quality != engine::RenderQuality::High;
   if (options.renderScale) renderer.resolutionScale = *options.renderScale;
   ResolutionWatch watch;
+  // Where the window can show a part of its back buffer, a menu's part redraw goes straight onto
+  // it (screenshot runs show every frame whole).
+  if (!screenshot && platform.canShowParts())
+    renderer.windowKeepsFrame = [&platform] { return platform.backBufferKept(); };
   loop.afterFrame = [&](int frame) {
     if (dynamicResolution)
       FollowTheFrameRate(resolution, watch, engine, renderer, platform, lastCap);
@@ -179,7 +183,11 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
       lastFrame = now;
     }
     if (!screenshot) {
-      if (!renderer.frameChanged()) platform.SkipNextSwap();
+      if (!renderer.frameChanged()) {
+        platform.SkipNextSwap();
+      } else if (renderer.windowPart()) {
+        platform.ShowPart(*renderer.windowPart());
+      }
       const int cap = FrameCap(engine, window.focused());
       platform.SetFrameCap(cap);
       lastCap = cap;
@@ -233,6 +241,7 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
   const auto started = std::chrono::steady_clock::now();
   const int ran = engine::RunMainLoop(engine, platform, loop);
   engine.beforeSceneLoad = nullptr;
+  renderer.windowKeepsFrame = nullptr;
   window.RemoveFocusListener(focus);
   {
     // What the run cost in frames, whatever the machine's speed: a still menu should show few.

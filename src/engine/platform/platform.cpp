@@ -50,11 +50,21 @@ double WindowPlatform::BeginFrame() {
 
 void WindowPlatform::EndFrame() {
   if (!_skipSwap) {
-    _window.SwapBuffers();
+    _backBufferKept = _part && _window.canShowParts();
+    if (_backBufferKept) {
+      _window.ShowPart(*_part);
+    } else {
+      _window.SwapBuffers();
+    }
     ++_swaps;
   }
   _unchangedFrames = _skipSwap ? _unchangedFrames + 1 : 0;
   _skipSwap = false;
+  _part.reset();
+}
+
+bool WindowPlatform::canShowParts() const {
+  return _window.canShowParts();
 }
 
 bool WindowPlatform::quitRequested() const {

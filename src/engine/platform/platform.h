@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/engine.h"
+#include "engine/core/math.h"
 
 namespace engine {
 
@@ -51,7 +52,15 @@ class WindowPlatform : public Platform {
   void SetFrameCap(int frameCap) { _minFrameSeconds = frameCap > 0 ? 1.0 / frameCap : 0.0; }
   // The frame just run drew nothing new: the window keeps showing the last one.
   void SkipNextSwap() { _skipSwap = true; }
-  // Frames shown (buffers swapped) so far.
+  // Shows only `rect` of the frame just drawn at the next EndFrame (pixels x0 y0 x1 y1 from the
+  // bottom-left, x1 and y1 past the end), copied from the back buffer, which keeps the whole
+  // frame for the next one to be drawn onto. Where the window cannot (canShowParts() false) the
+  // frame is swapped as usual.
+  void ShowPart(const glm::ivec4& rect) { _part = rect; }
+  bool canShowParts() const;
+  // The back buffer still holds the last frame shown: it was shown with ShowPart, not swapped.
+  bool backBufferKept() const { return _backBufferKept; }
+  // Frames shown (buffers swapped, or parts shown) so far.
   long swaps() const { return _swaps; }
   // How long the frame before this one took, its swap included and the wait for the next due
   // frame left out, in seconds (0 before the second frame).
@@ -68,6 +77,8 @@ class WindowPlatform : public Platform {
   double _minFrameSeconds;
   double _fixedStep;
   bool _skipSwap = false;
+  std::optional<glm::ivec4> _part;
+  bool _backBufferKept = false;
   long _swaps = 0;
   int _unchangedFrames = 0;
   double _lastWorkSeconds = 0.0;

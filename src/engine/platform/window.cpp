@@ -14,6 +14,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/launch_clock.h"
+#include "engine/platform/part_present.h"
 #include "engine/render/gl.h"
 
 namespace engine {
@@ -145,6 +146,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   window->_fullscreen = options.fullscreen && !options.offscreen;
   window->_offscreen = options.offscreen;
   window->SetVsync(options.vsync);
+  if (!options.offscreen) window->_partPresenter = PartPresenter::Create(window->_window);
   g_current = window.get();
   Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
             " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (video driver " +
@@ -157,6 +159,7 @@ Window* Window::Current() {
 }
 
 Window::~Window() {
+  _partPresenter.reset();
   gl::SetContextAlive(false);
   if (_context != nullptr) SDL_GL_DeleteContext(_context);
   if (_window != nullptr) SDL_DestroyWindow(_window);
@@ -278,6 +281,12 @@ void Window::PumpEvents() {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
           if (!_focused) focusChange = true;
+          _showWhole = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          _showWhole = true;
           break;
         default:
           break;
@@ -331,6 +340,18 @@ void Window::SetVsync(bool vsync) {
 
 void Window::SwapBuffers() {
   SDL_GL_SwapWindow(_window);
+}
+
+void Window::ShowPart(const glm::ivec4& rect) {
+  if (_partPresenter == nullptr) {
+    SwapBuffers();
+    return;
+  }
+  const glm::ivec2 size = drawableSize();
+  glm::ivec4 r = glm::clamp(rect, glm::ivec4(0), glm::ivec4(size, size));
+  if (_showWhole) r = {0, 0, size.x, size.y};
+  _showWhole = false;
+  if (r.z > r.x && r.w > r.y) _partPresenter->Show(r.x, r.y, r.z - r.x, r.w - r.y);
 }
 
 }  // namespace engine

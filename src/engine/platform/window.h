@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class PartPresenter;
+
 struct WindowOptions {
   std::string title = "Stickman Flight";
   int width = 1280;  // window size in screen units (pixels on a normal display)
@@ -85,6 +87,13 @@ class Window {
 
   // Shows the frame drawn into the default framebuffer.
   void SwapBuffers();
+  // Whether ShowPart works here: the GL can copy a part of the back buffer to the window (X11's
+  // GLX, where the driver offers it). Elsewhere a frame is shown by a swap.
+  bool canShowParts() const { return _partPresenter != nullptr; }
+  // Shows `rect` of the default framebuffer (pixels x0 y0 x1 y1 from the bottom-left, x1 and y1
+  // past the end) instead of swapping: the back buffer keeps the whole frame. After the window
+  // was uncovered or resized the whole frame is shown, since the window's own pixels may be lost.
+  void ShowPart(const glm::ivec4& rect);
   SDL_Window* sdlWindow() const { return _window; }
 
  private:
@@ -94,6 +103,8 @@ class Window {
 
   SDL_Window* _window = nullptr;
   SDL_GLContext _context = nullptr;
+  std::unique_ptr<PartPresenter> _partPresenter;
+  bool _showWhole = true;  // the next ShowPart shows the whole frame
   bool _quitRequested = false;
   bool _focused = true;
   bool _fullscreen = false;

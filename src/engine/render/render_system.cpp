@@ -693,6 +693,7 @@ void RenderSystem::Render() {
   g_current = this;  // the Graphics helpers draw with the renderer that is drawing
   _drawCalls = 0;
   _frameChanged = false;
+  _windowPart.reset();
   ++_frameCounts.rendered;
   const glm::ivec2 size = _drawableSize ? _drawableSize() : glm::ivec2(1280, 720);
   // A minimised window has no pixels: nothing to draw, and the last frame stays as it was.
@@ -790,18 +791,26 @@ void RenderSystem::Render() {
 
   // The window's framebuffer keeps nothing across a swap. While menus redraw in part a window's
   // frame is drawn into an image of its own, which keeps the last frame, UI and all, for the
-  // next part to go onto, and is then copied to the window.
+  // next part to go onto, and is then copied to the window. Where the window shows frames by
+  // copying parts of its back buffer instead of swapping, the back buffer itself keeps the frame
+  // and the part goes straight onto it: no image and no full-size copy.
   const bool moving = _movingFrames >= 2;
   const bool composing = _present && redrawOnChange && _partsMode && !moving;
-  if (!composing) {
+  const bool inPlace = composing && windowKeepsFrame != nullptr;
+  bool holdsNothing = false;
+  if (!composing || inPlace) {
     _composed.reset();
+    holdsNothing = inPlace && !windowKeepsFrame();
   } else if (!_composed) {
     _composed = std::make_unique<RenderTexture>(size.x, size.y, false);
-    // It holds nothing yet: drawn whole.
+    holdsNothing = true;
+  }
+  if (holdsNothing) {
+    // Drawn whole.
     _keepView = false;
     _changedRenderers.reset();
   }
-  if (composing) std::swap(_frame, _composed);
+  if (composing && !inPlace) std::swap(_frame, _composed);
   SetTarget(nullptr);
   if (camerasDue) {
     ++_frameCounts.cameraFrames;
@@ -833,10 +842,11 @@ void RenderSystem::Render() {
     CopyColor(*_backdrop, *_frame);
   }
   passTimer.Mark("cameras");
+  if (inPlace) _windowPart = _part ? *_part : glm::ivec4(0, 0, size.x, size.y);
   if (!throttled) RecordUi();
   DrawUi();
   passTimer.Mark("ui");
-  if (composing) {
+  if (composing && !inPlace) {
     std::swap(_frame, _composed);
     _part.reset();
     CopyColor(*_composed, *_frame);

@@ -156,6 +156,16 @@ class RenderSystem : public EngineSystem {
   // The dynamic resolution's scale of the cameras' pictures (DynamicResolution), on top of the
   // quality's and the backdrop's.
   float resolutionScale = 1.0f;
+  // Set where the window can show a part of its back buffer without a swap (which would leave
+  // the back buffer undefined); says whether the back buffer still holds the last frame shown.
+  // A frame drawn in part then goes straight onto it, and windowPart() says what to show.
+  // Otherwise such a frame is put together on an image of the renderer's own, which keeps the
+  // last frame, and copied to the window whole.
+  std::function<bool()> windowKeepsFrame;
+  // After a Render() that drew onto the window's kept back buffer: the part of the frame it
+  // changed (frame pixels, x0 y0 x1 y1 from the bottom-left, x1 and y1 past the end). That part,
+  // and no more, must be shown by a copy (WindowPlatform::ShowPart), not by a swap.
+  const std::optional<glm::ivec4>& windowPart() const { return _windowPart; }
   // Whether the last Render() drew anything new.
   bool frameChanged() const { return _frameChanged; }
   // Frames asked for, frames drawn (UI at least) and frames that drew the cameras, since the
@@ -291,6 +301,8 @@ class RenderSystem : public EngineSystem {
   // frame is drawn in part.
   std::optional<std::unordered_set<const Renderer*>> _changedRenderers;
   std::optional<glm::ivec4> _part;  // the part of the frame being redrawn, in frame pixels
+  // See windowPart().
+  std::optional<glm::ivec4> _windowPart;
   std::vector<UiVertex> _lastUiVertices;
   std::vector<UiPainter::Batch> _lastUiBatches;
   bool _frameChanged = false;
