@@ -811,6 +811,11 @@ void RenderSystem::Render() {
     _changedRenderers.reset();
   }
   if (composing && !inPlace) std::swap(_frame, _composed);
+  // On a kept back buffer the cameras draw into the kept picture, and the part is then copied
+  // onto the window with the UI over it: one pass of the GL into the window, not two.
+  if (inPlace && !_backdrop) _backdrop = std::make_unique<RenderTexture>(size.x, size.y, false);
+  const bool intoBackdrop = inPlace && camerasDue;
+  if (intoBackdrop) std::swap(_frame, _backdrop);
   SetTarget(nullptr);
   if (camerasDue) {
     ++_frameCounts.cameraFrames;
@@ -824,21 +829,26 @@ void RenderSystem::Render() {
       passTimer.Mark("clear");
     }
     for (Camera* camera : cameras) RenderCamera(*camera);
+    if (intoBackdrop) std::swap(_frame, _backdrop);
     if (_part) ++_frameCounts.partFrames;
     if (throttled && moving) {
       _backdropCurrent = false;  // the next frame is drawn whole again
     } else if (throttled) {
       if (!_backdrop) _backdrop = std::make_unique<RenderTexture>(size.x, size.y, false);
-      CopyColor(*_frame, *_backdrop);  // the part only, when only a part was redrawn
+      // The part only, when only a part was redrawn.
+      if (!intoBackdrop) CopyColor(*_frame, *_backdrop);
       _backdropCurrent = true;
       _lastCameraDraw = now;
     }
   }
   // A window's own framebuffer keeps nothing across a swap: a frame redrawn in part straight
   // into it is put together on the kept picture.
-  if (!camerasDue || (_part && (uiChanged || (_present && !composing)))) {
-    // The UI is drawn over the whole frame, on the kept picture.
-    _part.reset();
+  const bool wholeUi = !camerasDue || (_part && (uiChanged || (_present && !composing)));
+  // The UI is drawn over the whole frame, on the kept picture.
+  if (wholeUi) _part.reset();
+  if (inPlace) {
+    Graphics::Blit(*_backdrop, *_frame, *_copy);  // the part, or all of it
+  } else if (wholeUi) {
     CopyColor(*_backdrop, *_frame);
   }
   passTimer.Mark("cameras");

@@ -278,6 +278,27 @@ TEST_F(RendererTest, APartOnAKeptBackBufferChangesOnlyThePartItShows) {
     EXPECT_EQ(outsideChanged, 0);
     EXPECT_EQ(unlikeWhole, 0);
   }
+  const auto wholeLikeTheReference = [&] {
+    const test::Picture after = window(), reference = {kWidth, kHeight, renderer->ReadFrame()};
+    int unlike = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const vec3 difference = glm::abs(after.At(x, y) - reference.At(x, kHeight - 1 - y));
+        if (glm::any(glm::greaterThan(difference, vec3(2.5f / 255)))) ++unlike;
+      }
+    }
+    return unlike;
+  };
+  const long pictures = presenting.frameCounts().cameraFrames;
+  const int button = engine::UiPainter::AddDrawer([](engine::UiPainter& ui) {
+    ui.FillRect({kWidth - 60, kHeight - 30, 50, 20}, {1, 0.5f, 0, 1});
+  });
+  Frame();
+  engine::UiPainter::RemoveDrawer(button);
+  EXPECT_EQ(presenting.frameCounts().cameraFrames, pictures) << "the UI alone changed";
+  ASSERT_TRUE(presenting.windowPart().has_value());
+  EXPECT_EQ(*presenting.windowPart(), whole);
+  EXPECT_EQ(wholeLikeTheReference(), 0);
   kept = false;  // swapped since: the back buffer holds nothing
   const long parts = presenting.frameCounts().partFrames;
   mover.transform().SetPosition({-3, 0, 0});
@@ -285,6 +306,7 @@ TEST_F(RendererTest, APartOnAKeptBackBufferChangesOnlyThePartItShows) {
   EXPECT_EQ(presenting.frameCounts().partFrames, parts);
   ASSERT_TRUE(presenting.windowPart().has_value());
   EXPECT_EQ(*presenting.windowPart(), whole);
+  EXPECT_EQ(wholeLikeTheReference(), 0);
   engine::UiPainter::RemoveDrawer(drawer);
   engine::Time::SetTimeScale(1.0f);
 }
