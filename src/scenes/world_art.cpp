@@ -22,46 +22,9 @@ using namespace engine;
 
 namespace {
 
-constexpr int kTerrainSamples = 141;    // 10 units between samples over 1400 units
-constexpr float kTerrainTile = 140.0f;  // 14 by 14 cells a tile, 10 by 10 tiles
+constexpr int kTerrainSamples = 141;  // 10 units between samples over 1400 units
+constexpr int kTilesAcross = 10;      // 14 by 14 cells a tile, 140 units wide
 constexpr float kPlainRadius = 330.0f;
-
-// Makes the tiles of a tiled mesh again for tiles that have let their arrays go (a new GL
-// context uploads anew): the first tile to ask has the whole mesh made and split, and each
-// tile then takes its own part. The split is kept until every tile has taken its part, and made
-// again should a tile ask twice before that.
-class TileRemake {
- public:
-  TileRemake(std::function<std::shared_ptr<Mesh>()> make, float tileSize)
-      : _make(std::move(make)), _tileSize(tileSize) {}
-
-  void Into(Mesh& tile, size_t index) {
-    if (index >= _taken.size() || _taken[index]) {
-      _tiles = _make()->SplitIntoTiles(_tileSize);
-      _taken.assign(_tiles.size(), false);
-      _left = _tiles.size();
-      if (index >= _tiles.size()) return;
-    }
-    Mesh& part = *_tiles[index];
-    tile.positions = std::move(part.positions);
-    tile.normals = std::move(part.normals);
-    tile.colors = std::move(part.colors);
-    tile.uvs = std::move(part.uvs);
-    tile.indices = std::move(part.indices);
-    _taken[index] = true;
-    if (--_left == 0) {
-      _tiles.clear();
-      _taken.clear();
-    }
-  }
-
- private:
-  std::function<std::shared_ptr<Mesh>()> _make;
-  float _tileSize;
-  std::vector<std::shared_ptr<Mesh>> _tiles;
-  std::vector<bool> _taken;
-  size_t _left = 0;
-};
 
 float Fbm(float x, float z, int octaves, float frequency) {
   float n = 0.0f, amplitude = 0.5f, total = 0.0f;
@@ -154,34 +117,24 @@ SceneObject& BuildFlightTerrain(Scene& scene) {
           unit[static_cast<size_t>(2 * j) * kTerrainSamples + static_cast<size_t>(2 * i)];
     }
   }
-  const auto groundMaker = [low, high, size](std::vector<float> samples, int count) {
-    return [samples = std::move(samples), count, low, high, size] {
-      return Mesh::HeightField(samples, count, count, {size, high - low, size},
-                               [low](const vec3& centroid, const vec3& normal) {
-                                 return TerrainColor(centroid + vec3(0, low, 0), normal);
-                               });
-    };
-  };
-  const auto makeGround = groundMaker(std::move(unit), kTerrainSamples);
-  const auto makeCoarseGround = groundMaker(std::move(coarse), coarseSamples);
   // Drawn in tiles: the camera then leaves out the ground behind and beside it. Nothing reads a
-  // tile's triangles on the CPU (the collider has the heights), so once on the GPU a tile lets
-  // its arrays go; a new GL context has them made again. Both grids span the same square, so
-  // their tiles come in the same order.
+  // tile's triangles on the CPU (the collider has the heights), so a tile's arrays are made when
+  // it is first drawn and let go once it is on the GPU. Both grids span the same square in the
+  // same tiles.
+  const auto color = [low](const vec3& centroid, const vec3& normal) {
+    return TerrainColor(centroid + vec3(0, low, 0), normal);
+  };
+  const vec3 extent{size, high - low, size};
+  const glm::ivec2 tilesAcross(kTilesAcross);
+  std::vector<std::shared_ptr<Mesh>> tiles = Mesh::HeightFieldTiles(
+      std::move(unit), kTerrainSamples, kTerrainSamples, extent, color, tilesAcross);
+  std::vector<std::shared_ptr<Mesh>> coarseTiles = Mesh::HeightFieldTiles(
+      std::move(coarse), coarseSamples, coarseSamples, extent, color, tilesAcross);
   const auto material = Material::Lit();
-  std::vector<std::shared_ptr<Mesh>> tiles = makeGround()->SplitIntoTiles(kTerrainTile);
-  std::vector<std::shared_ptr<Mesh>> coarseTiles = makeCoarseGround()->SplitIntoTiles(kTerrainTile);
-  const auto remake = std::make_shared<TileRemake>(makeGround, kTerrainTile);
-  const auto remakeCoarse = std::make_shared<TileRemake>(makeCoarseGround, kTerrainTile);
   for (size_t k = 0; k < tiles.size(); ++k) {
-    tiles[k]->ReleaseArraysOnceUploaded([remake, k](Mesh& tile) { remake->Into(tile, k); });
-    if (k < coarseTiles.size()) {
-      coarseTiles[k]->ReleaseArraysOnceUploaded(
-          [remakeCoarse, k](Mesh& tile) { remakeCoarse->Into(tile, k); });
-      // Never simple enough by its error on screen; only the fog hides the difference.
-      tiles[k]->coarser = std::move(coarseTiles[k]);
-      tiles[k]->coarserError = std::numeric_limits<float>::infinity();
-    }
+    // Never simple enough by its error on screen; only the fog hides the difference.
+    tiles[k]->coarser = std::move(coarseTiles[k]);
+    tiles[k]->coarserError = std::numeric_limits<float>::infinity();
     MeshObject(scene, "TerrainTile", std::move(tiles[k]), material, vec3(0.0f),
                &terrain.transform());
   }

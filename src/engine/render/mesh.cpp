@@ -9,27 +9,37 @@ namespace engine {
 
 namespace {
 
-// A grid of (columns + 1) x (rows + 1) points from a parametric function, triangulated.
-std::shared_ptr<Mesh> Grid(int columns, int rows,
-                           const std::function<vec3(float u, float v)>& point) {
+// The cells [first.x, first.x + count.x) x [first.y, first.y + count.y) of a grid of
+// columns x rows cells over u and v in [0, 1]: their points from a parametric function,
+// triangulated. A part has exactly the points and triangles the whole grid has there.
+std::shared_ptr<Mesh> GridPart(int columns, int rows, glm::ivec2 first, glm::ivec2 count,
+                               const std::function<vec3(float u, float v)>& point) {
   auto mesh = std::make_shared<Mesh>();
-  for (int r = 0; r <= rows; ++r) {
-    for (int c = 0; c <= columns; ++c) {
+  for (int r = first.y; r <= first.y + count.y; ++r) {
+    for (int c = first.x; c <= first.x + count.x; ++c) {
       const float u = static_cast<float>(c) / static_cast<float>(columns);
       const float v = static_cast<float>(r) / static_cast<float>(rows);
       mesh->positions.push_back(point(u, v));
       mesh->uvs.emplace_back(u, v);
     }
   }
-  const auto at = [columns](int c, int r) { return static_cast<uint32_t>(r * (columns + 1) + c); };
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
+  const auto at = [&](int c, int r) {
+    return static_cast<uint32_t>((r - first.y) * (count.x + 1) + (c - first.x));
+  };
+  for (int r = first.y; r < first.y + count.y; ++r) {
+    for (int c = first.x; c < first.x + count.x; ++c) {
       const uint32_t a = at(c, r), b = at(c + 1, r), d = at(c, r + 1), e = at(c + 1, r + 1);
       // Quads collapsed at a pole give zero-area triangles; Flatten drops them.
       mesh->indices.insert(mesh->indices.end(), {a, b, e, a, e, d});
     }
   }
   return mesh;
+}
+
+// A grid of (columns + 1) x (rows + 1) points from a parametric function, triangulated.
+std::shared_ptr<Mesh> Grid(int columns, int rows,
+                           const std::function<vec3(float u, float v)>& point) {
+  return GridPart(columns, rows, {0, 0}, {columns, rows}, point);
 }
 
 void AppendDisc(Mesh& mesh, float radius, float y, int segments) {
@@ -435,21 +445,93 @@ std::shared_ptr<Mesh> Mesh::Quad(const vec2& size) {
   return mesh;
 }
 
-std::shared_ptr<Mesh> Mesh::HeightField(
-    const std::vector<float>& heights, int columns, int rows, const vec3& size,
-    const std::function<Color(const vec3&, const vec3&)>& color) {
-  columns = std::max(columns, 2);
-  rows = std::max(rows, 2);
-  auto mesh = Grid(columns - 1, rows - 1, [&](float u, float v) {
+namespace {
+
+// The point of a height field at (u, v): the nearest sample's height.
+std::function<vec3(float, float)> HeightFieldPoint(const std::vector<float>& heights, int columns,
+                                                   int rows, const vec3& size) {
+  return [&heights, columns, rows, size](float u, float v) {
     const int c = static_cast<int>(std::lround(u * static_cast<float>(columns - 1)));
     const int r = static_cast<int>(std::lround(v * static_cast<float>(rows - 1)));
     const size_t i = static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c);
     const float h = i < heights.size() ? heights[i] : 0.0f;
     return vec3(u * size.x, h * size.y, v * size.z);
-  });
+  };
+}
+
+std::shared_ptr<Mesh> HeightFieldCells(const std::vector<float>& heights, int columns, int rows,
+                                       const vec3& size,
+                                       const std::function<Color(const vec3&, const vec3&)>& color,
+                                       glm::ivec2 first, glm::ivec2 count) {
+  auto mesh =
+      GridPart(columns - 1, rows - 1, first, count, HeightFieldPoint(heights, columns, rows, size));
   mesh = Finish(mesh, "Terrain", [](const vec3& c) { return c - kUp; });
   if (color) mesh->ColorFaces(color);
   return mesh;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::HeightField(
+    const std::vector<float>& heights, int columns, int rows, const vec3& size,
+    const std::function<Color(const vec3&, const vec3&)>& color) {
+  columns = std::max(columns, 2);
+  rows = std::max(rows, 2);
+  return HeightFieldCells(heights, columns, rows, size, color, {0, 0}, {columns - 1, rows - 1});
+}
+
+std::vector<std::shared_ptr<Mesh>> Mesh::HeightFieldTiles(
+    std::vector<float> heights, int columns, int rows, const vec3& size,
+    std::function<Color(const vec3&, const vec3&)> color, glm::ivec2 tiles) {
+  columns = std::max(columns, 2);
+  rows = std::max(rows, 2);
+  const glm::ivec2 cells(columns - 1, rows - 1);
+  tiles = glm::clamp(tiles, glm::ivec2(1), cells);
+  // Shared by every tile, for as long as any of them may need making again.
+  const auto samples = std::make_shared<const std::vector<float>>(std::move(heights));
+  const auto paint =
+      std::make_shared<const std::function<Color(const vec3&, const vec3&)>>(std::move(color));
+  const auto point = HeightFieldPoint(*samples, columns, rows, size);
+  std::vector<std::shared_ptr<Mesh>> meshes;
+  for (int ty = 0; ty < tiles.y; ++ty) {
+    for (int tx = 0; tx < tiles.x; ++tx) {
+      const glm::ivec2 first(tx * cells.x / tiles.x, ty * cells.y / tiles.y);
+      const glm::ivec2 count =
+          glm::ivec2((tx + 1) * cells.x / tiles.x, (ty + 1) * cells.y / tiles.y) - first;
+      auto tile = std::make_shared<Mesh>();
+      tile->name = "Terrain";
+      // What a made tile would have: the bounds of its points, two triangles a cell (a height
+      // field's cells are never flat in x and z) and faces of one normal and colour each.
+      Bounds b{point(static_cast<float>(first.x) / static_cast<float>(cells.x),
+                     static_cast<float>(first.y) / static_cast<float>(cells.y)),
+               {}};
+      b.max = b.min;
+      for (int r = first.y; r <= first.y + count.y; ++r) {
+        for (int c = first.x; c <= first.x + count.x; ++c) {
+          const vec3 p = point(static_cast<float>(c) / static_cast<float>(cells.x),
+                               static_cast<float>(r) / static_cast<float>(cells.y));
+          b.min = glm::min(b.min, p);
+          b.max = glm::max(b.max, p);
+        }
+      }
+      tile->_bounds = b;
+      tile->_boundsValid = true;
+      tile->_flat = true;
+      tile->_flatKnown = true;
+      tile->_uploadedVertices = static_cast<size_t>(count.x) * static_cast<size_t>(count.y) * 6;
+      tile->_arraysReleased = true;
+      tile->_rebuild = [samples, paint, columns, rows, size, first, count](Mesh& into) {
+        auto made = HeightFieldCells(*samples, columns, rows, size, *paint, first, count);
+        into.positions = std::move(made->positions);
+        into.normals = std::move(made->normals);
+        into.colors = std::move(made->colors);
+        into.uvs = std::move(made->uvs);
+        into.indices = std::move(made->indices);
+      };
+      meshes.push_back(std::move(tile));
+    }
+  }
+  return meshes;
 }
 
 void Mesh::Upload(bool dynamic, bool shareCorners) {

@@ -130,6 +130,15 @@ class Mesh {
       const std::vector<float>& heights, int columns, int rows, const vec3& size,
       const std::function<Color(const vec3& centroid, const vec3& normal)>& color = {});
 
+  // The same ground as HeightField, cut into `tiles.x` by `tiles.y` tiles of whole cells, in
+  // rows along z, for drawing piece by piece. A tile's arrays are made only when it is first
+  // uploaded and let go once it is on the GPU (as ReleaseArraysOnceUploaded does), so a tile
+  // never drawn costs none; before that it already knows its bounds, its triangle count and that
+  // its faces are flat. The tiles share the heights and the colouring.
+  static std::vector<std::shared_ptr<Mesh>> HeightFieldTiles(
+      std::vector<float> heights, int columns, int rows, const vec3& size,
+      std::function<Color(const vec3& centroid, const vec3& normal)> color, glm::ivec2 tiles);
+
   // Renderer side: uploads when needed and draws the triangles with the bound program.
   // `lastCornerFaces`: the program takes each triangle's normal and colour from its last corner,
   // so a mesh whose faces are flat goes up with shared corners (about one vertex to shade a

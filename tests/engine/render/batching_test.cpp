@@ -372,4 +372,40 @@ TEST(MeshTiles, TilesHoldEveryTriangleOnceInTheirOwnSquare) {
   EXPECT_TRUE(engine::Mesh().SplitIntoTiles(10.0f).empty());
 }
 
+// A height field's tiles made one by one hold no arrays until made, already know what a made tile
+// has, and are made to the bit as the whole ground split into tiles.
+TEST(MeshTiles, HeightFieldTilesAreMadeOnlyWhenNeededAndMatchTheSplitGround) {
+  std::vector<float> heights(9 * 9);
+  for (size_t i = 0; i < heights.size(); ++i) heights[i] = static_cast<float>(i * 5 % 11) / 11.0f;
+  const auto paint = [](const vec3& c, const vec3& n) {
+    return Color{c.x / 80.0f, n.y, c.z / 80.0f, 1};
+  };
+  const vec3 size{80, 10, 80};
+  const auto split = engine::Mesh::HeightField(heights, 9, 9, size, paint)->SplitIntoTiles(20.0f);
+  const auto tiles = engine::Mesh::HeightFieldTiles(heights, 9, 9, size, paint, {4, 4});
+  ASSERT_EQ(tiles.size(), split.size());
+  for (size_t k = 0; k < tiles.size(); ++k) {
+    SCOPED_TRACE(k);
+    const engine::Mesh& tile = *tiles[k];
+    EXPECT_TRUE(tile.arraysReleased());
+    EXPECT_TRUE(tile.positions.empty());
+    EXPECT_EQ(tile.bounds().min, split[k]->bounds().min);
+    EXPECT_EQ(tile.bounds().max, split[k]->bounds().max);
+    EXPECT_EQ(tile.triangleCount(), split[k]->triangleCount());
+    EXPECT_TRUE(tile.facesFlat());
+    const engine::Mesh made(tile);  // a copy has the arrays made
+    EXPECT_TRUE(tile.positions.empty()) << "the tile itself stays without";
+    EXPECT_EQ(made.positions, split[k]->positions);
+    EXPECT_EQ(made.normals, split[k]->normals);
+    EXPECT_EQ(made.colors, split[k]->colors);
+    EXPECT_EQ(made.uvs, split[k]->uvs);
+  }
+  // Cells that do not share out evenly: the tiles still hold every triangle once.
+  const auto uneven = engine::Mesh::HeightFieldTiles(heights, 9, 9, size, paint, {3, 5});
+  ASSERT_EQ(uneven.size(), 15u);
+  size_t triangles = 0;
+  for (const auto& tile : uneven) triangles += engine::Mesh(*tile).triangleCount();
+  EXPECT_EQ(triangles, 8u * 8u * 2u);
+}
+
 }  // namespace
