@@ -63,8 +63,19 @@ ColliderProxy* ProxyOfShape(const btCollisionObjectWrapper* wrap);
 bool StampContact(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, int, int,
                   const btCollisionObjectWrapper* wrap1, int, int);
 
+// Bullet's default pools hold 4096 contact manifolds and as many collision algorithms, and are
+// threaded through at start: about 4 MiB, every page of it touched. A level has a few dozen at
+// most (a self-playing run through several levels peaks at 14 manifolds); past its pool Bullet
+// takes them from the heap.
+inline btDefaultCollisionConstructionInfo CollisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{CollisionPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -36,6 +36,25 @@ TEST_F(ContactsTest, CollisionBeginCarriesTheImpulseOfTheLandingStep) {
   }
 }
 
+// Contacts beyond what Bullet keeps pooled (a few hundred) still collide and are reported.
+TEST_F(ContactsTest, MoreContactsThanThePoolsHoldStillCollide) {
+  Ground("Ground", 0.0f, {80.0f, 1.0f, 80.0f});
+  std::vector<Rigidbody*> boxes;
+  std::vector<ContactRecorder*> recorders;
+  for (int i = 0; i < 600; ++i) {
+    Rigidbody& box = BoxBody("Box", {-36.0f + 3.0f * static_cast<float>(i % 25), 0.6f,
+                                     -36.0f + 3.0f * static_cast<float>(i / 25)});
+    boxes.push_back(&box);
+    recorders.push_back(&box.sceneObject().AddComponent<ContactRecorder>());
+  }
+  Steps(30);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(recorders[i]->Count("begin", "Ground"), 1);
+    EXPECT_NEAR(boxes[i]->sceneObject().transform().position().y, 0.5f, 0.05f) << "resting";
+  }
+}
+
 TEST_F(ContactsTest, CollisionEndsWhenTheBodiesPart) {
   Ground();
   Rigidbody& box = BoxBody("Box", {0.0f, 0.5f, 0.0f});
