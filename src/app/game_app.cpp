@@ -185,8 +185,8 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
     if (!screenshot) {
       if (!renderer.frameChanged()) {
         platform.SkipNextSwap();
-      } else if (renderer.windowPart()) {
-        platform.ShowPart(*renderer.windowPart());
+      } else if (!renderer.windowParts().empty()) {
+        platform.ShowParts(renderer.windowParts());
       }
       const int cap = FrameCap(engine, window.focused());
       platform.SetFrameCap(cap);

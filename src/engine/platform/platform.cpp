@@ -50,9 +50,9 @@ double WindowPlatform::BeginFrame() {
 
 void WindowPlatform::EndFrame() {
   if (!_skipSwap) {
-    _backBufferKept = _part && _window.canShowParts();
+    _backBufferKept = _parts && _window.canShowParts();
     if (_backBufferKept) {
-      _window.ShowPart(*_part);
+      _window.ShowParts(*_parts);
     } else {
       _window.SwapBuffers();
     }
@@ -60,7 +60,7 @@ void WindowPlatform::EndFrame() {
   }
   _unchangedFrames = _skipSwap ? _unchangedFrames + 1 : 0;
   _skipSwap = false;
-  _part.reset();
+  _parts.reset();
 }
 
 bool WindowPlatform::canShowParts() const {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
@@ -52,11 +53,11 @@ class WindowPlatform : public Platform {
   void SetFrameCap(int frameCap) { _minFrameSeconds = frameCap > 0 ? 1.0 / frameCap : 0.0; }
   // The frame just run drew nothing new: the window keeps showing the last one.
   void SkipNextSwap() { _skipSwap = true; }
-  // Shows only `rect` of the frame just drawn at the next EndFrame (pixels x0 y0 x1 y1 from the
+  // Shows only `rects` of the frame just drawn at the next EndFrame (pixels x0 y0 x1 y1 from the
   // bottom-left, x1 and y1 past the end), copied from the back buffer, which keeps the whole
   // frame for the next one to be drawn onto. Where the window cannot (canShowParts() false) the
   // frame is swapped as usual.
-  void ShowPart(const glm::ivec4& rect) { _part = rect; }
+  void ShowParts(const std::vector<glm::ivec4>& rects) { _parts = rects; }
   bool canShowParts() const;
   // The back buffer still holds the last frame shown: it was shown with ShowPart, not swapped.
   bool backBufferKept() const { return _backBufferKept; }
@@ -77,7 +78,7 @@ class WindowPlatform : public Platform {
   double _minFrameSeconds;
   double _fixedStep;
   bool _skipSwap = false;
-  std::optional<glm::ivec4> _part;
+  std::optional<std::vector<glm::ivec4>> _parts;
   bool _backBufferKept = false;
   long _swaps = 0;
   int _unchangedFrames = 0;

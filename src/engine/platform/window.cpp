@@ -342,16 +342,21 @@ void Window::SwapBuffers() {
   SDL_GL_SwapWindow(_window);
 }
 
-void Window::ShowPart(const glm::ivec4& rect) {
+void Window::ShowParts(const std::vector<glm::ivec4>& rects) {
   if (_partPresenter == nullptr) {
     SwapBuffers();
     return;
   }
   const glm::ivec2 size = drawableSize();
-  glm::ivec4 r = glm::clamp(rect, glm::ivec4(0), glm::ivec4(size, size));
-  if (_showWhole) r = {0, 0, size.x, size.y};
-  _showWhole = false;
-  if (r.z > r.x && r.w > r.y) _partPresenter->Show(r.x, r.y, r.z - r.x, r.w - r.y);
+  if (_showWhole) {
+    _showWhole = false;
+    _partPresenter->Show(0, 0, size.x, size.y);
+    return;
+  }
+  for (const glm::ivec4& rect : rects) {
+    const glm::ivec4 r = glm::clamp(rect, glm::ivec4(0), glm::ivec4(size, size));
+    if (r.z > r.x && r.w > r.y) _partPresenter->Show(r.x, r.y, r.z - r.x, r.w - r.y);
+  }
 }
 
 }  // namespace engine

@@ -90,10 +90,10 @@ class Window {
   // Whether ShowPart works here: the GL can copy a part of the back buffer to the window (X11's
   // GLX, where the driver offers it). Elsewhere a frame is shown by a swap.
   bool canShowParts() const { return _partPresenter != nullptr; }
-  // Shows `rect` of the default framebuffer (pixels x0 y0 x1 y1 from the bottom-left, x1 and y1
+  // Shows `rects` of the default framebuffer (pixels x0 y0 x1 y1 from the bottom-left, x1 and y1
   // past the end) instead of swapping: the back buffer keeps the whole frame. After the window
   // was uncovered or resized the whole frame is shown, since the window's own pixels may be lost.
-  void ShowPart(const glm::ivec4& rect);
+  void ShowParts(const std::vector<glm::ivec4>& rects);
   SDL_Window* sdlWindow() const { return _window; }
 
  private:

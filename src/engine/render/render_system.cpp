@@ -652,6 +652,27 @@ void RenderSystem::DrawItems(std::vector<DrawItem>& items, const FrameUniforms& 
   }
 }
 
+void RenderSystem::DrawInPieces(std::vector<DrawItem>& items, const FrameUniforms& frame,
+                                const RenderTexture& target) {
+  if (_pieces.empty()) {
+    DrawItems(items, frame);
+    return;
+  }
+  // Each piece draws only what reaches into it.
+  const glm::ivec2 size(_frame->width(), _frame->height());
+  std::vector<glm::ivec4> rects;
+  rects.reserve(items.size());
+  for (const DrawItem& item : items) rects.push_back(ScreenRect(item, frame.viewProj, size));
+  std::vector<DrawItem> inside;
+  ForEachPiece(target, [&] {
+    inside.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (Overlap(rects[i], *_part)) inside.push_back(items[i]);
+    }
+    DrawItems(inside, frame);
+  });
+}
+
 void RenderSystem::DrawSky(Material& sky, const FrameUniforms& frame) {
   const Shader::Program* program = UseMaterial(sky, &frame);
   if (program == nullptr) return;
@@ -693,7 +714,7 @@ void RenderSystem::Render() {
   g_current = this;  // the Graphics helpers draw with the renderer that is drawing
   _drawCalls = 0;
   _frameChanged = false;
-  _windowPart.reset();
+  _windowParts.clear();
   ++_frameCounts.rendered;
   const glm::ivec2 size = _drawableSize ? _drawableSize() : glm::ivec2(1280, 720);
   // A minimised window has no pixels: nothing to draw, and the last frame stays as it was.
@@ -845,26 +866,37 @@ void RenderSystem::Render() {
   // into it is put together on the kept picture.
   const bool wholeUi = !camerasDue || (_part && (uiChanged || (_present && !composing)));
   // The UI is drawn over the whole frame, on the kept picture.
-  if (wholeUi) _part.reset();
+  if (wholeUi) {
+    _part.reset();
+    _pieces.clear();
+  }
   if (inPlace) {
     Graphics::Blit(*_backdrop, *_frame, *_copy);  // the part, or all of it
   } else if (wholeUi) {
     CopyColor(*_backdrop, *_frame);
   }
   passTimer.Mark("cameras");
-  if (inPlace) _windowPart = _part ? *_part : glm::ivec4(0, 0, size.x, size.y);
+  if (inPlace) {
+    if (!_pieces.empty()) {
+      _windowParts = _pieces;
+    } else {
+      _windowParts.push_back(_part ? *_part : glm::ivec4(0, 0, size.x, size.y));
+    }
+  }
   if (!throttled) RecordUi();
   DrawUi();
   passTimer.Mark("ui");
   if (composing && !inPlace) {
     std::swap(_frame, _composed);
     _part.reset();
+    _pieces.clear();
     CopyColor(*_composed, *_frame);
     passTimer.Mark("present");
   }
   for (auto& t : _temporaries) t.inUse = false;
   if (camerasDue) DropUnusedImages();
   _part.reset();
+  _pieces.clear();
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -1047,12 +1079,74 @@ void RenderSystem::ApplyScissor(const RenderTexture& target) const {
   glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
 }
 
+void RenderSystem::ForEachPiece(const RenderTexture& target, const std::function<void()>& draw) {
+  if (_pieces.empty()) {
+    draw();
+    return;
+  }
+  const std::optional<glm::ivec4> part = _part;
+  for (const glm::ivec4& piece : _pieces) {
+    _part = piece;
+    ApplyScissor(target);
+    draw();
+  }
+  _part = part;
+  ApplyScissor(target);
+}
+
+std::vector<glm::ivec4> RenderSystem::JoinPieces(std::vector<glm::ivec4> areas) {
+  // Pieces this near each other are joined: scaled to a quarter of three quarters of the frame
+  // and rounded outwards they would overlap.
+  constexpr int kGap = 16;
+  // More pieces cost more draws than the pixels they save.
+  constexpr size_t kMostPieces = 6;
+  std::erase_if(areas, Empty);
+  const auto near = [](const glm::ivec4& a, const glm::ivec4& b) {
+    return Overlap(a + glm::ivec4(-kGap, -kGap, kGap, kGap), b);
+  };
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = 0; i < areas.size() && !joined; ++i) {
+      for (size_t j = i + 1; j < areas.size() && !joined; ++j) {
+        // Near each other, or one box round both costs no more pixels than the two.
+        const glm::ivec4 both = Unite(areas[i], areas[j]);
+        if (near(areas[i], areas[j]) || Area(both) <= Area(areas[i]) + Area(areas[j])) {
+          areas[i] = both;
+          areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+          joined = true;
+        }
+      }
+    }
+    if (!joined && areas.size() > kMostPieces) {
+      // The two whose box round both adds the fewest pixels.
+      size_t bi = 0, bj = 1;
+      long best = std::numeric_limits<long>::max();
+      for (size_t i = 0; i < areas.size(); ++i) {
+        for (size_t j = i + 1; j < areas.size(); ++j) {
+          const long added = Area(Unite(areas[i], areas[j])) - Area(areas[i]) - Area(areas[j]);
+          if (added < best) {
+            best = added;
+            bi = i;
+            bj = j;
+          }
+        }
+      }
+      areas[bi] = Unite(areas[bi], areas[bj]);
+      areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bj));
+      joined = true;
+    }
+  }
+  return areas;
+}
+
 void RenderSystem::CopyColor(const RenderTexture& source, const RenderTexture& destination) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination.framebuffer());
   ApplyScissor(destination);
-  glBlitFramebuffer(0, 0, source.width(), source.height(), 0, 0, destination.width(),
-                    destination.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  ForEachPiece(destination, [&] {
+    glBlitFramebuffer(0, 0, source.width(), source.height(), 0, 0, destination.width(),
+                      destination.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  });
   SetTarget(nullptr);
 }
 
@@ -1171,12 +1265,14 @@ void RenderSystem::RenderCamera(Camera& camera) {
     // The part: where the changed renderers were and where they are now, widened by the reach
     // of the bloom's blur so that the glow around them is redrawn too (everything outside it is
     // as it was, in every image of the chain).
-    glm::ivec4 part{0};
+    std::vector<glm::ivec4> areas;
     for (const Renderer* renderer : *_changedRenderers) {
+      glm::ivec4 area{0};
       if (const auto was = _drawn.find(renderer); was != _drawn.end())
-        part = Unite(part, was->second.rect);
+        area = Unite(area, was->second.rect);
       if (const auto is = drawn.find(renderer); is != drawn.end())
-        part = Unite(part, is->second.rect);
+        area = Unite(area, is->second.rect);
+      areas.push_back(area);
     }
     bool glow = false;
     for (const auto& c : camera.sceneObject().components()) {
@@ -1188,17 +1284,34 @@ void RenderSystem::RenderCamera(Camera& camera) {
     // more to spare.
     constexpr float kGlowReach = 36.0f;
     const int margin = glow ? static_cast<int>(std::ceil(kGlowReach / scale)) : 2;
-    if (!Empty(part)) {
-      part = glm::clamp(part + glm::ivec4(-margin, -margin, margin, margin), glm::ivec4(0),
+    for (glm::ivec4& area : areas) {
+      if (Empty(area)) continue;
+      area = glm::clamp(area + glm::ivec4(-margin, -margin, margin, margin), glm::ivec4(0),
                         glm::ivec4(frameSize, frameSize));
+    }
+    // Things that changed far apart (birds here, a propeller there) are redrawn as pieces of
+    // their own, not as one box round them all.
+    std::vector<glm::ivec4> pieces = JoinPieces(std::move(areas));
+    glm::ivec4 part{0};
+    long area = 0;
+    for (const glm::ivec4& piece : pieces) {
+      part = Unite(part, piece);
+      area += Area(piece);
     }
     // A large part costs about what the whole picture does: then it is drawn whole (still from
     // where the camera stood, with the unchanged renderers where they were).
-    if (static_cast<long>(Area(part)) * 3 <= static_cast<long>(frameSize.x) * frameSize.y) {
+    if (area * 3 <= static_cast<long>(frameSize.x) * frameSize.y) {
       _part = part;
+      if (pieces.size() > 1) _pieces = std::move(pieces);
       std::vector<DrawItem> inside;
       for (size_t i = 0; i < items.size(); ++i) {
-        if (Overlap(itemRects[i], part)) inside.push_back(items[i]);
+        bool overlaps = Overlap(itemRects[i], part);
+        if (overlaps && !_pieces.empty()) {
+          overlaps = std::any_of(_pieces.begin(), _pieces.end(), [&](const glm::ivec4& piece) {
+            return Overlap(itemRects[i], piece);
+          });
+        }
+        if (overlaps) inside.push_back(items[i]);
       }
       items.swap(inside);
     }
@@ -1235,7 +1348,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     clear |= GL_COLOR_BUFFER_BIT;
   }
-  if (camera.clearFlags != CameraClear::Nothing) glClear(clear);
+  if (camera.clearFlags != CameraClear::Nothing) ForEachPiece(drawTarget, [&] { glClear(clear); });
   passTimer.Mark("clear");
   const auto split =
       std::partition(items.begin(), items.end(), [](const DrawItem& d) { return d.queue < 2500; });
@@ -1268,7 +1381,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     glBeginQuery(GL_VERTEX_SHADER_INVOCATIONS, _vertexQuery);
   }
 #endif
-  DrawItems(opaque, frame);
+  DrawInPieces(opaque, frame, drawTarget);
 #ifndef __EMSCRIPTEN__
   if (countShaded) {
     glEndQuery(GL_VERTEX_SHADER_INVOCATIONS);
@@ -1284,12 +1397,12 @@ void RenderSystem::RenderCamera(Camera& camera) {
   // depth, so the sky behind the edge must be there.
   const bool farTurnsToSky = samples == 1 && SkyFogViewDistance(camera) <= camera.farClipPlane;
   if (camera.clearFlags == CameraClear::Skybox && RenderSettings::skybox && !farTurnsToSky)
-    DrawSky(*RenderSettings::skybox, frame);
+    ForEachPiece(drawTarget, [&] { DrawSky(*RenderSettings::skybox, frame); });
   passTimer.Mark("sky");
-  DrawItems(transparent, frame);
+  DrawInPieces(transparent, frame, drawTarget);
   passTimer.Mark("transparent");
   if (multisampled != nullptr) {
-    multisampled->ResolveInto(picture);
+    ForEachPiece(picture, [&] { multisampled->ResolveInto(picture); });
     ReleaseTemporary(*multisampled);
     passTimer.Mark("resolve");
   }
@@ -1454,7 +1567,8 @@ void RenderSystem::BlitWithRays(RenderTexture& source, RenderTexture& destinatio
   const std::shared_ptr<Texture> previous = material.GetTexture("_MainTex");
   material.SetTexture("_MainTex", source.colorTexture());
   SetTarget(&destination);
-  DrawScreenQuad(material, kScreenCorners, kScreenUvs, rays, kScreenOrtho);
+  ForEachPiece(destination,
+               [&] { DrawScreenQuad(material, kScreenCorners, kScreenUvs, rays, kScreenOrtho); });
   material.SetTexture("_MainTex", previous);
 }
 
@@ -1504,22 +1618,24 @@ void RenderSystem::DrawUi() {
     if (const GLint loc = program->Location("u_viewProj"); loc >= 0) {
       glUniformMatrix4fv(loc, 1, GL_FALSE, &projection[0][0]);
     }
-    if (batch.clip) {
-      const Rect& c = *batch.clip;
-      glm::ivec4 box(static_cast<GLint>(c.x), static_cast<GLint>(h - c.yMax()), 0, 0);
-      box.z = box.x + static_cast<GLsizei>(c.width);
-      box.w = box.y + static_cast<GLsizei>(c.height);
-      if (_part)
-        box = glm::ivec4(glm::max(glm::ivec2(box), glm::ivec2(*_part)),
-                         glm::min(glm::ivec2(box.z, box.w), glm::ivec2(_part->z, _part->w)));
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(box.x, box.y, std::max(box.z - box.x, 0), std::max(box.w - box.y, 0));
-    } else {
-      ApplyScissor(*_frame);
-    }
     mesh.BindDynamic();
-    mesh.DrawRange(batch.firstVertex, batch.vertexCount);
-    ++_drawCalls;
+    ForEachPiece(*_frame, [&] {
+      if (batch.clip) {
+        const Rect& c = *batch.clip;
+        glm::ivec4 box(static_cast<GLint>(c.x), static_cast<GLint>(h - c.yMax()), 0, 0);
+        box.z = box.x + static_cast<GLsizei>(c.width);
+        box.w = box.y + static_cast<GLsizei>(c.height);
+        if (_part)
+          box = glm::ivec4(glm::max(glm::ivec2(box), glm::ivec2(*_part)),
+                           glm::min(glm::ivec2(box.z, box.w), glm::ivec2(_part->z, _part->w)));
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box.x, box.y, std::max(box.z - box.x, 0), std::max(box.w - box.y, 0));
+      } else {
+        ApplyScissor(*_frame);
+      }
+      mesh.DrawRange(batch.firstVertex, batch.vertexCount);
+      ++_drawCalls;
+    });
   }
   glDisable(GL_SCISSOR_TEST);
   _ui->SetTexture("_MainTex", nullptr);

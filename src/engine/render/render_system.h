@@ -162,10 +162,11 @@ class RenderSystem : public EngineSystem {
   // Otherwise such a frame is put together on an image of the renderer's own, which keeps the
   // last frame, and copied to the window whole.
   std::function<bool()> windowKeepsFrame;
-  // After a Render() that drew onto the window's kept back buffer: the part of the frame it
-  // changed (frame pixels, x0 y0 x1 y1 from the bottom-left, x1 and y1 past the end). That part,
-  // and no more, must be shown by a copy (WindowPlatform::ShowPart), not by a swap.
-  const std::optional<glm::ivec4>& windowPart() const { return _windowPart; }
+  // After a Render() that drew onto the window's kept back buffer: the parts of the frame it
+  // changed (frame pixels, x0 y0 x1 y1 from the bottom-left, x1 and y1 past the end; the whole
+  // frame is one part). Those parts must be shown by a copy (WindowPlatform::ShowParts), not by
+  // a swap. Empty otherwise.
+  const std::vector<glm::ivec4>& windowParts() const { return _windowParts; }
   // Whether the last Render() drew anything new.
   bool frameChanged() const { return _frameChanged; }
   // Frames asked for, frames drawn (UI at least) and frames that drew the cameras, since the
@@ -213,6 +214,9 @@ class RenderSystem : public EngineSystem {
   void RenderCamera(Camera& camera);
   void RunEffects(Camera& camera, RenderTexture& picture);
   void DrawItems(std::vector<DrawItem>& items, const FrameUniforms& frame);
+  // DrawItems once for each piece of the part being redrawn, with the items that reach into it.
+  void DrawInPieces(std::vector<DrawItem>& items, const FrameUniforms& frame,
+                    const RenderTexture& target);
   void DrawSky(Material& sky, const FrameUniforms& frame);
   // A hash of everything the cameras' pictures depend on but the renderers, and each renderer's
   // look and place in _rendererStates (see redrawOnChange). `whole`: the game's clock and the
@@ -221,9 +225,16 @@ class RenderSystem : public EngineSystem {
   uint64_t SceneSignature(const std::vector<Camera*>& cameras, bool whole);
   // Whether the camera's picture can be redrawn in part (see redrawChangedParts).
   bool CanDrawInPart(Camera& camera) const;
-  // Scissors what is drawn into `target` to the part being redrawn, scaled to its size; lets
-  // everything through when the whole frame is drawn.
+  // Scissors what is drawn into `target` to the part being redrawn (all its pieces), scaled to
+  // its size; lets everything through when the whole frame is drawn.
   void ApplyScissor(const RenderTexture& target) const;
+  // Runs `draw` once for each piece of the part being redrawn, scissored to it (scaled to
+  // `target`), or once as ApplyScissor leaves it when there are no pieces.
+  void ForEachPiece(const RenderTexture& target, const std::function<void()>& draw);
+  // The changed areas of a frame (each where a renderer was and is, with its margin) as a few
+  // pieces that neither overlap nor nearly touch, so that nothing blended is drawn twice where
+  // the pieces are scaled to a smaller picture.
+  static std::vector<glm::ivec4> JoinPieces(std::vector<glm::ivec4> areas);
   void RecordUi();
   void DrawUi();
   void DrawFps();
@@ -301,8 +312,10 @@ class RenderSystem : public EngineSystem {
   // frame is drawn in part.
   std::optional<std::unordered_set<const Renderer*>> _changedRenderers;
   std::optional<glm::ivec4> _part;  // the part of the frame being redrawn, in frame pixels
-  // See windowPart().
-  std::optional<glm::ivec4> _windowPart;
+  // Its pieces, when it is drawn as more than one (the part is then their bounding box).
+  std::vector<glm::ivec4> _pieces;
+  // See windowParts().
+  std::vector<glm::ivec4> _windowParts;
   std::vector<UiVertex> _lastUiVertices;
   std::vector<UiPainter::Batch> _lastUiBatches;
   bool _frameChanged = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <glm/gtx/string_cast.hpp>
@@ -219,96 +220,110 @@ TEST_F(RendererTest, APartRedrawInTheWindowKeepsTheRestOfTheFrame) {
 }
 
 // Where the window's back buffer keeps the last frame (it is shown by copying parts of it), a
-// part is drawn straight onto it and the renderer names the part to show: everything outside
-// that part is left exactly as it was, and the frame equals a whole redraw of the scene. While
-// the back buffer holds nothing (after a swap) the frame is drawn whole and shown whole.
-TEST_F(RendererTest, APartOnAKeptBackBufferChangesOnlyThePartItShows) {
-  auto& presenting = engine.AddSystem(
-      std::make_unique<engine::RenderSystem>([] { return glm::ivec2(kWidth, kHeight); }, true));
-  bool kept = false;
-  presenting.windowKeepsFrame = [&kept] { return kept; };
-  MakeCamera({0, 0, -10}, {0.25f, 0.5f, 0.75f, 1})
-      .sceneObject()
-      .AddComponent<engine::BloomEffect>()
-      .intensity = 1.0f;
-  engine::SceneObject& mover = Box("Mover", {-3, 0, 0}, {1, 1, 1, 1});
-  Box("Still", {3, 0, 0}, {0, 1, 0, 1});
-  const int drawer = engine::UiPainter::AddDrawer([](engine::UiPainter& ui) {
-    ui.FillRect({0, 0, kWidth, 40}, {1, 1, 1, 0.5f});  // over the mover's path
-  });
-  presenting.redrawOnChange = true;
-  presenting.redrawChangedParts = true;
-  engine::Time::SetTimeScale(0.0f);
-  const auto window = [] {
-    test::Picture picture{kWidth, kHeight, std::vector<uint8_t>(kWidth * kHeight * 4)};
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
-    return picture;  // bottom row first, as the part's rectangle counts
+// part is drawn straight onto it and the renderer names the parts to show: everything outside
+// them is left exactly as it was, and the frame equals a whole redraw of the scene. Things that
+// change far apart are drawn as pieces of their own. While the back buffer holds nothing (after
+// a swap) the frame is drawn whole and shown whole; so is a change of the UI alone.
+TEST_F(RendererTest, APartOnAKeptBackBufferChangesOnlyThePartsItShows) {
+  struct Setting {
+    float glow, scale;
   };
-  const glm::ivec4 whole(0, 0, kWidth, kHeight);
-  Frame();
-  ASSERT_TRUE(presenting.windowPart().has_value());
-  EXPECT_EQ(*presenting.windowPart(), whole) << "nothing kept yet: shown whole";
-  kept = true;
-  Frame();
-  EXPECT_FALSE(presenting.frameChanged());
-  EXPECT_FALSE(presenting.windowPart().has_value()) << "nothing new: nothing to show";
-  for (const vec3& to : {vec3(-3, 0.3f, 0), vec3(-2.5f, 2.2f, 0), vec3(-2.5f, 2.2f, 1.0f)}) {
-    SCOPED_TRACE(glm::to_string(to));
-    const long parts = presenting.frameCounts().partFrames;
-    const test::Picture before = window();
-    mover.transform().SetPosition(to);
+  for (const Setting setting : {Setting{1.0f, 1.0f}, Setting{0.0f, 0.75f}}) {
+    SCOPED_TRACE(setting.scale);
+    TearDown();
+    SetUp();
+    auto& presenting = engine.AddSystem(
+        std::make_unique<engine::RenderSystem>([] { return glm::ivec2(kWidth, kHeight); }, true));
+    bool kept = false;
+    presenting.windowKeepsFrame = [&kept] { return kept; };
+    MakeCamera({0, 0, -10}, {0.25f, 0.5f, 0.75f, 1})
+        .sceneObject()
+        .AddComponent<engine::BloomEffect>()
+        .intensity = setting.glow;
+    presenting.backdropScale = renderer->backdropScale = setting.scale;
+    engine::SceneObject& mover = Box("Mover", {-3, 0, 0}, {1, 1, 1, 1}, 0.5f);
+    engine::SceneObject& far = Box("Far", {4, -2, 0}, {1, 1, 0, 1}, 0.5f);
+    Box("Still", {3, 0, 0}, {0, 1, 0, 1});
+    const int drawer = engine::UiPainter::AddDrawer([](engine::UiPainter& ui) {
+      ui.FillRect({0, 0, kWidth, 40}, {1, 1, 1, 0.5f});  // over the mover's path
+    });
+    presenting.redrawOnChange = true;
+    presenting.redrawChangedParts = true;
+    engine::Time::SetTimeScale(0.0f);
+    const auto window = [] {
+      test::Picture picture{kWidth, kHeight, std::vector<uint8_t>(kWidth * kHeight * 4)};
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+      return picture;  // bottom row first, as the parts' rectangles count
+    };
+    // Pixels of the window unlike the same scene drawn whole now, and those changed since
+    // `before` outside the parts the renderer named.
+    const auto compare = [&](const test::Picture& before, int& outsideChanged) {
+      const test::Picture after = window(), reference = {kWidth, kHeight, renderer->ReadFrame()};
+      int unlike = 0;
+      outsideChanged = 0;
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+          const bool inside = std::any_of(
+              presenting.windowParts().begin(), presenting.windowParts().end(),
+              [&](const glm::ivec4& p) { return x >= p.x && x < p.z && y >= p.y && y < p.w; });
+          if (!inside && after.At(x, y) != before.At(x, y)) ++outsideChanged;
+          const vec3 difference = glm::abs(after.At(x, y) - reference.At(x, kHeight - 1 - y));
+          if (glm::any(glm::greaterThan(difference, vec3(2.5f / 255)))) ++unlike;
+        }
+      }
+      return unlike;
+    };
+    const std::vector<glm::ivec4> whole = {{0, 0, kWidth, kHeight}};
+    int outside = 0;
     Frame();
-    const test::Picture after = window();
-    EXPECT_EQ(presenting.frameCounts().partFrames, parts + 1);
-    ASSERT_TRUE(presenting.windowPart().has_value());
-    const glm::ivec4 part = *presenting.windowPart();
-    EXPECT_LT((part.z - part.x) * (part.w - part.y), kWidth * kHeight / 2);
-    int outsideChanged = 0, unlikeWhole = 0;
-    const test::Picture reference = {kWidth, kHeight, renderer->ReadFrame()};  // drawn whole
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        const bool inside = x >= part.x && x < part.z && y >= part.y && y < part.w;
-        if (!inside && after.At(x, y) != before.At(x, y)) ++outsideChanged;
-        const vec3 difference = glm::abs(after.At(x, y) - reference.At(x, kHeight - 1 - y));
-        if (glm::any(glm::greaterThan(difference, vec3(2.5f / 255)))) ++unlikeWhole;
-      }
+    EXPECT_EQ(presenting.windowParts(), whole) << "nothing kept yet: shown whole";
+    kept = true;
+    Frame();
+    EXPECT_FALSE(presenting.frameChanged());
+    EXPECT_TRUE(presenting.windowParts().empty()) << "nothing new: nothing to show";
+    struct Move {
+      vec3 mover, far;
+      size_t pieces;
+    };
+    const Move moves[] = {{{-3, 0.3f, 0}, {4, -2, 0}, 1},
+                          {{-2.5f, 2.2f, 0}, {4.3f, -2.2f, 0}, 2},
+                          {{-2.5f, 2.2f, 1.0f}, {4.3f, -2.2f, 0}, 1}};
+    for (const Move& move : moves) {
+      SCOPED_TRACE(glm::to_string(move.mover));
+      const long parts = presenting.frameCounts().partFrames;
+      const test::Picture before = window();
+      mover.transform().SetPosition(move.mover);
+      far.transform().SetPosition(move.far);
+      Frame();
+      EXPECT_EQ(presenting.frameCounts().partFrames, parts + 1);
+      EXPECT_EQ(presenting.windowParts().size(), move.pieces);
+      long area = 0;
+      for (const glm::ivec4& p : presenting.windowParts()) area += (p.z - p.x) * (p.w - p.y);
+      EXPECT_LT(area, kWidth * kHeight / 2);
+      EXPECT_EQ(compare(before, outside), 0);
+      EXPECT_EQ(outside, 0);
     }
-    EXPECT_EQ(outsideChanged, 0);
-    EXPECT_EQ(unlikeWhole, 0);
+    const long pictures = presenting.frameCounts().cameraFrames;
+    const int button = engine::UiPainter::AddDrawer([](engine::UiPainter& ui) {
+      ui.FillRect({kWidth - 60, kHeight - 30, 50, 20}, {1, 0.5f, 0, 1});
+    });
+    Frame();
+    engine::UiPainter::RemoveDrawer(button);
+    EXPECT_EQ(presenting.frameCounts().cameraFrames, pictures) << "the UI alone changed";
+    EXPECT_EQ(presenting.windowParts(), whole);
+    EXPECT_EQ(compare(window(), outside), 0);
+    kept = false;  // swapped since: the back buffer holds nothing
+    const long parts = presenting.frameCounts().partFrames;
+    mover.transform().SetPosition({-3, 0, 0});
+    Frame();
+    EXPECT_EQ(presenting.frameCounts().partFrames, parts);
+    EXPECT_EQ(presenting.windowParts(), whole);
+    EXPECT_EQ(compare(window(), outside), 0);
+    engine::UiPainter::RemoveDrawer(drawer);
+    engine::Time::SetTimeScale(1.0f);
   }
-  const auto wholeLikeTheReference = [&] {
-    const test::Picture after = window(), reference = {kWidth, kHeight, renderer->ReadFrame()};
-    int unlike = 0;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        const vec3 difference = glm::abs(after.At(x, y) - reference.At(x, kHeight - 1 - y));
-        if (glm::any(glm::greaterThan(difference, vec3(2.5f / 255)))) ++unlike;
-      }
-    }
-    return unlike;
-  };
-  const long pictures = presenting.frameCounts().cameraFrames;
-  const int button = engine::UiPainter::AddDrawer([](engine::UiPainter& ui) {
-    ui.FillRect({kWidth - 60, kHeight - 30, 50, 20}, {1, 0.5f, 0, 1});
-  });
-  Frame();
-  engine::UiPainter::RemoveDrawer(button);
-  EXPECT_EQ(presenting.frameCounts().cameraFrames, pictures) << "the UI alone changed";
-  ASSERT_TRUE(presenting.windowPart().has_value());
-  EXPECT_EQ(*presenting.windowPart(), whole);
-  EXPECT_EQ(wholeLikeTheReference(), 0);
-  kept = false;  // swapped since: the back buffer holds nothing
-  const long parts = presenting.frameCounts().partFrames;
-  mover.transform().SetPosition({-3, 0, 0});
-  Frame();
-  EXPECT_EQ(presenting.frameCounts().partFrames, parts);
-  ASSERT_TRUE(presenting.windowPart().has_value());
-  EXPECT_EQ(*presenting.windowPart(), whole);
-  EXPECT_EQ(wholeLikeTheReference(), 0);
-  engine::UiPainter::RemoveDrawer(drawer);
-  engine::Time::SetTimeScale(1.0f);
 }
 
 // A skinned-mesh renderer draws the mesh it holds, and swapping the mesh swaps the shape; a
