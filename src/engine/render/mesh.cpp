@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 namespace engine {
@@ -137,6 +138,24 @@ bool Mesh::facesFlat() const {
   }
   _flat = true;
   return true;
+}
+
+float Mesh::longestEdge() const {
+  if (_edgeKnown) return _longestEdge;
+  // Arrays let go before this was asked: nothing is known of the triangles.
+  if (_arraysReleased) return std::numeric_limits<float>::infinity();
+  const size_t corners = indices.empty() ? positions.size() : indices.size();
+  const auto at = [&](size_t i) -> const vec3& {
+    return positions[indices.empty() ? i : static_cast<size_t>(indices[i])];
+  };
+  float longest = 0.0f;
+  for (size_t i = 0; i + 2 < corners; i += 3) {
+    const vec3 &a = at(i), &b = at(i + 1), &c = at(i + 2);
+    longest = std::max({longest, glm::distance(a, b), glm::distance(b, c), glm::distance(c, a)});
+  }
+  _longestEdge = longest;
+  _edgeKnown = true;
+  return longest;
 }
 
 Mesh::SharedCorners Mesh::ShareCorners() const {
@@ -605,9 +624,11 @@ void Mesh::Bind(bool shareCorners) {
     }
     Upload(false, shareCorners);
     if (_rebuild) {
-      // Kept: cameras cull by the bounds, and the renderer picks the program by the faces.
+      // Kept: cameras cull by the bounds, and the renderer picks the program by the faces and
+      // the size of the triangles.
       bounds();
       facesFlat();
+      longestEdge();
       std::vector<vec3>().swap(positions);
       std::vector<vec3>().swap(normals);
       std::vector<Color>().swap(colors);

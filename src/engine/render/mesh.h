@@ -68,6 +68,9 @@ class Mesh {
   // last corner, for a program that reads those two from the last corner (a FLAT_SHADED
   // variant). Kept until MarkChanged.
   bool facesFlat() const;
+  // The longest edge of any triangle, in the mesh's units: how far apart the corners lie between
+  // which a draw blends what its vertex stage works out. Kept until MarkChanged.
+  float longestEdge() const;
   // That shared form of a flat mesh. Each shared vertex copies one corner: its position and
   // texture coordinate, and the normal and colour of that corner's triangle. Every triangle gets
   // a vertex of its own face for its last corner; its other two corners may be any vertex at
@@ -103,6 +106,7 @@ class Mesh {
     _dirty = true;
     _boundsValid = false;
     _flatKnown = false;
+    _edgeKnown = false;
     coarser.reset();
   }
 
@@ -176,6 +180,8 @@ class Mesh {
   mutable bool _boundsValid = false;
   mutable bool _flat = false;
   mutable bool _flatKnown = false;
+  mutable float _longestEdge = 0.0f;
+  mutable bool _edgeKnown = false;
 };
 
 }  // namespace engine

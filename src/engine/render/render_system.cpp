@@ -442,7 +442,8 @@ void RenderSystem::ApplyState(const ShaderDesc& desc) {
 }
 
 const Shader::Program* RenderSystem::UseMaterial(Material& material, const FrameUniforms* frame,
-                                                 Texture* mainTexture, bool instanced, bool flat) {
+                                                 Texture* mainTexture, bool instanced, bool flat,
+                                                 bool vertexFog) {
   if (!material.shader()) return nullptr;
   Shader& shader = *material.shader();
   // Without a picture in _MainTex the white stand-in would multiply by one: the shader's
@@ -455,14 +456,15 @@ const Shader::Program* RenderSystem::UseMaterial(Material& material, const Frame
   if (shader.desc().fogVariants && frame != nullptr && frame->fogMode > 0 && frame->fogMode < 4)
     fog = &kFogModes[frame->fogMode];
   flat = flat && shader.desc().flatVariant;
+  vertexFog = vertexFog && fog == &kFogModes[3];
   const Shader::Program* program = nullptr;
   if (instanced || untextured || fog != nullptr || flat) {
     static const std::string kInstancing = "INSTANCING", kUntextured = "NO_MAIN_TEXTURE",
-                             kFlat = "FLAT_SHADED";
+                             kFlat = "FLAT_SHADED", kVertexFog = "VERTEX_FOG";
     std::vector<std::string> keywords = material.keywords();
     for (const std::string* variant :
          {instanced ? &kInstancing : nullptr, untextured ? &kUntextured : nullptr, fog,
-          flat ? &kFlat : nullptr}) {
+          flat ? &kFlat : nullptr, vertexFog ? &kVertexFog : nullptr}) {
       if (variant == nullptr) continue;
       keywords.insert(std::lower_bound(keywords.begin(), keywords.end(), *variant), *variant);
     }
@@ -578,6 +580,27 @@ mat3 NormalMatrix(const mat4& model) {
   return glm::transpose(glm::inverse(mat3(model)));
 }
 
+// Whether the frame's fog, worked out at the corners of the run's triangles and blended between
+// them, stays within half an 8-bit step of the fog worked out at each pixel, so that a pixel
+// rounds at most one step the other way. Only the exponential-squared fog, whose clarity
+// exp(-(density d)^2) is smooth everywhere, even at the camera: its second derivative along any
+// line is at most 2 density^2, so a blend over a triangle whose longest edge is L is off by at
+// most density^2 L^2 / 3. In the flight's fog that allows edges of 27 units: the ground's tiles,
+// the trees and the props pass, a long wall does not.
+bool FogFitsCorners(const DrawItem* items, size_t count, int fogMode, float density) {
+  if (fogMode != 3) return false;
+  if (density <= 0.0f) return true;
+  const float longest = std::sqrt(3.0f * 0.5f / 255.0f) / density;
+  for (size_t i = 0; i < count; ++i) {
+    const DrawItem& item = items[i];
+    if (item.dynamic) return false;  // rebuilt every frame: not worth measuring
+    const mat3 m(item.model);
+    const float scale = std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+    if (item.mesh->longestEdge() * scale > longest) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void RenderSystem::DrawItems(std::vector<DrawItem>& items, const FrameUniforms& frame) {
@@ -609,19 +632,22 @@ void RenderSystem::DrawItems(std::vector<DrawItem>& items, const FrameUniforms& 
   Texture* boundTexture = nullptr;
   bool boundInstanced = false;
   bool boundFlat = false;
+  bool boundVertexFog = false;
   const Shader::Program* program = nullptr;
   size_t nextInstance = 0;
   for (const Run& run : _runs) {
     DrawItem& item = items[run.first];
     const bool instanced = run.count > 1;
     const bool flat = DrawsFlat(item);
+    const bool vertexFog = FogFitsCorners(&item, run.count, frame.fogMode, frame.fogParams.x);
     if (item.material != bound || item.mainTexture != boundTexture || instanced != boundInstanced ||
-        flat != boundFlat) {
-      program = UseMaterial(*item.material, &frame, item.mainTexture, instanced, flat);
+        flat != boundFlat || vertexFog != boundVertexFog) {
+      program = UseMaterial(*item.material, &frame, item.mainTexture, instanced, flat, vertexFog);
       bound = item.material;
       boundTexture = item.mainTexture;
       boundInstanced = instanced;
       boundFlat = flat;
+      boundVertexFog = vertexFog;
     }
     const size_t firstInstance = nextInstance;
     if (instanced) nextInstance += run.count;

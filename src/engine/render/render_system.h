@@ -240,10 +240,11 @@ class RenderSystem : public EngineSystem {
   void DrawFps();
   void DropUnusedImages();
   void CopyColor(const RenderTexture& source, const RenderTexture& destination);
-  // `flat`: the FLAT_SHADED variant, for a mesh drawn with shared corners.
+  // `flat`: the FLAT_SHADED variant, for a mesh drawn with shared corners. `vertexFog`: the
+  // VERTEX_FOG variant, where the frame's fog mode has one (see FogFitsCorners).
   const Shader::Program* UseMaterial(Material& material, const FrameUniforms* frame,
                                      Texture* mainTexture = nullptr, bool instanced = false,
-                                     bool flat = false);
+                                     bool flat = false, bool vertexFog = false);
   void ApplyState(const ShaderDesc& desc);
   // The colour steps of the camera's effects that wait to be applied in one pass.
   struct PendingComposite {

@@ -46,7 +46,8 @@ struct ShaderDesc {
   // materials with no texture there (the white stand-in multiplies by one).
   bool untexturedVariant = false;
   // The shader has FOG_LINEAR, FOG_EXP and FOG_EXP2 variants (and none for no fog): the renderer
-  // picks the one of the frame's fog mode.
+  // picks the one of the frame's fog mode. With FOG_EXP2 it also has a VERTEX_FOG variant that
+  // works the fog out at the corners, picked for meshes whose triangles are small enough.
   bool fogVariants = false;
   // The shader has a FLAT_SHADED variant that reads the normal and the colour from each
   // triangle's last corner (the provoking vertex of GL 3.3 and GL ES 3.0 alike), drawn for

@@ -52,6 +52,9 @@ out vec3 v_worldPos;
 FACE out vec3 v_normal;
 FACE out vec4 v_color;
 out vec2 v_uv;
+#ifdef VERTEX_FOG
+out float v_fogClarity;
+#endif
 #if defined(FLAT_SHADED) && defined(LIT)
 flat out vec3 v_lightFront;
 flat out vec3 v_lightBack;
@@ -63,6 +66,9 @@ void main() {
   v_color = a_color;
   v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
   gl_Position = u_viewProj * world;
+#ifdef VERTEX_FOG
+  v_fogClarity = FogClarity(world.xyz);
+#endif
 #if defined(FLAT_SHADED) && defined(LIT)
   // A flat face is lit alike all over: its light is worked out once, at its last corner, for
   // either side, instead of at every pixel.
@@ -76,11 +82,14 @@ void main() {
 // Distance fog of the scene's render settings, measured from the camera (radially). The
 // renderer compiles one variant per fog mode (FOG_LINEAR, FOG_EXP, FOG_EXP2, none), so a pixel
 // pays only for its own mode: a software rasteriser runs every branch of a per-pixel switch.
-const char* kFogFunctions = R"(
-uniform vec4 u_fogColor;
+// Shared by both stages: with VERTEX_FOG the vertex stage works the fog out at the corners and
+// the pixels blend it, for meshes whose triangles are small enough that the blend matches the
+// fog worked out at each pixel (the renderer decides).
+const char* kFogClarity = R"(
 uniform vec3 u_fogParams;
 uniform vec3 u_cameraPos;
-vec3 ApplyFog(vec3 color, vec3 worldPos) {
+// How much of a surface at `worldPos` the fog leaves: 1 clear, 0 all fog.
+float FogClarity(vec3 worldPos) {
 #if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)
   float d = length(worldPos - u_cameraPos);
 #if defined(FOG_LINEAR)
@@ -91,7 +100,23 @@ vec3 ApplyFog(vec3 color, vec3 worldPos) {
   float e = u_fogParams.x * 1.2011224 * d;
   float f = exp2(-e * e);
 #endif
-  return mix(u_fogColor.rgb, color, clamp(f, 0.0, 1.0));
+  return clamp(f, 0.0, 1.0);
+#else
+  return 1.0;
+#endif
+}
+)";
+
+const char* kFogFunctions = R"(
+uniform vec4 u_fogColor;
+#ifdef VERTEX_FOG
+in float v_fogClarity;
+#endif
+vec3 ApplyFog(vec3 color, vec3 worldPos) {
+#if defined(VERTEX_FOG)
+  return mix(u_fogColor.rgb, color, v_fogClarity);
+#elif defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)
+  return mix(u_fogColor.rgb, color, FogClarity(worldPos));
 #else
   return color;
 #endif
@@ -474,12 +499,14 @@ void RegisterBuiltInShaders() {
   {
     ShaderDesc d;
     d.name = "Lit";
-    d.vertex = std::string(kFaceQualifier) + "#define LIT 1\n" + kFaceLight + kMeshVertex;
+    d.vertex =
+        std::string(kFaceQualifier) + "#define LIT 1\n" + kFaceLight + kFogClarity + kMeshVertex;
     d.instancing = true;
     d.untexturedVariant = true;
     d.fogVariants = true;
     d.flatVariant = true;
-    d.fragment = std::string(kFaceQualifier) + kFaceLight + kFogFunctions + kLitFragment;
+    d.fragment =
+        std::string(kFaceQualifier) + kFaceLight + kFogClarity + kFogFunctions + kLitFragment;
     d.properties = {color, mainTex, tiling, Prop("_EmissionColor", Type::Color, vec4(0, 0, 0, 1))};
     Shader::Register(d);
     d.name = "Lit/Transparent";
@@ -491,12 +518,12 @@ void RegisterBuiltInShaders() {
   {
     ShaderDesc d;
     d.name = "Unlit";
-    d.vertex = std::string(kFaceQualifier) + kMeshVertex;
+    d.vertex = std::string(kFaceQualifier) + kFogClarity + kMeshVertex;
     d.instancing = true;
     d.untexturedVariant = true;
     d.fogVariants = true;
     d.flatVariant = true;
-    d.fragment = std::string(kFaceQualifier) + kFogFunctions + kUnlitFragment;
+    d.fragment = std::string(kFaceQualifier) + kFogClarity + kFogFunctions + kUnlitFragment;
     d.properties = {color, mainTex, tiling};
     Shader::Register(d);
     // Sprites, 3D text and trails: alpha-blended, both sides, not fogged.

@@ -158,6 +158,62 @@ TEST_F(BatchingTest, SharedCornersDrawTheSamePictureAsTheirOwn) {
   EXPECT_EQ(DifferingPixels(shared, own), 0);
 }
 
+// The exponential-squared scene fog is worked out at the corners of meshes whose triangles are
+// small enough and at each pixel elsewhere; both give the same picture.
+TEST_F(BatchingTest, FogAtTheCornersOnlyWhereItMatchesTheFogAtEachPixel) {
+  const Color fog{0.8f, 0.85f, 0.9f, 1};
+  MakeCamera({0, 0, 0}, fog).transform().LookAt({0, -2, 10});
+  engine::RenderSettings::fog = true;
+  engine::RenderSettings::fogMode = engine::FogMode::ExponentialSquared;
+  engine::RenderSettings::fogColor = fog;
+  engine::RenderSettings::fogDensity = 0.04f;  // corners may lie up to 1.9 units apart
+  // One floor 80 by 60 in cells of a unit, and the same floor in cells of 20 units.
+  const auto floor = [&](int cells) {
+    engine::SceneObject& ground = Create("Floor");
+    ground.transform().SetPosition({-40, -2, 0});
+    ground.AddComponent<engine::MeshFilter>().mesh = engine::Mesh::HeightField(
+        std::vector<float>(static_cast<size_t>((4 * cells + 1) * (3 * cells + 1)), 0.0f),
+        4 * cells + 1, 3 * cells + 1, {80, 1, 60});
+    ground.AddComponent<engine::MeshRenderer>().SetSharedMaterial(
+        engine::Material::Lit({0.3f, 0.6f, 0.2f, 1}));
+    return &ground;
+  };
+  engine::SceneObject* fine = floor(20);
+  const test::Picture atCorners = Shot();
+  fine->SetActive(false);
+  engine::SceneObject* coarse = floor(1);
+  const test::Picture atPixels = Shot();
+  EXPECT_GT(atPixels.LumaSpread(), 0.05f) << "the floor fades into the fog";
+  EXPECT_EQ(DifferingPixels(atCorners, atPixels), 0);
+
+  // Which way each floor went: a shader that shows it.
+  engine::ShaderDesc marking = engine::Shader::Find("Unlit")->desc();
+  marking.name = "Test/ShowsVertexFog";
+  marking.fragment = R"(
+out vec4 o_color;
+void main() {
+#ifdef VERTEX_FOG
+  o_color = vec4(1.0, 0.0, 0.0, 1.0);
+#else
+  o_color = vec4(0.0, 0.0, 1.0, 1.0);
+#endif
+}
+)";
+  engine::Shader::Register(marking);
+  const auto marked = engine::Material::Create("Test/ShowsVertexFog");
+  fine->SetActive(true);
+  fine->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(marked);
+  coarse->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(marked);
+  coarse->SetActive(false);
+  EXPECT_GT(Shot().At(kWidth / 2, kHeight - 5).x, 0.9f) << "small triangles: at the corners";
+  engine::RenderSettings::fogMode = engine::FogMode::Exponential;
+  EXPECT_GT(Shot().At(kWidth / 2, kHeight - 5).z, 0.9f) << "exponential fog: at each pixel";
+  engine::RenderSettings::fogMode = engine::FogMode::ExponentialSquared;
+  fine->SetActive(false);
+  coarse->SetActive(true);
+  EXPECT_GT(Shot().At(kWidth / 2, kHeight - 5).z, 0.9f) << "large triangles: at each pixel";
+}
+
 // A fade-to-sky fog as a camera's first screen effect: exponential squared, gone to sky (less than
 // half a step of 8 bits of scenery left) from 3 / density = 30 units on.
 class TestSkyFog : public engine::Component, public engine::PostProcess {

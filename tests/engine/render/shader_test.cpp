@@ -31,6 +31,7 @@ TEST_P(ShaderTest, BuiltInShadersCompileOnDesktopAndEs) {
       {"SKY_FOG", "BLOOM", "SATURATE"},
       {"SKY_FOG", "FOG_EXP2", "RADIAL_DIST", "BLOOM", "SATURATE"},
       {"FLAT_SHADED", "FOG_LINEAR", "INSTANCING", "NO_MAIN_TEXTURE"},
+      {"FLAT_SHADED", "FOG_EXP2", "INSTANCING", "NO_MAIN_TEXTURE", "VERTEX_FOG"},
       {"SKY_FOG", "SKY_IMAGE", "FOG_EXP2", "RADIAL_DIST", "BLOOM", "SATURATE"}};
   for (const std::string& name : engine::Shader::Names()) {
     auto shader = engine::Shader::Find(name);
