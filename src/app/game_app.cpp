@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -133,6 +134,17 @@ void FollowTheFrameRate(engine::DynamicResolution& resolution, ResolutionWatch& 
   watch.measured = renderer.passTimer.measuring();
 }
 
+// Runs `run` once, when the first frame has updated its scene and is about to draw it.
+struct BeforeFirstDraw : engine::EngineSystem {
+  std::function<void()> run;
+  void BeforeRender() override {
+    if (!run) return;
+    const std::function<void()> once = std::move(run);
+    run = nullptr;
+    once();
+  }
+};
+
 bool IsOnTheWayToAFlight(const std::string& scene) {
   return scene == "Map" || scene == "Gameplay1";
 }
@@ -169,6 +181,34 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
   // it (screenshot runs show every frame whole).
   if (!screenshot && platform.canShowParts())
     renderer.windowKeepsFrame = [&platform] { return platform.backBufferKept(); };
+  // How the next frame is paced and drawn, from the scene and the window as they are now.
+  const auto pace = [&] {
+    const int cap = FrameCap(engine, window.focused());
+    platform.SetFrameCap(cap);
+    lastCap = cap;
+    // Below the flight's rate the world is drawn only where it changed: a frozen world (the
+    // paused flight, the country behind the policy) once, kept under the UI; the menu's
+    // fly-by and the start card's idling propeller and birds in their own corner of the
+    // frame, at the frame cap so that they do not step; the map's glide whole. A window in
+    // the background shows its world once a second at most. The UI is drawn only when it
+    // changed.
+    const bool background = !window.focused();
+    const bool frozen = engine::Time::timeScale() == 0.0f;
+    renderer.redrawOnChange = cap < 60;
+    renderer.redrawChangedParts = cap < 60;
+    renderer.cameraInterval = 0.0;
+    if (renderer.redrawOnChange) renderer.cameraInterval = background ? 1.0 : frozen ? 0.1 : 0.0;
+    // A moving world behind a menu (the fly-by, the map's glide, the start card) is drawn at
+    // three quarters of the size, the low quality's picture, under a sharp UI: a little
+    // softer, at a bit over half the pixels, 30 times a second.
+    renderer.backdropScale = cap == 30 && !background && !frozen ? 0.75f : 1.0f;
+    // F11 and Alt+Enter switch fullscreen in the window itself: the choice is kept as the
+    // settings screen's would be.
+    if (window.fullscreen() != fullscreenSeen) {
+      fullscreenSeen = window.fullscreen();
+      DisplaySettings::SetFullscreen(fullscreenSeen);
+    }
+  };
   loop.afterFrame = [&](int frame) {
     if (dynamicResolution)
       FollowTheFrameRate(resolution, watch, engine, renderer, platform, lastCap);
@@ -188,31 +228,7 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
       } else if (!renderer.windowParts().empty()) {
         platform.ShowParts(renderer.windowParts());
       }
-      const int cap = FrameCap(engine, window.focused());
-      platform.SetFrameCap(cap);
-      lastCap = cap;
-      // Below the flight's rate the world is drawn only where it changed: a frozen world (the
-      // paused flight, the country behind the policy) once, kept under the UI; the menu's
-      // fly-by and the start card's idling propeller and birds in their own corner of the
-      // frame, at the frame cap so that they do not step; the map's glide whole. A window in
-      // the background shows its world once a second at most. The UI is drawn only when it
-      // changed.
-      const bool background = !window.focused();
-      const bool frozen = engine::Time::timeScale() == 0.0f;
-      renderer.redrawOnChange = cap < 60;
-      renderer.redrawChangedParts = cap < 60;
-      renderer.cameraInterval = 0.0;
-      if (renderer.redrawOnChange) renderer.cameraInterval = background ? 1.0 : frozen ? 0.1 : 0.0;
-      // A moving world behind a menu (the fly-by, the map's glide, the start card) is drawn at
-      // three quarters of the size, the low quality's picture, under a sharp UI: a little
-      // softer, at a bit over half the pixels, 30 times a second.
-      renderer.backdropScale = cap == 30 && !background && !frozen ? 0.75f : 1.0f;
-      // F11 and Alt+Enter switch fullscreen in the window itself: the choice is kept as the
-      // settings screen's would be.
-      if (window.fullscreen() != fullscreenSeen) {
-        fullscreenSeen = window.fullscreen();
-        DisplaySettings::SetFullscreen(fullscreenSeen);
-      }
+      pace();
     }
     // The frame after the first one shown: its input was read with the first screen in view.
     if (platform.swaps() > 0) engine::LogLaunchMilestone("First usable screen");
@@ -238,9 +254,15 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
   };
   prepareOnTheWay(engine.activeSceneName());
   engine.beforeSceneLoad = prepareOnTheWay;
+  // The first frame too is drawn as its scene asks (a menu's world at its smaller size), not at
+  // full size before the second, whose pictures would then be made beside the first's. Its
+  // scene has started by then (the policy has frozen the world behind it).
+  auto& firstDraw = engine.AddSystem(std::make_unique<BeforeFirstDraw>());
+  if (!screenshot) firstDraw.run = pace;
   const auto started = std::chrono::steady_clock::now();
   const int ran = engine::RunMainLoop(engine, platform, loop);
   engine.beforeSceneLoad = nullptr;
+  firstDraw.run = nullptr;
   renderer.windowKeepsFrame = nullptr;
   window.RemoveFocusListener(focus);
   {

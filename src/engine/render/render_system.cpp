@@ -382,6 +382,13 @@ size_t RenderSystem::imageBytes() const {
   return total;
 }
 
+float RenderSystem::PictureScale() const {
+  // Low quality and a backdrop scale draw the 3D picture smaller; the last pass stretches it
+  // over the frame.
+  return (quality == RenderQuality::Low ? 0.75f : 1.0f) * std::clamp(backdropScale, 0.25f, 1.0f) *
+         std::clamp(resolutionScale, 0.25f, 1.0f);
+}
+
 void RenderSystem::DropUnusedImages() {
   const long now = _frameCounts.cameraFrames;
   // A size this frame drew at none of its pictures in (the menu's smaller backdrop once the
@@ -875,6 +882,14 @@ void RenderSystem::Render() {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       passTimer.Mark("clear");
     }
+    // Pictures of another size (a menu's smaller world, a step of the dynamic resolution) have
+    // no use for the last size's scratch images: they go before the new ones are made, so that
+    // the two sets are never held at once.
+    const float scale = PictureScale();
+    const glm::ivec2 pictureSize(std::max(static_cast<int>(static_cast<float>(size.x) * scale), 1),
+                                 std::max(static_cast<int>(static_cast<float>(size.y) * scale), 1));
+    if (pictureSize != _pictureSize) _temporaries.clear();
+    _pictureSize = pictureSize;
     for (Camera* camera : cameras) RenderCamera(*camera);
     if (intoBackdrop) std::swap(_frame, _backdrop);
     if (_part) ++_frameCounts.partFrames;
@@ -1179,11 +1194,7 @@ void RenderSystem::CopyColor(const RenderTexture& source, const RenderTexture& d
 void RenderSystem::RenderCamera(Camera& camera) {
   camera.SetTargetAspect(static_cast<float>(_frame->width()) /
                          static_cast<float>(_frame->height()));
-  // Low quality and a backdrop scale draw the 3D picture smaller; the last pass stretches it
-  // over the frame.
-  const float scale = (quality == RenderQuality::Low ? 0.75f : 1.0f) *
-                      std::clamp(backdropScale, 0.25f, 1.0f) *
-                      std::clamp(resolutionScale, 0.25f, 1.0f);
+  const float scale = PictureScale();
   const int w = std::max(static_cast<int>(static_cast<float>(_frame->width()) * scale), 1);
   const int h = std::max(static_cast<int>(static_cast<float>(_frame->height()) * scale), 1);
 

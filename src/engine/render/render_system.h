@@ -189,7 +189,8 @@ class RenderSystem : public EngineSystem {
   // A scratch image that has not been used for this many frames with the 3D scene is let go
   // (at once when no picture of its size was drawn in the last one: the menu's smaller backdrop
   // once a flight runs), and so is the kept backdrop once the world is drawn without it. Frames
-  // without the 3D scene (a still menu) do not count.
+  // without the 3D scene (a still menu) do not count. When the pictures change size, every
+  // scratch image goes before the first picture of the new size is made.
   static constexpr long kKeepUnusedImageFrames = 60;
 
   // Renderer internals shared with the Graphics helpers.
@@ -239,6 +240,8 @@ class RenderSystem : public EngineSystem {
   void DrawUi();
   void DrawFps();
   void DropUnusedImages();
+  // The share of the frame's width and height the cameras draw their pictures at.
+  float PictureScale() const;
   void CopyColor(const RenderTexture& source, const RenderTexture& destination);
   // `flat`: the FLAT_SHADED variant, for a mesh drawn with shared corners. `vertexFog`: the
   // VERTEX_FOG variant, where the frame's fog mode has one (see FogFitsCorners).
@@ -323,6 +326,7 @@ class RenderSystem : public EngineSystem {
   FrameCounts _frameCounts;
   RenderTexture* _target = nullptr;
   std::vector<Temporary> _temporaries;
+  glm::ivec2 _pictureSize{0};  // the cameras' picture size of the last frame that drew them
   std::shared_ptr<Mesh> _skyCube;
   std::shared_ptr<Mesh> _uiMesh;
   // Runs of draws that go out as one instanced draw, and their placements, rebuilt per list.

@@ -790,12 +790,32 @@ TEST_F(RendererTest, ChangedPartsAloneAreRedrawnAndMatchAWholeRedraw) {
 class SizeProbe : public engine::Component, public engine::PostProcess {
  public:
   glm::ivec2 seen{0};
+  const engine::RenderSystem* renderer = nullptr;
+  size_t heldWhileDrawing = 0;  // the renderer's image bytes as the picture went through
   void OnRenderImage(engine::Camera&, engine::RenderTexture& source,
                      engine::RenderTexture& destination) override {
     seen = {source.width(), source.height()};
+    if (renderer != nullptr) heldWhileDrawing = renderer->imageBytes();
     engine::Graphics::Blit(source, destination);
   }
 };
+
+// Pictures of a new size are not made beside the last size's: those go first.
+TEST_F(RendererTest, PicturesOfANewSizeAreNotMadeBesideTheOldOnes) {
+  engine::Camera& camera = MakeCamera({0, 0, -10}, {0, 0, 1, 1});
+  Box("Centre", {0, 0, 0}, {1, 0, 0, 1});
+  SizeProbe& probe = camera.sceneObject().AddComponent<SizeProbe>();
+  probe.renderer = renderer;
+  Frames(2);
+  const size_t fullSize = probe.heldWhileDrawing;
+  for (const float scale : {0.5f, 1.0f}) {
+    SCOPED_TRACE(scale);
+    renderer->backdropScale = scale;
+    Frames(1);
+    EXPECT_EQ(probe.seen.x, static_cast<int>(kWidth * scale));
+    EXPECT_LE(probe.heldWhileDrawing, fullSize);
+  }
+}
 
 // A backdrop scale draws the cameras' picture smaller, on top of the low quality's, and the
 // frame still shows it over its whole size.
