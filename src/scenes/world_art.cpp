@@ -25,6 +25,9 @@ namespace {
 constexpr int kTerrainSamples = 141;  // 10 units between samples over 1400 units
 constexpr int kTilesAcross = 10;      // 14 by 14 cells a tile, 140 units wide
 constexpr float kPlainRadius = 330.0f;
+// The largest cell of a large flat box (the deck and the runway): the scene's fog can then be
+// worked out at its corners, as it is on the ground, whose cells are 10 units.
+constexpr float kBoxCell = 16.0f;
 
 float Fbm(float x, float z, int octaves, float frequency) {
   float n = 0.0f, amplitude = 0.5f, total = 0.0f;
@@ -206,14 +209,14 @@ void ScatterTrees(Scene& scene, int count, const vec3& clearAt, float clearRadiu
 SceneObject& BuildTakeOffPlatform(Scene& scene, const vec3& at) {
   constexpr float kWidth = 14.0f, kLength = 60.0f, kThickness = 1.2f;
   SceneObject& platform =
-      MeshObject(scene, "TakeOffPlatform", Mesh::Box({kWidth, kThickness, kLength}),
+      MeshObject(scene, "TakeOffPlatform", Mesh::Box({kWidth, kThickness, kLength}, kBoxCell),
                  Material::Lit({0.62f, 0.60f, 0.56f, 1}), at - vec3(0, kThickness * 0.5f, 0));
   platform.SetTag(std::string(Tags::TakeOffPlatform));
   auto& collider = platform.AddComponent<BoxCollider>();
   collider.SetSize({kWidth, kThickness, kLength});
   collider.SetFriction(0.6f);
   // The runway and its centre line, just above the deck.
-  MeshObject(scene, "Runway", Mesh::Box({kWidth * 0.6f, 0.05f, kLength - 2.0f}),
+  MeshObject(scene, "Runway", Mesh::Box({kWidth * 0.6f, 0.05f, kLength - 2.0f}, kBoxCell),
              Material::Lit(palette::kAsphalt), {0, kThickness * 0.5f + 0.02f, 0},
              &platform.transform());
   static const auto stripe = Material::Lit({0.97f, 0.97f, 0.92f, 1});

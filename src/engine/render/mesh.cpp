@@ -1,6 +1,7 @@
 #include "engine/render/mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -336,23 +337,54 @@ std::vector<std::shared_ptr<Mesh>> Mesh::SplitIntoTiles(float tileSize) const {
   return tiles;
 }
 
-std::shared_ptr<Mesh> Mesh::Box(const vec3& size) {
+std::shared_ptr<Mesh> Mesh::Box(const vec3& size, float maxCell) {
   auto mesh = std::make_shared<Mesh>();
   const vec3 h = size * 0.5f;
+  // The places along each axis where the cells meet, worked out once, so that the sides that
+  // share an edge put their corners on it at exactly the same points.
+  std::array<std::vector<float>, 3> steps;
+  for (int axis = 0; axis < 3; ++axis) {
+    const int cells =
+        maxCell > 0.0f ? std::max(static_cast<int>(std::ceil(size[axis] / maxCell)), 1) : 1;
+    for (int k = 0; k <= cells; ++k)
+      steps[axis].push_back(k == cells ? h[axis]
+                                       : -h[axis] + size[axis] * static_cast<float>(k) /
+                                                        static_cast<float>(cells));
+  }
   const vec3 axes[3] = {kRight, kUp, kForward};
   for (int axis = 0; axis < 3; ++axis) {
     for (const float sign : {1.0f, -1.0f}) {
       const vec3 n = axes[axis] * sign;
       const vec3 u = axes[(axis + 1) % 3] * sign;
       const vec3 v = glm::cross(n, u);
-      const vec3 c = n * h;
-      const vec3 uh = u * h, vh = v * h;
+      const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+      // Corner (i, j) of the side: i cells along u, j along v, from its (-u, -v) corner.
+      const auto along = [&](int a, float direction, size_t k) {
+        const std::vector<float>& at = steps[static_cast<size_t>(a)];
+        return direction > 0.0f ? at[k] : at[at.size() - 1 - k];
+      };
+      const size_t nu = steps[static_cast<size_t>(ua)].size() - 1;
+      const size_t nv = steps[static_cast<size_t>(va)].size() - 1;
       const auto base = static_cast<uint32_t>(mesh->positions.size());
-      mesh->positions.insert(mesh->positions.end(),
-                             {c - uh - vh, c + uh - vh, c + uh + vh, c - uh + vh});
-      mesh->uvs.insert(mesh->uvs.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-      mesh->indices.insert(mesh->indices.end(),
-                           {base, base + 1, base + 2, base, base + 2, base + 3});
+      for (size_t j = 0; j <= nv; ++j) {
+        for (size_t i = 0; i <= nu; ++i) {
+          vec3 p = n * h;
+          p[ua] = along(ua, u[ua], i);
+          p[va] = along(va, v[va], j);
+          mesh->positions.push_back(p);
+          mesh->uvs.emplace_back(static_cast<float>(i) / static_cast<float>(nu),
+                                 static_cast<float>(j) / static_cast<float>(nv));
+        }
+      }
+      const auto at = [&](size_t i, size_t j) {
+        return base + static_cast<uint32_t>(j * (nu + 1) + i);
+      };
+      for (size_t j = 0; j < nv; ++j) {
+        for (size_t i = 0; i < nu; ++i) {
+          mesh->indices.insert(mesh->indices.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1),
+                                                     at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+      }
     }
   }
   return Finish(mesh, "Box", Origin);

@@ -112,7 +112,11 @@ class Mesh {
 
   // Unit shapes centred on the origin unless said otherwise. `segments` is the number of sides
   // around, `rings` the bands from pole to pole; low counts look faceted on purpose.
-  static std::shared_ptr<Mesh> Box(const vec3& size = vec3(1.0f));
+  // `maxCell` above 0 splits each side into a grid of cells no longer than that along any axis
+  // (the same split along an axis on every side it crosses, so the sides still meet corner to
+  // corner): a large box then has triangles small enough for what the vertex stage works out to
+  // blend evenly between its corners.
+  static std::shared_ptr<Mesh> Box(const vec3& size = vec3(1.0f), float maxCell = 0.0f);
   static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 12, int rings = 8);
   // Along y, from -height/2 to height/2.
   static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f,

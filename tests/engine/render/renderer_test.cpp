@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <glm/gtx/string_cast.hpp>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -355,6 +357,7 @@ TEST_F(RendererTest, SkinnedMeshRendererDrawsTheMeshItHolds) {
 TEST(MeshTest, ShapesAreClosedAndFaceOutwards) {
   const std::vector<std::pair<const char*, std::shared_ptr<engine::Mesh>>> shapes = {
       {"box", engine::Mesh::Box()},
+      {"split box", engine::Mesh::Box({14.0f, 1.2f, 60.0f}, 16.0f)},
       {"sphere", engine::Mesh::Sphere(0.5f, 10, 6)},
       {"cylinder", engine::Mesh::Cylinder(0.5f, 2.0f, 7)},
       {"capsule", engine::Mesh::Capsule(0.5f, 2.0f, 8, 4)},
@@ -380,6 +383,29 @@ TEST(MeshTest, ShapesAreClosedAndFaceOutwards) {
     }
     EXPECT_LT(glm::length(sum), 1e-3f * area);
     EXPECT_EQ(inward, 0);
+  }
+}
+
+// A box split into cells keeps its size, has no cell longer than asked, and its sides meet corner
+// to corner: every edge is run once each way, by the two triangles beside it (an edge that met a
+// corner halfway along would leave a crack a pixel wide).
+TEST(MeshTest, SplitBoxMeetsCornerToCorner) {
+  const auto box = engine::Mesh::Box({14.0f, 1.2f, 60.0f}, 16.0f);
+  EXPECT_EQ(box->bounds().size(), vec3(14.0f, 1.2f, 60.0f));
+  EXPECT_LE(box->longestEdge(), std::sqrt(2.0f) * 16.0f);
+  EXPECT_GT(box->triangleCount(), engine::Mesh::Box()->triangleCount());
+  std::map<std::array<float, 6>, int> edges;  // from, to: how many triangles run it that way
+  const auto& p = box->positions;
+  for (size_t i = 0; i < p.size(); i += 3) {
+    for (size_t k = 0; k < 3; ++k) {
+      const vec3 &a = p[i + k], &b = p[i + (k + 1) % 3];
+      ++edges[{a.x, a.y, a.z, b.x, b.y, b.z}];
+    }
+  }
+  for (const auto& [edge, count] : edges) {
+    EXPECT_EQ(count, 1);
+    const auto back = edges.find({edge[3], edge[4], edge[5], edge[0], edge[1], edge[2]});
+    EXPECT_TRUE(back != edges.end() && back->second == 1);
   }
 }
 
