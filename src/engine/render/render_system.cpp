@@ -831,6 +831,7 @@ void RenderSystem::Render() {
     RecordUi();
     uiChanged =
         _painter.vertices() != _lastUiVertices || !SameBatches(_painter.batches(), _lastUiBatches);
+    _stillUiFrames = uiChanged ? 0 : _stillUiFrames + 1;
     if (!camerasDue && !uiChanged) {
       _painter.Clear();
       return;
@@ -865,10 +866,19 @@ void RenderSystem::Render() {
     _changedRenderers.reset();
   }
   if (composing && !inPlace) std::swap(_frame, _composed);
-  // On a kept back buffer the cameras draw into the kept picture, and the part is then copied
-  // onto the window with the UI over it: one pass of the GL into the window, not two.
+  // While the UI stays as it is (a menu nobody touches) the cameras' part goes straight onto a
+  // kept back buffer, with the UI over it: one pass of the GL a frame. The kept picture then lags
+  // behind, and the first frame that needs it (the UI changed) draws the cameras whole.
+  const bool direct = inPlace && camerasDue && !uiChanged && _stillUiFrames >= kStillUiFrames;
+  if (!direct && !(_backdropHolds && !stale)) {
+    camerasDue = true;
+    _keepView = false;
+    _changedRenderers.reset();
+  }
+  // Otherwise on a kept back buffer the cameras draw into the kept picture, and the part is then
+  // copied onto the window with the UI over it: one pass of the GL into the window, not two.
   if (inPlace && !_backdrop) _backdrop = std::make_unique<RenderTexture>(size.x, size.y, false);
-  const bool intoBackdrop = inPlace && camerasDue;
+  const bool intoBackdrop = inPlace && camerasDue && !direct;
   if (intoBackdrop) std::swap(_frame, _backdrop);
   SetTarget(nullptr);
   if (camerasDue) {
@@ -893,12 +903,13 @@ void RenderSystem::Render() {
     for (Camera* camera : cameras) RenderCamera(*camera);
     if (intoBackdrop) std::swap(_frame, _backdrop);
     if (_part) ++_frameCounts.partFrames;
+    _backdropHolds = throttled && !moving && !direct;
     if (throttled && moving) {
       _backdropCurrent = false;  // the next frame is drawn whole again
     } else if (throttled) {
       if (!_backdrop) _backdrop = std::make_unique<RenderTexture>(size.x, size.y, false);
       // The part only, when only a part was redrawn.
-      if (!intoBackdrop) CopyColor(*_frame, *_backdrop);
+      if (!intoBackdrop && !direct) CopyColor(*_frame, *_backdrop);
       _backdropCurrent = true;
       _lastCameraDraw = now;
     }
@@ -911,7 +922,7 @@ void RenderSystem::Render() {
     _part.reset();
     _pieces.clear();
   }
-  if (inPlace) {
+  if (inPlace && !direct) {
     Graphics::Blit(*_backdrop, *_frame, *_copy);  // the part, or all of it
   } else if (wholeUi) {
     CopyColor(*_backdrop, *_frame);

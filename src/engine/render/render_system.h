@@ -278,6 +278,11 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<RenderTexture> _composed;
   std::chrono::steady_clock::time_point _lastCameraDraw;
   bool _backdropCurrent = false;
+  // The kept picture shows the cameras' last picture everywhere (frames drawn straight onto a
+  // kept back buffer leave it behind).
+  bool _backdropHolds = false;
+  int _stillUiFrames = 0;  // frames in a row the UI stayed as it was
+  static constexpr int kStillUiFrames = 15;
   uint64_t _drawnSignature = 0;  // SceneSignature() of the backdrop, with redrawOnChange
   uint64_t _drawnWorld = 0;      // the part of it that is not the renderers'
   // Drawing in part (see redrawChangedParts): each renderer as the kept picture shows it, the

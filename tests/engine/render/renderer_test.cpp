@@ -282,7 +282,7 @@ TEST_F(RendererTest, APartOnAKeptBackBufferChangesOnlyThePartsItShows) {
     Frame();
     EXPECT_EQ(presenting.windowParts(), whole) << "nothing kept yet: shown whole";
     kept = true;
-    Frame();
+    Frames(20);  // the UI has stayed as it is: parts go straight onto the window
     EXPECT_FALSE(presenting.frameChanged());
     EXPECT_TRUE(presenting.windowParts().empty()) << "nothing new: nothing to show";
     struct Move {
@@ -307,15 +307,27 @@ TEST_F(RendererTest, APartOnAKeptBackBufferChangesOnlyThePartsItShows) {
       EXPECT_EQ(compare(before, outside), 0);
       EXPECT_EQ(outside, 0);
     }
-    const long pictures = presenting.frameCounts().cameraFrames;
+    // The UI changing after parts went straight onto the window redraws the world whole once;
+    // the next change of the UI alone puts it over the kept picture.
     const int button = engine::UiPainter::AddDrawer([](engine::UiPainter& ui) {
       ui.FillRect({kWidth - 60, kHeight - 30, 50, 20}, {1, 0.5f, 0, 1});
     });
+    const long pictures = presenting.frameCounts().cameraFrames;
     Frame();
-    engine::UiPainter::RemoveDrawer(button);
-    EXPECT_EQ(presenting.frameCounts().cameraFrames, pictures) << "the UI alone changed";
+    EXPECT_EQ(presenting.frameCounts().cameraFrames, pictures + 1);
     EXPECT_EQ(presenting.windowParts(), whole);
     EXPECT_EQ(compare(window(), outside), 0);
+    engine::UiPainter::RemoveDrawer(button);
+    Frame();
+    EXPECT_EQ(presenting.frameCounts().cameraFrames, pictures + 1) << "the UI alone changed";
+    EXPECT_EQ(presenting.windowParts(), whole);
+    EXPECT_EQ(compare(window(), outside), 0);
+    const test::Picture before = window();
+    mover.transform().SetPosition({-3, 0.3f, 0});
+    Frame();
+    EXPECT_EQ(presenting.windowParts().size(), 1u) << "onto the kept picture, in part";
+    EXPECT_EQ(compare(before, outside), 0);
+    EXPECT_EQ(outside, 0);
     kept = false;  // swapped since: the back buffer holds nothing
     const long parts = presenting.frameCounts().partFrames;
     mover.transform().SetPosition({-3, 0, 0});
