@@ -727,6 +727,7 @@ void Mesh::BindDynamic() {
 
 void Mesh::DrawRange(size_t firstVertex, size_t count) {
   if (count == 0) return;
+  Bind(false);  // what BindDynamic uploaded (uploaded again only for a new GL context)
   glDrawArrays(GL_TRIANGLES, static_cast<GLint>(firstVertex), static_cast<GLsizei>(count));
 }
 

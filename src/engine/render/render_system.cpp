@@ -832,6 +832,7 @@ void RenderSystem::Render() {
     uiChanged =
         _painter.vertices() != _lastUiVertices || !SameBatches(_painter.batches(), _lastUiBatches);
     _stillUiFrames = uiChanged ? 0 : _stillUiFrames + 1;
+    if (uiChanged) _uiMeshCurrent = false;
     if (!camerasDue && !uiChanged) {
       _painter.Clear();
       return;
@@ -935,7 +936,10 @@ void RenderSystem::Render() {
       _windowParts.push_back(_part ? *_part : glm::ivec4(0, 0, size.x, size.y));
     }
   }
-  if (!throttled) RecordUi();
+  if (!throttled) {
+    RecordUi();
+    _uiMeshCurrent = false;
+  }
   DrawUi();
   passTimer.Mark("ui");
   if (composing && !inPlace) {
@@ -1646,19 +1650,24 @@ void RenderSystem::DrawUi() {
   if (_painter.vertices().empty()) return;
 
   Mesh& mesh = *_uiMesh;
-  mesh.positions.clear();
-  mesh.colors.clear();
-  mesh.uvs.clear();
-  mesh.normals.clear();
-  for (const UiVertex& v : _painter.vertices()) {
-    mesh.positions.emplace_back(v.position, 0.0f);
-    mesh.colors.push_back(v.color);
-    mesh.uvs.push_back(v.uv);
+  // The UI's vertices go to the GL once for all its batches, and not again while they stay as
+  // they were (a menu nobody touches, over a moving world).
+  if (!_uiMeshCurrent) {
+    mesh.positions.clear();
+    mesh.colors.clear();
+    mesh.uvs.clear();
+    mesh.normals.clear();
+    for (const UiVertex& v : _painter.vertices()) {
+      mesh.positions.emplace_back(v.position, 0.0f);
+      mesh.colors.push_back(v.color);
+      mesh.uvs.push_back(v.uv);
+    }
+    mesh.BindDynamic();
+    _uiMeshCurrent = true;
   }
   SetTarget(nullptr);
   const float w = static_cast<float>(_frame->width()), h = static_cast<float>(_frame->height());
   const mat4 projection = glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f);
-  mesh.BindDynamic();
   for (const auto& batch : _painter.batches()) {
     _ui->SetTexture("_MainTex", batch.texture);
     const Shader::Program* program = UseMaterial(*_ui, nullptr);
@@ -1666,7 +1675,6 @@ void RenderSystem::DrawUi() {
     if (const GLint loc = program->Location("u_viewProj"); loc >= 0) {
       glUniformMatrix4fv(loc, 1, GL_FALSE, &projection[0][0]);
     }
-    mesh.BindDynamic();
     ForEachPiece(*_frame, [&] {
       if (batch.clip) {
         const Rect& c = *batch.clip;

@@ -281,7 +281,8 @@ class RenderSystem : public EngineSystem {
   // The kept picture shows the cameras' last picture everywhere (frames drawn straight onto a
   // kept back buffer leave it behind).
   bool _backdropHolds = false;
-  int _stillUiFrames = 0;  // frames in a row the UI stayed as it was
+  int _stillUiFrames = 0;       // frames in a row the UI stayed as it was
+  bool _uiMeshCurrent = false;  // the UI mesh on the GL holds the UI as recorded
   static constexpr int kStillUiFrames = 15;
   uint64_t _drawnSignature = 0;  // SceneSignature() of the backdrop, with redrawOnChange
   uint64_t _drawnWorld = 0;      // the part of it that is not the renderers'
