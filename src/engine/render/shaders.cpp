@@ -56,6 +56,8 @@ out vec2 v_uv;
 out float v_fogClarity;
 #endif
 #if defined(FLAT_SHADED) && defined(LIT)
+uniform vec4 _Color;
+uniform vec4 _EmissionColor;
 flat out vec3 v_lightFront;
 flat out vec3 v_lightBack;
 #endif
@@ -71,10 +73,16 @@ void main() {
 #endif
 #if defined(FLAT_SHADED) && defined(LIT)
   // A flat face is lit alike all over: its light is worked out once, at its last corner, for
-  // either side, instead of at every pixel.
+  // either side, instead of at every pixel. Untextured, its whole colour is.
   vec3 n = normalize(v_normal);
+#ifdef NO_MAIN_TEXTURE
+  vec3 albedo = (a_color * _Color).rgb;
+  v_lightFront = albedo * FaceLight(n) + _EmissionColor.rgb;
+  v_lightBack = albedo * FaceLight(-n) + _EmissionColor.rgb;
+#else
   v_lightFront = FaceLight(n);
   v_lightBack = FaceLight(-n);
+#endif
 #endif
 }
 )";
@@ -142,6 +150,10 @@ void main() {
 #else
   vec4 albedo = v_color * _Color * texture(_MainTex, v_uv);
 #endif
+#if defined(FLAT_SHADED) && defined(NO_MAIN_TEXTURE)
+  // The face's colour, lit, from its last corner (v_light* carry the albedo and the emission).
+  vec3 color = gl_FrontFacing ? v_lightFront : v_lightBack;
+#else
 #ifdef FLAT_SHADED
   vec3 light = gl_FrontFacing ? v_lightFront : v_lightBack;
 #else
@@ -149,6 +161,7 @@ void main() {
   vec3 light = FaceLight(gl_FrontFacing ? n : -n);
 #endif
   vec3 color = albedo.rgb * light + _EmissionColor.rgb;
+#endif
   o_color = vec4(ApplyFog(color, v_worldPos), albedo.a);
 }
 )";
