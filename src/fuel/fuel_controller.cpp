@@ -44,7 +44,9 @@ void FuelController::OnFrame() {
 }
 
 void FuelController::HandleTakeOff() {
-  _isConsuming = true;
+  // A dry tank stays dry: a plane put back on the runway after the empty event and bouncing off
+  // it would otherwise burn again and raise the empty event for the same tank once more.
+  if (_fuelAmount > 0.0f) _isConsuming = true;
 }
 
 void FuelController::HandlePickupCollected(int /*index*/) {

@@ -27,6 +27,7 @@ class FuelController : public engine::Component {
   float fuelAmount() const { return _fuelAmount; }
   bool isConsuming() const { return _isConsuming; }
 
+  // Starts burning, unless the tank is dry: the empty event comes once per tank.
   void HandleTakeOff();
   // `index` is the pickup kind; every kind refuels alike.
   void HandlePickupCollected(int index);

@@ -32,6 +32,10 @@ void LevelFailController::OnFirstActivated() {
 }
 
 void LevelFailController::HandleLevelFailed() {
+  // One failure at a time: until a revive, a repeated empty event would start a second fade
+  // that outlives the revive and brings the menu back over the flight.
+  if (_failed) return;
+  _failed = true;
   InterstitialIntegration::AllowShowInterstitial = true;
   if (showLevelFailMenu) {
     _failSequence = StartSequence(FadeOutCoroutine());
@@ -104,6 +108,7 @@ void LevelFailController::HandleReviveGranted() {
   // A revive granted while the failure fade still runs ends the fade; left running it would stop
   // time again and bring the menu back over the revived flight.
   StopFailureFade();
+  _failed = false;
   Time::SetTimeScale(1.0f);
   SetMenuShown(false);
   StartSequence(TweenIn());

@@ -20,6 +20,7 @@ class LevelFailController : public LevelFailScreen {
   // The failure menu: its object is shown and hidden, its alpha fades it.
   engine::Ref<engine::CanvasGroup> levelFailMenu;
 
+  // Ignored while a failure is already on (until a revive is granted).
   virtual void HandleLevelFailed();
   // Shows the menu at once, opaque, without stopping time.
   void ShowLevelFailed() override;
@@ -43,4 +44,5 @@ class LevelFailController : public LevelFailScreen {
   float _defaultBloomThreshold = 0.0f;
   engine::SequenceId _failSequence = 0;
   bool _failSequenceRunning = false;
+  bool _failed = false;
 };

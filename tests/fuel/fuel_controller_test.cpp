@@ -166,6 +166,26 @@ TEST_F(FuelControllerTest, AReviveAfterTheEmptyEventRefuelsAndBurnsAtOnce) {
   EXPECT_EQ(Count("low"), 2);
 }
 
+// A plane put back on the runway with a dry tank bounces off the deck and takes off again: the
+// same dry tank must not fail the level once more. A pickup's fuel is a new tank to burn.
+TEST_F(FuelControllerTest, TakeOffsWithADryTankRaiseTheEmptyEventOnce) {
+  TakeOff();
+  fuel->SetFuelAmount(0.0001f);
+  Frame();
+  for (int bounce = 0; bounce < 3; ++bounce) {
+    TakeOff();
+    Frames(10);
+  }
+  EXPECT_EQ(Count("empty"), 1);
+  EXPECT_FALSE(fuel->isConsuming());
+
+  Collect();
+  TakeOff();
+  EXPECT_TRUE(fuel->isConsuming());
+  Seconds(26.0f);
+  EXPECT_EQ(Count("empty"), 2);
+}
+
 TEST_F(FuelControllerTest, WithoutAnEmptyListenerTheTankBurnsOnBelowZero) {
   listener->SetEnabled(false);
   listener->hearEmpty = false;

@@ -97,6 +97,24 @@ TEST_F(ReviveFlowTest, ARevivedFlightBurnsHalfATankAndCanFailAgain) {
   }
 }
 
+// The empty event raised again while the failure is on (a reset plane bouncing off the runway
+// used to do it) starts no second fade: the revive closes the card for good.
+TEST_F(ReviveFlowTest, ARepeatedFailureDuringTheFadeDoesNotOutliveTheRevive) {
+  fuel->Drain(0.001f);
+  Frames(30);
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    FuelController::OnFuelEmptyEvent.Raise();
+    Frames(20);
+  }
+  RunDry();
+  ASSERT_EQ(Time::timeScale(), 0.0f);
+  control->pressed = true;
+  Frame();
+  Frames(150);  // longer than a second fade's grace and fade together
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(menu->sceneObject().activeSelf());
+}
+
 TEST_F(ReviveFlowTest, ThePauseButtonIsRefusedWhileTheFailureFadeRuns) {
   fuel->Drain(0.001f);
   Frames(80);  // the grace second and a little of the fade
