@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "airplane/controls_prefs.h"
+#include "airplane/steering_prefs.h"
 #include "engine/core/math.h"
 #include "engine/input/virtual_input.h"
 
@@ -36,6 +37,10 @@ void AirplaneUserControl::OnPhysicsStep() {
   float throttle = airBrakes ? -1.0f : 1.0f;
   // The roll option is shown on the settings screen but does not change the flight input.
   float roll = VirtualInput::GetAxis(ROLL_AXIS);
+  // The sensitivity sets how much attitude a full stick asks for, whichever device moves it.
+  const float scale = SteeringPrefs::StickScale();
+  roll = roll * scale + assistNudge.x;
+  pitch = pitch * scale + assistNudge.y;
 
   AdjustInputForMobileControls(roll, pitch, throttle);
   airplane->Move(roll, pitch, yaw, throttle, airBrakes);

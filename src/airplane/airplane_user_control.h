@@ -2,6 +2,7 @@
 
 #include "airplane/aeroplane_controller.h"
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/sequence.h"
 
@@ -9,7 +10,8 @@
 // applies the control options (ControlsPrefs) and steps the flight model on the same object.
 //
 // The stick asks for an attitude, not a rate: a full "Roll" deflection asks for a bank of
-// maxRollAngle degrees and a full "Pitch" deflection for a pitch of maxPitchAngle degrees, and the
+// maxRollAngle degrees and a full "Pitch" deflection for a pitch of maxPitchAngle degrees, each
+// times the player's steering sensitivity (SteeringPrefs::StickScale), and the
 // inputs handed to the flight model are the remaining errors in radians, limited to +-1. A centred
 // stick therefore asks for level flight. The throttle always winds towards full unless "Brakes"
 // is held.
@@ -29,6 +31,9 @@ class AirplaneUserControl : public engine::Component {
 
   float maxRollAngle = 80.0f;   // degrees of bank for a full "Roll" deflection
   float maxPitchAngle = 80.0f;  // degrees of pitch for a full "Pitch" deflection
+  // Added to the scaled stick (x roll, y pitch, in stick units) by the aim assist while it helps
+  // the nose onto a pickup; zero otherwise, and then the player's stick alone steers.
+  engine::vec2 assistNudge{0.0f};
 
   // Turns the stick positions (wanted attitudes in -1..1, throttle -1 or +1) into the remaining
   // errors that the flight model takes as inputs. Changes its arguments in place.

@@ -6,6 +6,7 @@
 
 #include "airplane/aeroplane_controller.h"
 #include "airplane/airplane_user_control.h"
+#include "airplane/steering_prefs.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/virtual_input.h"
@@ -34,7 +35,8 @@ constexpr float kChaseLimit = 25.0f;
 // Closer than this with the pickup well off the nose, the pilot flies straight on until it is
 // twice as far away, then turns back in.
 constexpr float kTooClose = 45.0f;
-// A full deflection of the stick asks for this much bank or pitch (the pilot input's default).
+// A full deflection of the stick asks for this much bank or pitch at the top sensitivity (the
+// pilot input's default); the player's sensitivity scales it.
 constexpr float kFullDeflection = 80.0f * engine::kDegToRad;
 }  // namespace
 
@@ -78,11 +80,13 @@ vec2 SelfPlayingPilot::SteerTowards(const vec3& position, const vec3& forward, c
   const vec3 flatForward = engine::SafeNormalize({forward.x, 0.0f, forward.z});
   const vec3 flatTo = engine::SafeNormalize({to.x, 0.0f, to.z});
   vec2 stick{0.0f};
+  const float reach = SteeringPrefs::StickScale();
   if (flatForward != vec3(0.0f) && flatTo != vec3(0.0f)) {
     const vec3 right = glm::cross(engine::kUp, flatForward);
-    const float headingError = std::atan2(glm::dot(flatTo, right), glm::dot(flatTo, flatForward));
+    float headingError = std::atan2(glm::dot(flatTo, right), glm::dot(flatTo, flatForward));
     // Bank into the turn (right wing down is a positive roll), at most about 50 degrees.
-    stick.x = std::clamp(headingError * 0.9f, -0.62f, 0.62f);
+    headingError = std::clamp(headingError, -0.69f, 0.69f);
+    stick.x = std::clamp(headingError * 0.9f / reach, -1.0f, 1.0f);
   }
   // Climb towards the target's height; nose down is a positive pitch.
   const float horizontal = std::max(8.0f, glm::length(vec2(to.x, to.z)));
@@ -90,7 +94,7 @@ vec2 SelfPlayingPilot::SteerTowards(const vec3& position, const vec3& forward, c
   climb = std::clamp(climb, -0.30f, 0.40f);
   if (altitude < kSafeAltitude)
     climb = std::max(climb, 0.35f * (1.0f - altitude / kSafeAltitude) + 0.05f);
-  stick.y = std::clamp(-climb / kFullDeflection, -1.0f, 1.0f);
+  stick.y = std::clamp(-climb / (kFullDeflection * reach), -1.0f, 1.0f);
   return stick;
 }
 

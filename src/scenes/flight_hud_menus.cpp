@@ -86,7 +86,9 @@ void BuildStartMenu(Scene& scene, Transform& root, const FlightHudRefs& refs,
   // The controls panel the Controls button opens: the same steering choices with the same words
   // as the settings screen of the main menu, and tilt steering where the device can tilt.
   const bool canTilt = Input::accelerometerAvailable();
-  Dialog panel = MakeDialog(scene, "ControlsPanel", root, {560, canTilt ? 560.0f : 496.0f});
+  const float top = canTilt ? 128.0f : 64.0f;
+  Dialog panel =
+      MakeDialog(scene, "ControlsPanel", root, {560, top + STEERING_SETTINGS_HEIGHT + 124.0f});
   Transform& p = panel.card.content.transform();
   ui_kit::MakeTitle(scene, "ControlsTitle", p, "Controls", At({0, 1}, {0, 0}, {512, 56}),
                     colors::kInk, Text::Anchor::MiddleLeft);
@@ -98,8 +100,7 @@ void BuildStartMenu(Scene& scene, Transform& root, const FlightHudRefs& refs,
     setting.tiltControls = &tilt.toggle;
     tilt.toggle.onValueChanged.AddListener(&setting, &ControlsSetting::OnTiltEnabledChanged);
   }
-  BuildSteeringSettings(scene, p, *panel.root.GetComponent<RectTransform>(), "Flight",
-                        {0, canTilt ? -128.0f : -64.0f});
+  BuildSteeringSettings(scene, p, *panel.root.GetComponent<RectTransform>(), "Flight", {0, -top});
   ui_kit::ButtonParts close =
       MenuButton(scene, "ControlsCloseButton", p, "Done", At({1, 0}, {0, 0}, {200, 60}),
                  ui_kit::ButtonKind::Secondary, {KeyCode::Escape});

@@ -11,6 +11,7 @@
 #include "engine/render/render_system.h"
 #include "engine/services/settings_store.h"
 #include "engine/ui/toggle_group.h"
+#include "scenes/steering_feel_rows.h"
 #include "scenes/ui_kit.h"
 #include "ui/back_button.h"
 #include "ui/cross_fade_canvas_groups.h"
@@ -22,7 +23,7 @@ using namespace engine;
 using namespace ui_kit;
 namespace names = settings_ui;
 
-constexpr vec2 kCardSize{1060, 620};
+constexpr vec2 kCardSize{1060, 660};
 constexpr float kColumn = 480.0f;  // width of each of the two columns
 constexpr float kRightColumn = 520.0f;
 
@@ -94,8 +95,6 @@ void BuildDisplay(Scene& scene, Transform& c, const std::string& prefix) {
 void BuildSteeringSettings(Scene& scene, Transform& c, RectTransform& panel,
                            const std::string& prefix, vec2 at) {
   MakeHeading(scene, prefix + "ControlsHeading", c, "Controls", At({0, 1}, at, {kColumn, 40}));
-  MakeBody(scene, prefix + "ControlsHint", c,
-           "How the keyboard and mouse steer:", At({0, 1}, at + vec2(0, -42), {kColumn, 30}));
   auto& schemes = c.sceneObject().AddComponent<ToggleGroup>();
   struct Scheme {
     const char* name;
@@ -111,7 +110,7 @@ void BuildSteeringSettings(Scene& scene, Transform& c, RectTransform& panel,
   };
   Toggle* toggles[3] = {};
   for (int i = 0; i < 3; ++i) {
-    const float y = at.y - 80.0f - 58.0f * static_cast<float>(i);
+    const float y = at.y - 48.0f - 52.0f * static_cast<float>(i);
     ToggleParts row = MakeToggle(scene, prefix + rows[i].name, c, rows[i].label,
                                  At({0, 1}, {at.x, y}, {150, 48}), false);
     row.label.bold = true;
@@ -123,7 +122,8 @@ void BuildSteeringSettings(Scene& scene, Transform& c, RectTransform& panel,
   }
   ToggleParts inverse = MakeToggle(scene, prefix + names::kInversePitchToggle, c,
                                    "Inverse pitch (pull back to climb)",
-                                   At({0, 1}, at + vec2(0, -258), {kColumn, 48}), false);
+                                   At({0, 1}, at + vec2(0, -206), {kColumn, 48}), false);
+  BuildSteeringFeelRows(scene, c, prefix, at + vec2(0, -264), kColumn);
 
   auto& setting = panel.sceneObject().AddComponent<ControlsSetting>();
   setting.classicControls = toggles[0];
@@ -152,9 +152,9 @@ namespace {
 // How much the renderer spends on a frame: stored by name, applied from the next frame on.
 void BuildQuality(Scene& scene, Transform& c, const std::string& prefix) {
   MakeHeading(scene, prefix + "QualityHeading", c, "Picture",
-              At({0, 1}, {kRightColumn, -384}, {kColumn, 40}));
+              At({0, 1}, {kRightColumn, -446}, {kColumn, 40}));
   RectTransform& row =
-      MakeElement(scene, prefix + "Qualities", c, At({0, 1}, {kRightColumn, -426}, {kColumn, 48}));
+      MakeElement(scene, prefix + "Qualities", c, At({0, 1}, {kRightColumn, -486}, {kColumn, 48}));
   auto& qualities = row.sceneObject().AddComponent<ToggleGroup>();
   const RenderSystem* renderer =
       Engine::Exists() ? Engine::Current().GetSystem<RenderSystem>() : nullptr;

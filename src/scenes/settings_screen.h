@@ -37,8 +37,10 @@ struct SettingsScreen {
   BackButton& back;
 };
 // The steering part of the screen on its own, for the flight's controls panel: the scheme (one of
-// three) and inverse pitch, in a column 480 wide whose top-left is `at` on `content`, with the
+// three), inverse pitch, the steering sensitivity and the aim assist, in a column 480 wide and
+// STEERING_SETTINGS_HEIGHT tall whose top-left is `at` on `content`, with the
 // component that stores them on `panel`. The same choices with the same words in both places.
+inline constexpr float STEERING_SETTINGS_HEIGHT = 368.0f;
 void BuildSteeringSettings(engine::Scene& scene, engine::Transform& content,
                            engine::RectTransform& panel, const std::string& prefix,
                            engine::vec2 at);

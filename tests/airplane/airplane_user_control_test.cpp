@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "airplane/controls_prefs.h"
+#include "airplane/steering_prefs.h"
 #include "engine/input/virtual_input.h"
 #include "engine/physics/physics_test_fixture.h"
 #include "engine/services/settings_store.h"
@@ -18,6 +19,8 @@ class AirplaneUserControlTest : public test::PhysicsTest {
   void SetUp() override {
     SettingsStore::SetCurrent(&store);
     ControlsPrefs::Reload();
+    // The stick at its full reach: the attitudes below are those of a full deflection.
+    SteeringPrefs::SetSensitivity(SteeringPrefs::MAX_SENSITIVITY);
     VirtualInput::Reset();
     for (const char* name : {"Roll", "Pitch", "Yaw", "Mouse Y"}) {
       axes.push_back(std::make_shared<VirtualAxis>(name));
@@ -91,6 +94,27 @@ TEST_F(AirplaneUserControlTest, StepsTheFlightModelOnlyWhileEnabled) {
   EXPECT_NEAR(plane->RollInput(), 40.0f * kDegToRad, 0.02f);
   EXPECT_GT(plane->ThrottleInput(), 0.9f);
   EXPECT_GT(plane->Throttle(), 0.0f);
+}
+
+// The stored sensitivity scales the attitude every stick asks for; a value out of range from the
+// store reads as the nearest.
+TEST_F(AirplaneUserControlTest, TheSensitivitySetsHowFarAFullStickSteers) {
+  AirplaneUserControl& input = Plane();
+  input.SetEnabled(true);
+  struct Case {
+    int stored;
+    float degrees;  // of bank half a stick asks for
+  };
+  const Case cases[] = {{0, 10.0f}, {50, 25.0f}, {100, 40.0f}, {-40, 10.0f}, {250, 40.0f}};
+  SetAxis("Roll", 0.5f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Settings::SetInt(SteeringPrefs::STEERING_SENSITIVITY, c.stored);
+    Steps(1);
+    EXPECT_NEAR(plane->RollInput(), c.degrees * kDegToRad - plane->RollAngle(), 0.01f);
+  }
+  Settings::Delete(SteeringPrefs::STEERING_SENSITIVITY);
+  EXPECT_EQ(SteeringPrefs::Sensitivity(), SteeringPrefs::DEFAULT_SENSITIVITY);
 }
 
 TEST_F(AirplaneUserControlTest, BrakesCutTheThrottleTarget) {

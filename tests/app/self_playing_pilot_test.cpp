@@ -4,6 +4,7 @@
 
 #include "airplane/aeroplane_controller.h"
 #include "airplane/airplane_user_control.h"
+#include "airplane/steering_prefs.h"
 #include "engine/input/virtual_input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/button.h"
@@ -23,8 +24,10 @@ TEST(SelfPlayingPilotSteering, BanksTowardsTheTargetAndClimbsOffTheGround) {
   EXPECT_GT(SelfPlayingPilot::SteerTowards(here, north, {50, 50, 50}, 50).x, 0.1f);
   EXPECT_LT(SelfPlayingPilot::SteerTowards(here, north, {-50, 50, 50}, 50).x, -0.1f);
   EXPECT_NEAR(SelfPlayingPilot::SteerTowards(here, north, {0, 50, 80}, 50).x, 0.0f, 1e-4f);
-  // Behind: a firm but limited bank.
-  EXPECT_LE(std::abs(SelfPlayingPilot::SteerTowards(here, north, {1, 50, -80}, 50).x), 0.62f);
+  // Behind: a firm but limited bank, about 50 degrees whatever the player's sensitivity.
+  const float bank = std::abs(SelfPlayingPilot::SteerTowards(here, north, {1, 50, -80}, 50).x) *
+                     SteeringPrefs::StickScale() * 80.0f;
+  EXPECT_NEAR(bank, 50.0f, 1.0f);
   // Above: nose up (negative pitch); below: nose down; near the ground: up whatever the target.
   EXPECT_LT(SelfPlayingPilot::SteerTowards(here, north, {0, 90, 60}, 50).y, 0.0f);
   EXPECT_GT(SelfPlayingPilot::SteerTowards(here, north, {0, 10, 60}, 50).y, 0.0f);

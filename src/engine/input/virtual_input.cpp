@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/input/virtual_input_easing.h"
 
 namespace engine {
 
@@ -19,8 +20,11 @@ struct AxisBinding {
   KeyCode negative = KeyCode::None;
   KeyCode positive = KeyCode::None;
   GamepadAxis padAxis = GamepadAxis::LeftX;
-  float speed = 0.0f;  // keys: units per second; pad and mouse: scale
+  float scale = 1.0f;  // pad and mouse
   float value = 0.0f;
+  // Keys: how far the axis has come towards `direction` (-1 or +1), see virtual_input_easing.h.
+  float progress = 0.0f;
+  float direction = 0.0f;
 };
 
 struct ButtonBinding {
@@ -183,14 +187,12 @@ void VirtualInput::SetButtonUp(std::string_view name) {
   it->second->Released();
 }
 
-void VirtualInput::BindKeys(std::string_view axis, KeyCode negative, KeyCode positive,
-                            float keySpeed) {
+void VirtualInput::BindKeys(std::string_view axis, KeyCode negative, KeyCode positive) {
   AxisBinding b;
   b.name = axis;
   b.kind = AxisBinding::Kind::Keys;
   b.negative = negative;
   b.positive = positive;
-  b.speed = keySpeed;
   L().axisBindings.push_back(b);
 }
 
@@ -199,7 +201,7 @@ void VirtualInput::BindGamepadAxis(std::string_view axis, GamepadAxis padAxis, f
   b.name = axis;
   b.kind = AxisBinding::Kind::PadAxis;
   b.padAxis = padAxis;
-  b.speed = scale;
+  b.scale = scale;
   L().axisBindings.push_back(b);
 }
 
@@ -207,7 +209,7 @@ void VirtualInput::BindMouseY(std::string_view axis, float scale) {
   AxisBinding b;
   b.name = axis;
   b.kind = AxisBinding::Kind::MouseY;
-  b.speed = scale;
+  b.scale = scale;
   L().axisBindings.push_back(b);
 }
 
@@ -254,17 +256,19 @@ void VirtualInput::UpdateBindings(float realDelta) {
       case AxisBinding::Kind::Keys: {
         const float target =
             (Input::GetKey(b.positive) ? 1.0f : 0.0f) - (Input::GetKey(b.negative) ? 1.0f : 0.0f);
-        if (target * b.value < 0.0f) b.value = 0.0f;  // reversing starts from the centre
-        const float step = b.speed > 0.0f ? b.speed * std::max(realDelta, 0.0f) : 2.0f;
-        b.value =
-            b.value < target ? std::min(b.value + step, target) : std::max(b.value - step, target);
+        if (target != 0.0f && target != b.direction) {
+          b.progress = 0.0f;  // reversing starts from the centre
+          b.direction = target;
+        }
+        b.progress = input_easing::StepKeyProgress(b.progress, target != 0.0f, realDelta);
+        b.value = b.direction * input_easing::KeyAxisValue(b.progress);
         break;
       }
       case AxisBinding::Kind::PadAxis:
-        b.value = DeadZone(Input::GetGamepadAxis(b.padAxis)) * b.speed;
+        b.value = input_easing::PadResponse(DeadZone(Input::GetGamepadAxis(b.padAxis))) * b.scale;
         break;
       case AxisBinding::Kind::MouseY:
-        b.value = Input::mouseDelta().y * b.speed;
+        b.value = Input::mouseDelta().y * b.scale;
         break;
     }
     layer.bound[b.name] += b.value;

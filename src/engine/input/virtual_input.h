@@ -71,11 +71,11 @@ class VirtualInput {
   static void SetButtonDown(std::string_view name);
   static void SetButtonUp(std::string_view name);
 
-  // Device bindings. An axis binding of two keys reads -1 / +1 while one is held, eased in and
-  // out at `keySpeed` per second of real time (a key would otherwise slam the stick); a pad axis
-  // reads the stick with a dead zone, times `scale`.
-  static void BindKeys(std::string_view axis, KeyCode negative, KeyCode positive,
-                       float keySpeed = 3.0f);
+  // Device bindings. An axis binding of two keys reads -1 / +1 while one is held, eased in over
+  // about a second of real time and back out faster (a key would otherwise slam the stick); a
+  // pad axis reads the stick past a dead zone through a curve soft around the centre, times
+  // `scale` (virtual_input_easing.h).
+  static void BindKeys(std::string_view axis, KeyCode negative, KeyCode positive);
   static void BindGamepadAxis(std::string_view axis, GamepadAxis padAxis, float scale = 1.0f);
   // The mouse's vertical movement, in `scale` per pixel per frame (y up).
   static void BindMouseY(std::string_view axis, float scale = 0.1f);

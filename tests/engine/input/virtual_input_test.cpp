@@ -66,7 +66,7 @@ TEST_F(VirtualInputTest, DesktopBindingsFeedTheFlightAxes) {
   const float early = VirtualInput::GetAxis("Roll");
   EXPECT_GT(early, 0.0f);
   EXPECT_LT(early, 0.2f);
-  Frames(30);
+  Frames(60);
   EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Roll"), 1.0f);
   EXPECT_FALSE(VirtualInput::AxisExists("Roll"));  // bindings don't register a name
   input.InjectKeyUp(KeyCode::Right);
@@ -74,7 +74,7 @@ TEST_F(VirtualInputTest, DesktopBindingsFeedTheFlightAxes) {
   EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Roll"), 0.0f);
 
   input.InjectKeyDown(KeyCode::W);
-  Frames(30);
+  Frames(60);
   EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Pitch"), -1.0f);  // up asks for nose up, as the joystick
   input.InjectKeyUp(KeyCode::W);
 
@@ -103,6 +103,53 @@ TEST_F(VirtualInputTest, DesktopBindingsFeedTheFlightAxes) {
   input.InjectGamepadButton(GamepadButton::Back, true);  // the pad's Back is "Cancel" too
   Frame();
   EXPECT_TRUE(VirtualInput::GetButtonDown("Cancel"));
+}
+
+// A key is eased so that it can aim: a tap is a small correction, a press reaches full after
+// about a second, letting go returns faster than pressing came, and reversing starts from the
+// centre rather than sweeping through it.
+TEST_F(VirtualInputTest, KeysEaseInGentlyAndComeBackFaster) {
+  input.InjectKeyDown(KeyCode::Up);
+  Frames(9);  // a tap of 0.15 s
+  const float tap = VirtualInput::GetAxis("Pitch");
+  EXPECT_LT(tap, -0.02f);
+  EXPECT_GT(tap, -0.15f);
+  Frames(21);  // half a second held
+  const float half = VirtualInput::GetAxis("Pitch");
+  EXPECT_LT(half, -0.3f);
+  EXPECT_GT(half, -0.8f);
+  Frames(30);
+  EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Pitch"), -1.0f);
+  input.InjectKeyUp(KeyCode::Up);
+  Frames(16);  // a quarter of a second
+  EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Pitch"), 0.0f);
+
+  input.InjectKeyDown(KeyCode::Left);
+  Frames(60);
+  input.InjectKeyUp(KeyCode::Left);
+  input.InjectKeyDown(KeyCode::Right);
+  Frame();
+  EXPECT_GE(VirtualInput::GetAxis("Roll"), 0.0f);
+  EXPECT_LT(VirtualInput::GetAxis("Roll"), 0.05f);
+}
+
+// The pad stick is soft around the centre and still reaches full at the edge.
+TEST_F(VirtualInputTest, APadStickIsSoftAroundTheCentre) {
+  input.InjectGamepadConnected(true);
+  struct Case {
+    float stick;
+    float low;
+    float high;
+  };
+  const Case cases[] = {
+      {0.1f, 0.0f, 0.0f}, {0.575f, 0.2f, 0.35f}, {1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, -1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stick);
+    input.InjectGamepadAxis(GamepadAxis::LeftX, c.stick);
+    Frame();
+    EXPECT_GE(VirtualInput::GetAxis("Roll"), c.low);
+    EXPECT_LE(VirtualInput::GetAxis("Roll"), c.high);
+  }
 }
 
 }  // namespace
