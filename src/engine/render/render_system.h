@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,8 +16,14 @@
 
 #include "engine/core/system.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/draws.h"
+#include "engine/render/frame_context.h"
 #include "engine/render/frame_profile.h"
+#include "engine/render/graphics.h"
+#include "engine/render/image_pool.h"
 #include "engine/render/material.h"
+#include "engine/render/material_binding.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/ui_painter.h"
@@ -36,62 +44,6 @@ std::optional<RenderQuality> ParseRenderQuality(std::string_view text);
 const char* RenderQualityName(RenderQuality quality);
 
 class Renderer;
-
-// One draw the renderers hand in: a mesh, a material and where to put it.
-struct DrawItem {
-  Mesh* mesh = nullptr;  // kept alive by its renderer for the frame
-  Material* material = nullptr;
-  mat4 model{1.0f};
-  int queue = 2000;
-  int sortingOrder = 0;
-  float distance = 0.0f;  // from the camera, for ordering
-  bool dynamic = false;   // geometry rebuilt every frame
-  // Replaces the material's "_MainTex" for this draw only (a sprite's picture, a font's atlas),
-  // so that one material can be shared by renderers showing different textures.
-  Texture* mainTexture = nullptr;
-};
-
-// The draws of one camera. Static meshes whose bounds lie wholly outside the camera's view are
-// left out; dynamic ones (rebuilt every frame, such as trails) are always kept. `viewDistance`
-// brings the far side of the view nearer (measured along the view axis) where nothing beyond it
-// can show, such as behind a fog that turns everything there into sky.
-class DrawList {
- public:
-  DrawList(const vec3& cameraPosition, const mat4& viewProjection,
-           float viewDistance = std::numeric_limits<float>::infinity());
-  // Returns the added draw, or a scratch item not drawn when the mesh is out of view.
-  DrawItem& Add(Mesh& mesh, Material& material, const mat4& model, int sortingOrder,
-                bool dynamic = false);
-  std::vector<DrawItem>& items() { return _items; }
-  size_t culled() const { return _culled; }
-  // Lower detail in the distance: a static mesh is drawn as its simpler version (Mesh::coarser)
-  // where the two differ by less than `pixels` on screen. `pixelsAtUnitDistance` is the size in
-  // pixels of one unit seen one unit away; 0 (the default) keeps every mesh as it is.
-  void SetDetail(float pixelsAtUnitDistance, float pixels);
-  // Beyond `distance` along the view axis the camera's fog leaves so little of the scenery that
-  // no simplification shows (a pixel that changes wholly changes by under two steps of 8 bits):
-  // a static mesh wholly beyond it is drawn as its simplest version. Infinity (the default)
-  // leaves it to SetDetail.
-  void SetFogDetailDistance(float distance) { _fogDetailDistance = distance; }
-
- private:
-  struct Sphere {
-    vec3 centre;
-    float radius;
-    float scale;
-  };
-  static Sphere WorldSphere(const Mesh& mesh, const mat4& model);
-  bool Visible(const Sphere& sphere) const;
-
-  vec3 _cameraPosition;
-  vec4 _planes[6];
-  std::vector<DrawItem> _items;
-  DrawItem _scratch;
-  size_t _culled = 0;
-  float _pixelsAtUnitDistance = 0.0f;
-  float _detailPixels = 0.5f;
-  float _fogDetailDistance = std::numeric_limits<float>::infinity();
-};
 
 // The GL renderer, an engine system: at step 6 of every frame it draws each enabled camera in
 // ascending depth (pre-render hooks, opaque things front to back, the sky, transparent things by
@@ -205,50 +157,37 @@ class RenderSystem : public EngineSystem {
                     const std::array<vec3, 4>& rays);
 
  private:
-  struct Temporary {
-    std::unique_ptr<RenderTexture> texture;
-    bool inUse = false;
-    long lastUsed = 0;  // frameCounts().cameraFrames when last handed out
-  };
-  struct FrameUniforms;
+  // The frame (render_system.cpp): its size, what it must draw and how it reaches the screen.
+  // Makes the frame's image fit `size`; true when it was made anew.
+  bool FitFrame(const glm::ivec2& size);
+  // Decides whether the cameras are due and whether anything is drawn at all (false: the frame
+  // stays as it is).
+  bool PlanFrame(const std::vector<Camera*>& cameras, bool resized);
+  // Chooses the present mode and the images the cameras and the UI draw into.
+  void ChoosePresentMode();
+  // Every camera's scene pass and effect chain, then the kept picture brought up to date.
+  void DrawCameras(const std::vector<Camera*>& cameras);
+  // Puts the kept picture (or its redrawn part) under the UI where the cameras did not draw
+  // straight into the frame.
+  void ShowKeptPicture();
+  void Present();
+  void EndFrame();
+  void DropUnusedImages();
+  // The share of the frame's width and height the cameras draw their pictures at.
+  float PictureScale() const;
+  void CopyColor(const RenderTexture& source, const RenderTexture& destination);
 
+  // The scene pass of one camera (scene_pass.cpp): hooks, uniforms, collect, sort, opaque, sky,
+  // transparent, resolve, then its effect chain.
   void RenderCamera(Camera& camera);
-  void RunEffects(Camera& camera, RenderTexture& picture);
   void DrawItems(std::vector<DrawItem>& items, const FrameUniforms& frame);
   // DrawItems once for each piece of the part being redrawn, with the items that reach into it.
   void DrawInPieces(std::vector<DrawItem>& items, const FrameUniforms& frame,
                     const RenderTexture& target);
   void DrawSky(Material& sky, const FrameUniforms& frame);
-  // A hash of everything the cameras' pictures depend on but the renderers, and each renderer's
-  // look and place in _rendererStates (see redrawOnChange). `whole`: the game's clock and the
-  // cameras' places count too; otherwise the clock counts only for what changes with it in
-  // place (a trail fading), and the camera is compared on its own.
-  uint64_t SceneSignature(const std::vector<Camera*>& cameras, bool whole);
-  // Whether the camera's picture can be redrawn in part (see redrawChangedParts).
-  bool CanDrawInPart(Camera& camera) const;
-  // Scissors what is drawn into `target` to the part being redrawn (all its pieces), scaled to
-  // its size; lets everything through when the whole frame is drawn.
-  void ApplyScissor(const RenderTexture& target) const;
-  // Runs `draw` once for each piece of the part being redrawn, scissored to it (scaled to
-  // `target`), or once as ApplyScissor leaves it when there are no pieces.
-  void ForEachPiece(const RenderTexture& target, const std::function<void()>& draw);
-  // The changed areas of a frame (each where a renderer was and is, with its margin) as a few
-  // pieces that neither overlap nor nearly touch, so that nothing blended is drawn twice where
-  // the pieces are scaled to a smaller picture.
-  static std::vector<glm::ivec4> JoinPieces(std::vector<glm::ivec4> areas);
-  void RecordUi();
-  void DrawUi();
-  void DrawFps();
-  void DropUnusedImages();
-  // The share of the frame's width and height the cameras draw their pictures at.
-  float PictureScale() const;
-  void CopyColor(const RenderTexture& source, const RenderTexture& destination);
-  // `flat`: the FLAT_SHADED variant, for a mesh drawn with shared corners. `vertexFog`: the
-  // VERTEX_FOG variant, where the frame's fog mode has one (see FogFitsCorners).
-  const Shader::Program* UseMaterial(Material& material, const FrameUniforms* frame,
-                                     Texture* mainTexture = nullptr, bool instanced = false,
-                                     bool flat = false, bool vertexFog = false);
-  void ApplyState(const ShaderDesc& desc);
+
+  // The effect chain of one camera (effect_chain.cpp): fog sky, bloom, composite.
+  void RunEffects(Camera& camera, RenderTexture& picture);
   // The colour steps of the camera's effects that wait to be applied in one pass.
   struct PendingComposite {
     std::optional<SkyFog> fog;        // applied first, to the picture as it stands
@@ -269,6 +208,26 @@ class RenderSystem : public EngineSystem {
   RenderTexture& BloomGlow(const class BloomEffect& bloom, RenderTexture& source,
                            const PendingComposite& pending);
   void Composite(PendingComposite& pending, RenderTexture& source, RenderTexture& destination);
+  void DrawNoise(const class NoiseAndScratchesEffect& noise, RenderTexture& source,
+                 RenderTexture& destination);
+
+  // The UI pass (ui_pass.cpp).
+  void UiPass();
+  void RecordUi();
+  void DrawUi();
+  void DrawFps();
+
+  // What changed since the kept picture (scene_changes.cpp), with redrawOnChange.
+  // A hash of everything the cameras' pictures depend on but the renderers, and each renderer's
+  // look and place in _rendererStates (see redrawOnChange). `whole`: the game's clock and the
+  // cameras' places count too; otherwise the clock counts only for what changes with it in
+  // place (a trail fading), and the camera is compared on its own.
+  uint64_t SceneSignature(const std::vector<Camera*>& cameras, bool whole);
+  // Whether the camera's picture can be redrawn in part (see redrawChangedParts).
+  bool CanDrawInPart(Camera& camera) const;
+  // Compares what is to be drawn with the kept picture: sets the context's camerasDue, keepView
+  // and changedRenderers.
+  void FindChanges(const std::vector<Camera*>& cameras, bool stale, const glm::ivec2& size);
 
   std::function<glm::ivec2()> _drawableSize;
   bool _present;
@@ -276,6 +235,9 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<RenderTexture> _backdrop;  // the cameras' last picture, with a camera interval
   // A window's frame while menus draw in part: it keeps the last one across swaps.
   std::unique_ptr<RenderTexture> _composed;
+  FrameContext _context;  // the frame being drawn
+  // When the frame being drawn started, and when the cameras were last drawn.
+  std::chrono::steady_clock::time_point _frameStart;
   std::chrono::steady_clock::time_point _lastCameraDraw;
   bool _backdropCurrent = false;
   // The kept picture shows the cameras' last picture everywhere (frames drawn straight onto a
@@ -315,15 +277,11 @@ class RenderSystem : public EngineSystem {
   mat4 _drawnProj{1.0f};
   float _drawnNearest = 0.0f;  // how near the nearest thing drawn was to the camera
   bool _drawnValid = false;    // whether the above describe the kept picture
-  bool _partsMode = false;     // this frame may be drawn in part
-  bool _keepView = false;      // this frame is drawn in part, from the kept camera
+  bool _partsMode = false;     // the frames since the last planned one may be drawn in part
   int _movingFrames = 0;       // camera frames in a row that the camera moved in
   // Renderers that look different since the backdrop was drawn, or are gone; set while the
   // frame is drawn in part.
   std::optional<std::unordered_set<const Renderer*>> _changedRenderers;
-  std::optional<glm::ivec4> _part;  // the part of the frame being redrawn, in frame pixels
-  // Its pieces, when it is drawn as more than one (the part is then their bounding box).
-  std::vector<glm::ivec4> _pieces;
   // See windowParts().
   std::vector<glm::ivec4> _windowParts;
   std::vector<UiVertex> _lastUiVertices;
@@ -331,26 +289,18 @@ class RenderSystem : public EngineSystem {
   bool _frameChanged = false;
   FrameCounts _frameCounts;
   RenderTexture* _target = nullptr;
-  std::vector<Temporary> _temporaries;
+  ImagePool _images;
   glm::ivec2 _pictureSize{0};  // the cameras' picture size of the last frame that drew them
   std::shared_ptr<Mesh> _skyCube;
   std::shared_ptr<Mesh> _uiMesh;
-  // Runs of draws that go out as one instanced draw, and their placements, rebuilt per list.
-  struct Run {
-    size_t first = 0;
-    size_t count = 0;
-  };
-  std::vector<Run> _runs;
-  std::vector<InstanceData> _instances;
-  GLuint _instanceVbo = 0;
+  DrawBatcher _batcher;
+  ScreenQuad _quad;
   // Counts the vertices the GL really shades in the opaque pass of measured frames, where the GL
   // can tell (desktop GL's pipeline statistics); 0 elsewhere.
   GLuint _vertexQuery = 0;
 #ifndef __EMSCRIPTEN__
   unsigned _shadedQueryFrames = 0;
 #endif
-  GLuint _quadVao = 0;
-  GLuint _quadVbo = 0;
   std::shared_ptr<Material> _copy, _bloomPrefilter, _blur, _composite, _noise, _ui, _fogSky;
   UiPainter _painter;
   int _drawCalls = 0;
@@ -362,37 +312,6 @@ class RenderSystem : public EngineSystem {
   int _fpsFrames = 0;
   std::string _fpsText;
 };
-
-// Helpers for screen effects (PostProcess::OnRenderImage). They draw with the current
-// RenderSystem.
-namespace Graphics {
-// Copies the colour of `source` into `destination` (stretched when the sizes differ).
-void Blit(RenderTexture& source, RenderTexture& destination);
-// Draws `source` through `material` (as its "_MainTex") over all of `destination`. A material
-// has one pass; `pass` is accepted for symmetry with multi-pass effects and must be 0.
-void Blit(RenderTexture& source, RenderTexture& destination, Material& material, int pass = 0);
-// Where the next DrawScreenQuad draws.
-void SetRenderTarget(RenderTexture& target);
-// One textured quad in an orthographic screen projection (0 to 1 in x and y, z kept), corners in
-// the order given, each with two sets of texture coordinates (set 1 may carry a vector, such as
-// a view ray).
-struct ScreenVertex {
-  vec3 position;
-  vec2 uv0;
-  vec3 uv1;
-};
-void DrawScreenQuad(Material& material, const std::array<ScreenVertex, 4>& corners, int pass = 0);
-}  // namespace Graphics
-
-// Writes `fog` onto a material of a shader that applies the fade-to-sky fog (its "_Sky...",
-// "_DistanceOffset", "_LinearGrad", "_LinearOffs" and "_Density" values and the FOG_EXP,
-// FOG_EXP2 and RADIAL_DIST variants).
-void SetSkyFogParameters(Material& material, const SkyFog& fog);
-
-// Values every shader sees unless its material sets its own: the camera's depth during screen
-// effects, and whatever the game sets here.
-void SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> texture);
-void SetGlobalVector(std::string_view name, const vec4& value);
 
 // PNG writing for screenshots (RGBA rows, top row first).
 bool WritePng(const std::filesystem::path& file, int width, int height,
