@@ -21,14 +21,14 @@ void CreatePickups::LateStart() {
   Log::Info("LEVEL = " + std::to_string(level));
 
   // Kind 0 comes at every level; the others from their start level on, whatever their quota.
-  CreateObjects(pickups[0], 2 * GameModel::NeededPickups[0]);
+  CreateObjects(pickups[0], 2 * GameModel::NeededPickups[0], GameModel::NeededPickups[0] > 0);
   Log::Info("_pickups[1]");
   if (level >= GameModel::PickupsStartLevels[1]) {
-    CreateObjects(pickups[1], 2 * GameModel::NeededPickups[1]);
+    CreateObjects(pickups[1], 2 * GameModel::NeededPickups[1], GameModel::NeededPickups[1] > 0);
   }
   Log::Info("_pickups[2]");
   if (level >= GameModel::PickupsStartLevels[2]) {
-    CreateObjects(pickups[2], 2 * GameModel::NeededPickups[2]);
+    CreateObjects(pickups[2], 2 * GameModel::NeededPickups[2], GameModel::NeededPickups[2] > 0);
   }
 
   Log::Info(" GameModel.PickupPositions.Count = " +
@@ -37,22 +37,23 @@ void CreatePickups::LateStart() {
     Log::Info(" GameModel.NeededPickups[" + std::to_string(k) +
               "] = " + std::to_string(GameModel::NeededPickups[static_cast<size_t>(k)]));
   }
-  CreateObjects(fuel, fuelCount);
+  CreateObjects(fuel, fuelCount, false);
 }
 
-void CreatePickups::CreateObjects(const engine::Template& prefab, int count) {
+void CreatePickups::CreateObjects(const engine::Template& prefab, int count, bool needed) {
   if (!prefab) {
     Log::Error("CreatePickups: pickup template \"" + prefab.name + "\" is missing; none placed");
     return;
   }
   const int n = std::max(count, MIN_COPIES);
-  const engine::vec3 origin = transform().position();
+  const Box scatter{transform().position(), {radius, heightRadius.value_or(radius), radius}};
   auto& markers = GameModel::PickupPositions;
   for (int i = 0; i < n; ++i) {
-    const float dx = engine::Random::Range(-radius, radius);
-    const float dy = engine::Random::Range(-radius, radius);
-    const float dz = engine::Random::Range(-radius, radius);
-    engine::SceneObject* copy = engine::Spawn(prefab, origin + engine::vec3(dx, dy, dz),
+    const Box& box = (i == 0 && needed && firstCopyBox) ? *firstCopyBox : scatter;
+    const float dx = engine::Random::Range(-box.halfSize.x, box.halfSize.x);
+    const float dy = engine::Random::Range(-box.halfSize.y, box.halfSize.y);
+    const float dz = engine::Random::Range(-box.halfSize.z, box.halfSize.z);
+    engine::SceneObject* copy = engine::Spawn(prefab, box.centre + engine::vec3(dx, dy, dz),
                                               engine::quat(1, 0, 0, 0), &transform());
     if (copy == nullptr || i < FIRST_MARKER_COPY) continue;
     // From the last marker down to the second: the first one is never taken. Markers whose

@@ -76,9 +76,16 @@ constexpr vec3 kBoundsSize{640.0f, 340.0f, 640.0f};
 // The camera pivot: close beside the plane behind the start menu, then back and up in flight.
 constexpr vec3 kMenuPivot{-3.2f, 1.6f, -8.0f};
 constexpr vec3 kFlightPivot{0.0f, 4.5f, -13.0f};
-// The pickups are scattered in a cube around the spawner, whose floor stays above the ground.
-constexpr float kPickupRadius = 130.0f;
-constexpr vec3 kPickupCentre{0.0f, kPickupRadius + 25.0f, 40.0f};
+// The pickups are scattered in a flat box over the plain ahead of the runway, between 35 and 125
+// above it: within a minute's flight of each other at cruise and never so high that a new player
+// has to climb for long. The first copy of each kind the level asks for lies in a smaller box
+// just past the runway's end (at z -220), low enough to fly into after a gentle climb, so that
+// one of each is some seconds from the take-off.
+constexpr float kPickupRadius = 140.0f;
+constexpr float kPickupHeightRadius = 45.0f;
+constexpr vec3 kPickupCentre{0.0f, 80.0f, 10.0f};
+constexpr vec3 kFirstPickupCentre{0.0f, 42.0f, -110.0f};
+constexpr vec3 kFirstPickupHalfSize{50.0f, 12.0f, 35.0f};
 
 void BuildBounds(Scene& scene) {
   SceneObject& bounds = scene.CreateObject("LevelBounds");
@@ -194,6 +201,8 @@ void BuildPopulation(Scene& scene) {
   auto& spawner = spawnerObject.AddComponent<CreatePickups>();
   pickup_art::SetUpCreatePickups(spawner);
   spawner.radius = kPickupRadius;
+  spawner.heightRadius = kPickupHeightRadius;
+  spawner.firstCopyBox = CreatePickups::Box{OnPlain(kFirstPickupCentre), kFirstPickupHalfSize};
 
   // Markers low over the towns and the woods, where late pickups are worth the detour.
   SceneObject& markers = scene.CreateObject("PickupMarkers");

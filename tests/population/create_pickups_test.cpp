@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "engine/core/random.h"
 #include "engine/services/settings_store.h"
@@ -124,6 +126,55 @@ TEST_F(CreatePickupsTest, CopiesAreScatteredInTheCubeAroundTheSpawner) {
     EXPECT_GE(lowest[axis], -40.0f);
     EXPECT_LE(highest[axis], 40.0f);
     EXPECT_GT(highest[axis] - lowest[axis], 40.0f);  // spread out, not bunched
+  }
+}
+
+// The flatter scatter and the box near the take-off: copy 0 of each kind with a quota (level 4
+// asks for kinds 0 and 2, not 1) lies in the box, the rest in the flat scatter, and the draws stay
+// three a copy, so the layout after the box is the one a spawner without it gives.
+TEST_F(CreatePickupsTest, TheFirstCopyOfEveryNeededKindLiesInTheFirstCopyBox) {
+  StartLevel(4);
+  GameModel::NeededPickups = {2, 0, 1};
+  const vec3 box{0.0f, 20.0f, -500.0f};
+  Random::Seed(11);
+  CreatePickups& spawner = Spawner();
+  spawner.radius = 100.0f;
+  spawner.heightRadius = 10.0f;
+  spawner.firstCopyBox = CreatePickups::Box{box, {5.0f, 2.0f, 5.0f}};
+  Frames(7);
+  std::map<std::string, int> seen;
+  std::vector<vec3> withBox;
+  for (const Transform* child : spawner.transform().children()) {
+    const std::string& name = child->sceneObject().name();
+    const bool first = seen[name]++ == 0;
+    const vec3 at = child->position();
+    withBox.push_back(at);
+    SCOPED_TRACE(name + " copy " + std::to_string(seen[name] - 1));
+    if (first && (name == "Kind0" || name == "Kind2")) {
+      EXPECT_LE(std::abs(at.x - box.x), 5.0f);
+      EXPECT_LE(std::abs(at.y - box.y), 2.0f);
+      EXPECT_LE(std::abs(at.z - box.z), 5.0f);
+    } else {
+      EXPECT_LE(std::abs(at.y), 10.0f);
+      EXPECT_LE(std::max(std::abs(at.x), std::abs(at.z)), 100.0f);
+    }
+  }
+  engine.scene().DestroyAll();
+  Frame();
+
+  StartLevel(4);
+  GameModel::NeededPickups = {2, 0, 1};
+  Random::Seed(11);
+  CreatePickups& plain = Spawner();
+  plain.radius = 100.0f;
+  plain.heightRadius = 10.0f;
+  Frames(7);
+  ASSERT_EQ(plain.transform().childCount(), withBox.size());
+  // Spawn order: eight of kind 0, eight of kind 1, eight of kind 2, then the fuel.
+  size_t i = 0;
+  for (const Transform* child : plain.transform().children()) {
+    if (i != 0 && i != 16) EXPECT_EQ(child->position(), withBox[i]) << i;
+    ++i;
   }
 }
 
