@@ -1,7 +1,6 @@
 #include "app/game_app.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -13,7 +12,10 @@
 #include <malloc.h>
 #endif
 
+#include "app/data_folder.h"
+#include "app/save_notice.h"
 #include "app/self_playing_pilot.h"
+#include "app/stop_signals.h"
 #include "app/story_log.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_settings.h"
@@ -40,8 +42,6 @@ namespace {
 // Headless runs without --frames stop after one minute of game time.
 constexpr int kDefaultHeadlessFrames = 60 * 60;
 
-volatile std::sig_atomic_t g_stopSignal = 0;
-
 // Makes the music and effects on a worker thread while the game goes on. What the synthesiser
 // mixed in (several megabytes of float tracks) was freed into that thread's own allocator arena,
 // where the main thread would never reuse it: it goes back to the system. The web build has no
@@ -67,12 +67,9 @@ int RunHeadless(engine::Engine& engine, const CommandLine& options) {
   const std::future<void> sounds = PrepareSoundsOnAWorker();
   // Ctrl+C or a SIGTERM (a soak script, a service manager) ends the run after the frame, the
   // normal way: the summary lines are logged and every object is destroyed.
-  g_stopSignal = 0;
-  const auto stop = [](int signal) { g_stopSignal = signal; };
-  std::signal(SIGINT, stop);
-  std::signal(SIGTERM, stop);
-  loop.afterFrame = [&engine](int) {
-    if (g_stopSignal != 0) engine.RequestQuit();
+  const StopSignals stop;
+  loop.afterFrame = [&engine, &stop](int) {
+    if (stop.received()) engine.RequestQuit();
   };
   const int ran = engine::RunMainLoop(engine, platform, loop);
   engine::Log::Info("Headless run ended after " + std::to_string(ran) + " frames in scene \"" +
@@ -308,39 +305,18 @@ int RunGame(const CommandLine& options) {
     engine::Log::Error("Unknown scene \"" + first + "\"");
     return 2;
   }
-  const fs::path dataDir =
-      options.dataDir.empty() ? engine::DefaultDataFolder() : fs::path(options.dataDir);
-  std::error_code ec;
-  fs::create_directories(dataDir, ec);
-#ifdef __EMSCRIPTEN__
-  // In the browser the log goes to the console; its file stays out of the persistent storage.
-  const fs::path defaultLog = "/tmp/game.log";
-#else
-  const fs::path defaultLog = dataDir / "game.log";
-#endif
-  const fs::path logFile = options.logFile.empty() ? defaultLog : fs::path(options.logFile);
-  // The console tells the story (StoryLog); the detail is in the file unless asked for.
-  if (!options.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-  if (!engine::Log::SetFile(logFile)) {
-    engine::Log::Warning("Cannot write the log file \"" + logFile.string() + "\"");
-  }
-
+  TreatHangUpAsTerminate();
   if (options.seed) {
     engine::Random::Seed(*options.seed);
   } else {
     engine::Random::SeedFromSystem();
   }
 
-  // In the browser the data folder lives on the browser's storage, which may be refused (private
-  // browsing); then this run keeps its progress in memory.
-  const std::string storageProblem = engine::web::StorageProblem();
-  if (!storageProblem.empty()) {
-    engine::Log::Error("The browser's storage cannot be used (" + storageProblem +
-                       "); progress will not be saved in this run");
-  }
-  engine::SettingsStore store(storageProblem.empty() ? dataDir / "settings.db"
-                                                     : fs::path(":memory:"));
+  // The folder's lock, the log and the store, for the whole run.
+  DataFolder data(options, engine::web::StorageProblem());
+  engine::SettingsStore& store = data.store();
   store.SetChangeListener(engine::web::PersistStorage);
+  const fs::path& dataDir = data.path();
 
   // The window goes after the engine, so that GPU objects are freed while its context exists.
   std::unique_ptr<engine::Window> window;
@@ -374,6 +350,7 @@ int RunGame(const CommandLine& options) {
                                   &store);
     SoundSettings::Apply();
     RegisterScenes(engine);
+    SaveNotice::Build(engine.scene(), store, [&data] { return data.NotSavingText(); });
     engine::SceneObject& storyObject = engine.scene().CreateObject("StoryLog");
     storyObject.SetSurvivesLoads();
     StoryLog& story = storyObject.AddComponent<StoryLog>();
@@ -386,6 +363,5 @@ int RunGame(const CommandLine& options) {
     exitCode = window ? RunWindowed(engine, *window, options) : RunHeadless(engine, options);
     story.PrintSummary();
   }
-  engine::Log::SetFile({});
   return exitCode;
 }

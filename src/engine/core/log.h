@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@ enum class LogLevel { Info, Warning, Error };
 // The one log of the game. Messages are written one line each, to standard error and to the log
 // file when one is set, as "[info] message" and so on. Control characters in a message are
 // written as escapes ("\n", "\x1b"), so that text from outside can't forge or break lines.
+//
+// A line the file does not take (a full disk) is counted, and standard error says so once; each
+// later line tries again, and the first that lands starts on a line of its own after a warning
+// of how many were lost.
 class Log {
  public:
   static void Info(std::string_view message);
@@ -19,8 +24,14 @@ class Log {
   static void Error(std::string_view message);
   static void Write(LogLevel level, std::string_view message);
 
-  // Opens (appending) the log file; an empty path closes it. Returns false when it can't be opened.
-  static bool SetFile(const std::filesystem::path& path);
+  // Opens (appending) the log file; an empty path closes it. Returns false when the file can't
+  // be opened, with the reason in `why` when given.
+  static bool SetFile(const std::filesystem::path& path, std::string* why = nullptr);
+  // Moves a regular file at `path` larger than ROTATE_BYTES to "<path>.1", replacing an older
+  // one: called at start before SetFile, so that a folder holds at most about twice that much
+  // of log (a run adds a few kilobytes a level).
+  static void MoveAsideIfLarge(const std::filesystem::path& path);
+  static constexpr std::uintmax_t ROTATE_BYTES = 1024 * 1024;
   // Silences standard error (the file and captures still get everything).
   static void SetQuiet(bool quiet);
   // Writes only messages at `lowest` or above to standard error (Info, the default: all).

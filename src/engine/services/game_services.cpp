@@ -1,8 +1,20 @@
 #include "engine/services/game_services.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/system.h"
 
 namespace engine {
+
+namespace {
+// Once the current store's saving has stopped (the file held by another program), tries the file
+// again between frames; while saving works it costs a flag test a frame.
+class SavingRetry final : public EngineSystem {
+ public:
+  void AfterRender() override {
+    if (SettingsStore* store = SettingsStore::Current()) store->RetrySavingIfDue();
+  }
+};
+}  // namespace
 
 GameServices::GameServices(Engine& engine, const std::filesystem::path& dataFolder, bool desktop,
                            SettingsStore* settings)
@@ -13,6 +25,7 @@ GameServices::GameServices(Engine& engine, const std::filesystem::path& dataFold
       offline(engine.AddSystem(std::make_unique<OfflineServices>())),
       _engine(engine) {
   if (settings != nullptr) SettingsStore::SetCurrent(settings);
+  engine.AddSystem(std::make_unique<SavingRetry>());
   Configuration::SetCurrent(&configuration);
   ApplicationShell::SetCurrent(shell.get());
 }

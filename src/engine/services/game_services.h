@@ -17,7 +17,8 @@ class Engine;
 //  - the configuration: the shipped data/config.json, then config.json in `dataFolder`;
 //  - the application shell: the desktop's (browser, network, clock, locale) or, for headless
 //    runs and tests, a RecordingShell that opens nothing;
-//  - the offline analytics, ad networks and rewarded videos, added to `engine` as a system.
+//  - the offline analytics, ad networks and rewarded videos, added to `engine` as a system;
+//  - a system that, once the store's saving has stopped, tries the file again between frames.
 //
 //   engine::GameServices services(engine, dataDir, /*desktop=*/!options.headless, &store);
 //

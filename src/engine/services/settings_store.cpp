@@ -78,6 +78,35 @@ std::string KindName(int kind) {
   }
 }
 
+// How long a write waits for another program's lock on the file before saving stops, and how
+// often the game tries the file again after that.
+constexpr int kBusyTimeoutMs = 2000;
+constexpr int kReadTimeoutMs = 500;
+constexpr std::chrono::seconds kRetryInterval{1};
+
+// False, with the reason, when something other than a file (a named pipe, a device, a folder)
+// sits at `path`: opening a pipe waits for a writer for ever, and none of them holds a store.
+bool IsFileOrAbsent(const std::filesystem::path& path, std::string& reason) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) return true;
+  switch (status.type()) {
+    case std::filesystem::file_type::fifo:
+      reason = "it is a named pipe, not a file";
+      break;
+    case std::filesystem::file_type::directory:
+      reason = "it is a folder, not a file";
+      break;
+    case std::filesystem::file_type::socket:
+      reason = "it is a socket, not a file";
+      break;
+    default:
+      reason = "it is a device, not a file";
+      break;
+  }
+  return false;
+}
+
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS settings ("
     " key TEXT PRIMARY KEY NOT NULL,"
@@ -86,9 +115,13 @@ const char* const kSchema =
     " text_value TEXT)";
 }  // namespace
 
-SettingsStore::SettingsStore(const std::filesystem::path& path) : _path(path) {
+SettingsStore::SettingsStore(const std::filesystem::path& path, Access access) : _path(path) {
   if (_path == ":memory:") {
     OpenMemory(nullptr);
+    return;
+  }
+  if (access == Access::ReadOnly) {
+    CopyTheFileIntoMemory();
     return;
   }
   std::string reason;
@@ -105,11 +138,7 @@ SettingsStore::SettingsStore(const std::filesystem::path& path) : _path(path) {
                "); the file is left untouched and this run plays on a store in memory, so its "
                "progress will not be saved");
     CloseFile();
-    sqlite3* reader = nullptr;
-    const bool readable = sqlite3_open_v2(_path.string().c_str(), &reader, SQLITE_OPEN_READONLY,
-                                          nullptr) == SQLITE_OK;
-    OpenMemory(readable ? reader : nullptr);
-    sqlite3_close(reader);
+    CopyTheFileIntoMemory();
     return;
   }
 
@@ -132,7 +161,33 @@ SettingsStore::SettingsStore(const std::filesystem::path& path) : _path(path) {
 
 SettingsStore::~SettingsStore() {
   if (g_current == this) g_current = nullptr;
+  if (_file != nullptr && _savingStopped) {
+    // A last try, waiting as long as an ordinary write would for a lock to go.
+    sqlite3_busy_timeout(_file, kBusyTimeoutMs);
+    if (WriteEverything()) {
+      Log::Info("Settings store \"" + _path.string() +
+                "\": saving again; the values kept in memory are in the file");
+    } else {
+      Log::Error("Settings store \"" + _path.string() +
+                 "\": the file still takes no writes; what changed since saving stopped is lost");
+    }
+  }
   Close();
+}
+
+void SettingsStore::CopyTheFileIntoMemory() {
+  std::string why;
+  if (!IsFileOrAbsent(_path, why)) {
+    OpenMemory(nullptr);
+    return;
+  }
+  sqlite3* reader = nullptr;
+  const bool readable =
+      sqlite3_open_v2(_path.string().c_str(), &reader, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+  // Long enough for the commit of a copy that writes the file, not for a lock held for long.
+  if (readable) sqlite3_busy_timeout(reader, kReadTimeoutMs);
+  OpenMemory(readable ? reader : nullptr);
+  sqlite3_close(reader);
 }
 
 SettingsStore::Opened SettingsStore::OpenFile(std::string& reason) {
@@ -140,6 +195,7 @@ SettingsStore::Opened SettingsStore::OpenFile(std::string& reason) {
     std::error_code ec;
     std::filesystem::create_directories(_path.parent_path(), ec);
   }
+  if (!IsFileOrAbsent(_path, reason)) return Opened::Unavailable;
   int rc = sqlite3_open_v2(_path.string().c_str(), &_file,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
@@ -147,7 +203,7 @@ SettingsStore::Opened SettingsStore::OpenFile(std::string& reason) {
     return IsDamage(rc) ? Opened::Damaged : Opened::Unavailable;
   }
   sqlite3_extended_result_codes(_file, 1);
-  sqlite3_busy_timeout(_file, 2000);
+  sqlite3_busy_timeout(_file, kBusyTimeoutMs);
   if (sqlite3_db_readonly(_file, "main") == 1) {
     reason = "the file is read-only";
     return Opened::Unavailable;
@@ -205,42 +261,15 @@ SettingsStore::Opened SettingsStore::OpenFile(std::string& reason) {
 }
 
 void SettingsStore::OpenMemory(sqlite3* copyFrom) {
-  if (sqlite3_open(":memory:", &_db) != SQLITE_OK) {
+  if (sqlite3_open(":memory:", &_db) != SQLITE_OK || Exec(_db, kSchema) != SQLITE_OK) {
     sqlite3_close(_db);
     _db = nullptr;
     return;
   }
-  if (copyFrom != nullptr) {
-    // What the file holds now (committed values only), or nothing when it cannot be read.
-    if (sqlite3_backup* copy = sqlite3_backup_init(_db, "main", copyFrom, "main")) {
-      sqlite3_backup_step(copy, -1);
-      sqlite3_backup_finish(copy);
-    }
-  }
-  // A copy whose table is not the game's is dropped: the memory store must take every write.
-  std::string names;
-  {
-    Statement columns(_db,
-                      "SELECT group_concat(name, ',') FROM"
-                      " (SELECT name FROM pragma_table_info('settings') ORDER BY cid)");
-    if (columns && sqlite3_step(columns.get()) == SQLITE_ROW &&
-        sqlite3_column_text(columns.get(), 0) != nullptr) {
-      names = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0));
-    }
-  }
-  if (!names.empty() && names != "key,kind,int_value,text_value") {
-    sqlite3_close(_db);
-    _db = nullptr;
-    if (sqlite3_open(":memory:", &_db) != SQLITE_OK) {
-      sqlite3_close(_db);
-      _db = nullptr;
-      return;
-    }
-  }
-  if (_db != nullptr && Exec(_db, kSchema) != SQLITE_OK) {
-    sqlite3_close(_db);
-    _db = nullptr;
-  }
+  // What the file holds now (committed values only), or nothing when it cannot be read. Only
+  // the rows come over: whatever else the file holds (a trigger that refuses writes, views,
+  // other tables) is not the game's, and the copy in memory must take every write.
+  if (copyFrom != nullptr) CopyRows(copyFrom, _db);
 }
 
 void SettingsStore::Close() {
@@ -301,44 +330,105 @@ int SettingsStore::Apply(sqlite3* db, const Op& op) {
 
 void SettingsStore::Perform(const Op& op) {
   if (_db == nullptr) return;
-  // The copy in memory takes every write first: it is what reads see, and what the run goes on
-  // with if the file fails.
+  // The copy in memory takes every write first: it is what reads see, and what is written to
+  // the file again if the file fails for a while.
   if (const int rc = Apply(_db, op); rc != SQLITE_OK) {
     WarnOnce("Settings store: a write to the store in memory failed (" + Reason(_db, rc) + ")");
   }
   if (_file == nullptr) return;
+  if (_savingStopped) {
+    if (_batchDepth == 0) TrySavingAgain();
+    return;
+  }
   if (const int rc = Apply(_file, op); rc != SQLITE_OK) {
-    FallBackToMemory("cannot write \"" + op.key + "\": " + Reason(_file, rc));
+    StopSaving("cannot write \"" + op.key + "\": " + Reason(_file, rc));
   } else if (_batchDepth == 0 && _onChange) {
     _onChange();
   }
 }
 
-void SettingsStore::FallBackToMemory(const std::string& reason) {
+void SettingsStore::StopSaving(const std::string& reason) {
+  // An open batch is undone on the file (all or none); the copy in memory keeps its writes, and
+  // the whole of it goes to the file in one transaction once the file takes writes again.
+  if (sqlite3_get_autocommit(_file) == 0) Exec(_file, "ROLLBACK");
+  _inTransaction = false;
+  _nextAttempt = std::chrono::steady_clock::now() + kRetryInterval;
+  if (_savingStopped) return;
+  _savingStopped = true;
+  // The tries that follow do not wait for a lock: each would hold the frame it runs in.
+  sqlite3_busy_timeout(_file, 0);
   Log::Error("Settings store \"" + _path.string() + "\": " + reason +
-             "; the game plays on with a store in memory, so this run's progress will not be "
-             "saved");
-  // An open batch is undone on the file (all or none); the copy in memory keeps its writes.
-  if (_inTransaction) Exec(_file, "ROLLBACK");
-  CloseFile();
+             "; saving stopped: the game keeps every value in memory and writes them to the file "
+             "as soon as it takes writes again");
+  if (_onSavingChange) _onSavingChange();
+}
+
+void SettingsStore::TrySavingAgain() {
+  if (!_savingStopped || _batchDepth > 0) return;
+  if (!WriteEverything()) {
+    _nextAttempt = std::chrono::steady_clock::now() + kRetryInterval;
+    return;
+  }
+  _savingStopped = false;
+  sqlite3_busy_timeout(_file, kBusyTimeoutMs);
+  Log::Info("Settings store \"" + _path.string() +
+            "\": saving again; the values kept in memory are in the file");
+  if (_onChange) _onChange();
+  if (_onSavingChange) _onSavingChange();
+}
+
+void SettingsStore::RetrySavingIfDue() {
+  if (_savingStopped && std::chrono::steady_clock::now() >= _nextAttempt) TrySavingAgain();
+}
+
+bool SettingsStore::WriteEverything() {
+  if (Exec(_file, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
+  if (Exec(_file, "DELETE FROM settings") == SQLITE_OK && CopyRows(_db, _file) &&
+      Exec(_file, "COMMIT") == SQLITE_OK) {
+    return true;
+  }
+  if (sqlite3_get_autocommit(_file) == 0) Exec(_file, "ROLLBACK");
+  return false;
+}
+
+bool SettingsStore::CopyRows(sqlite3* from, sqlite3* to) {
+  Statement rows(from, "SELECT key, kind, int_value, text_value FROM settings");
+  Statement insert(to, "INSERT OR REPLACE INTO settings VALUES (?1, ?2, ?3, ?4)");
+  if (!rows || !insert) return false;
+  bool all = true;
+  int rc = SQLITE_OK;
+  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    for (int column = 0; column < 4; ++column) {
+      sqlite3_bind_value(insert.get(), column + 1, sqlite3_column_value(rows.get(), column));
+    }
+    // A row the game's table cannot hold (no key, no kind) is left out of a copy into memory.
+    all = sqlite3_step(insert.get()) == SQLITE_DONE && all;
+    sqlite3_reset(insert.get());
+  }
+  return all && rc == SQLITE_DONE;
 }
 
 void SettingsStore::BeginBatch() {
-  if (_batchDepth++ > 0 || _file == nullptr) return;
+  if (_batchDepth++ > 0 || _file == nullptr || _savingStopped) return;
   const int rc = Exec(_file, "BEGIN IMMEDIATE");
   if (rc == SQLITE_OK) {
     _inTransaction = true;
   } else {
-    FallBackToMemory("cannot start a write: " + Reason(_file, rc));
+    StopSaving("cannot start a write: " + Reason(_file, rc));
   }
 }
 
 void SettingsStore::EndBatch() {
   if (_batchDepth == 0 || --_batchDepth > 0) return;
-  if (_file == nullptr || !_inTransaction) return;
+  if (_file == nullptr) return;
+  if (_savingStopped) {
+    TrySavingAgain();
+    return;
+  }
+  if (!_inTransaction) return;
   const int rc = Exec(_file, "COMMIT");
   if (rc != SQLITE_OK) {
-    FallBackToMemory("cannot save a group of values: " + Reason(_file, rc));
+    StopSaving("cannot save a group of values: " + Reason(_file, rc));
     return;
   }
   _inTransaction = false;
@@ -486,7 +576,9 @@ std::filesystem::path DefaultDataFolder() {
   } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
     base = std::filesystem::path(home) / ".local" / "share";
   } else {
-    base = std::filesystem::temp_directory_path();
+    std::error_code ec;
+    base = std::filesystem::temp_directory_path(ec);
+    if (ec) return {};
   }
   std::filesystem::path folder = base / "stickman-flight";
   std::error_code ec;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,19 +27,28 @@ namespace engine {
 // - a file that SQLite reports as damaged (not a database, corrupt, a failed integrity check) or
 //   whose table is not this game's is moved aside (to "<name>.corrupt-<timestamp>"), an error is
 //   logged and a fresh store is made in its place;
-// - a file that can't be used now (locked or busy, read-only, an I/O or permission error) is left
-//   untouched; the run plays on a store in memory that starts from what could still be read;
-// - when a write fails (a full disk, a file gone read-only), that is logged once and the run goes
-//   on in memory from the values it had.
+// - a file that can't be used now (locked or busy, read-only, an I/O or permission error), or
+//   something that is not a file at all (a named pipe), is left untouched; the run plays on a
+//   store in memory that starts from what could still be read;
+// - when a write fails (another program holds the file for longer than a write waits, a full
+//   disk), saving stops: that is logged once, every value stays in memory, and the whole of them
+//   is written to the file again, in one transaction, at the next write or at the latest a
+//   second later (RetrySavingIfDue), and at the end; saving coming back is logged once too.
 //
 // A key holds either an integer or a string. A value read as the other kind, one outside the
 // range the reader asks for, or one that is not a stored integer at all gives the caller's default
 // (or the nearest value in range) and is logged once per key.
 class SettingsStore {
  public:
+  enum class Access {
+    ReadWrite,
+    // Another copy of the game writes the file: this run starts from what it holds now, in
+    // memory, and never writes it.
+    ReadOnly,
+  };
   // Opens (creating when absent) the store at `path`; ":memory:" gives a store that lasts only as
   // long as the object.
-  explicit SettingsStore(const std::filesystem::path& path);
+  explicit SettingsStore(const std::filesystem::path& path, Access access = Access::ReadWrite);
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
@@ -76,11 +86,20 @@ class SettingsStore {
   // file system needs telling that the file changed (a browser's storage), and in tests.
   void SetChangeListener(std::function<void()> listener) { _onChange = std::move(listener); }
 
+  // Called when saving stops and when it comes back (savingStopped() tells which).
+  void SetSavingListener(std::function<void()> listener) { _onSavingChange = std::move(listener); }
+  // Once saving has stopped, tries the file again when a second has passed since the last try;
+  // the game calls it every frame (nothing happens while saving works).
+  void RetrySavingIfDue();
+
   const std::filesystem::path& path() const { return _path; }
   // False only when even a store in memory could not be made (then every write is lost).
   bool usable() const { return _db != nullptr; }
-  // True while this run's values live in memory only (the file could not be used or written).
+  // True when this run's values live in memory only (the file could not be used, or is another
+  // copy's): nothing of the run will be saved.
   bool inMemory() const { return _file == nullptr; }
+  // True while the file takes no writes: the values wait in memory to be written again.
+  bool savingStopped() const { return _savingStopped; }
   // Where a damaged file was moved when this store was opened, if it was.
   const std::optional<std::filesystem::path>& setAside() const { return _setAside; }
 
@@ -100,12 +119,16 @@ class SettingsStore {
 
   Opened OpenFile(std::string& reason);
   void OpenMemory(sqlite3* copyFrom);
+  void CopyTheFileIntoMemory();
   void Close();
   void CloseFile();
   void SetAside();
   void Perform(const Op& op);
   static int Apply(sqlite3* db, const Op& op);
-  void FallBackToMemory(const std::string& reason);
+  static bool CopyRows(sqlite3* from, sqlite3* to);
+  void StopSaving(const std::string& reason);
+  void TrySavingAgain();
+  bool WriteEverything();
   void BeginBatch();
   void EndBatch();
   std::optional<int64_t> ReadInteger(std::string_view key) const;
@@ -113,12 +136,16 @@ class SettingsStore {
 
   std::filesystem::path _path;
   // Every value lives in a database in memory, which reads use; while the file works, each write
-  // goes to it too, so the file always holds what the memory does (as of the last commit).
+  // goes to it too, so the file holds what the memory does (as of the last commit). While saving
+  // is stopped the file stays open and holds what it held then.
   sqlite3* _db = nullptr;
   sqlite3* _file = nullptr;
   std::optional<std::filesystem::path> _setAside;
   int _batchDepth = 0;
   bool _inTransaction = false;
+  bool _savingStopped = false;
+  std::chrono::steady_clock::time_point _nextAttempt;
+  std::function<void()> _onSavingChange;
   mutable std::set<std::string> _warned;  // each warning is logged once
   std::function<void()> _onChange;
 };
@@ -137,7 +164,8 @@ class Settings {
 };
 
 // The user's data folder for this game: $XDG_DATA_HOME/stickman-flight, else
-// ~/.local/share/stickman-flight (created when absent).
+// ~/.local/share/stickman-flight, else (no HOME) one in the temporary folder (created when
+// absent). Empty when there is none of them: the run then keeps nothing.
 std::filesystem::path DefaultDataFolder();
 
 }  // namespace engine

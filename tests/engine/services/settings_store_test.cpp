@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -212,30 +216,190 @@ TEST_F(SettingsStoreTest, AStoreOfAnotherSchemaIsSetAsideAndRebuilt) {
   EXPECT_EQ(reopened.GetInt("LEVEL", 0), 4);
 }
 
-TEST_F(SettingsStoreTest, AFailedWriteIsLoggedOnceAndTheRunGoesOnInMemory) {
+// Another program (a backup or sync tool) holds the file for 3 s, longer than a write waits:
+// saving stops with one line in the log, the run goes on with every value, and once the file is
+// free again the values kept in memory land in it, with one line saying so.
+TEST_F(SettingsStoreTest, SavingStopsWhileAnotherProcessHoldsTheFileAndComesBackAfter) {
   engine::SettingsStore store(file);
   store.SetInt("LEVEL", 5);
   store.SetString("LOCATION_NAME", "Angel Port");
-  // The file stops taking writes (held by another program; a full disk behaves alike).
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store.SetInt("DESTINATION_POINT", 8);
+
+  int held[2];
+  ASSERT_EQ(::pipe(held), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    sqlite3* other = nullptr;
+    sqlite3_open(file.c_str(), &other);
+    const bool locked = sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == 0;
+    const char byte = locked ? 1 : 0;
+    (void)!::write(held[1], &byte, 1);
+    ::sleep(3);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(held[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 1) << "the other process holds the file";
+  const auto heldSince = std::chrono::steady_clock::now();
+
   engine::LogCapture log;
   engine::Log::SetQuiet(true);
-  store.SetInt("LEVEL", 6);
+  store.SetInt("LEVEL", 6);  // waits for the lock, then saving stops
+  EXPECT_TRUE(store.savingStopped());
+  EXPECT_FALSE(store.inMemory()) << "the file stays this run's";
   store.SetInt("LEVEL", 7);
+  store.Delete("DESTINATION_POINT");
   {
     engine::Settings::Batch batch(&store);
     store.SetInt("CURRENT_POINT", 2);
+    store.SetInt("LAST_DESTINATION_LEVEL", 7);
   }
-  engine::Log::SetQuiet(false);
-  EXPECT_EQ(log.lines().size(), 1u) << "logged once";
-  EXPECT_TRUE(store.inMemory());
+  EXPECT_LT(std::chrono::steady_clock::now() - heldSince, std::chrono::milliseconds(2900))
+      << "only the first write waits for the lock";
   EXPECT_EQ(store.GetInt("LEVEL", 0), 7);
   EXPECT_EQ(store.GetInt("CURRENT_POINT", 0), 2);
-  EXPECT_EQ(store.GetString("LOCATION_NAME"), "Angel Port") << "values from before the failure";
-  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
+  ASSERT_EQ(log.lines().size(), 1u) << "saving stopping is logged once";
+  EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
+  EXPECT_NE(log.lines()[0].message.find("saving stopped"), std::string::npos);
+
+  // The game asks every frame; the file is tried again once a second.
+  int commits = 0;
+  store.SetChangeListener([&] { ++commits; });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (store.savingStopped() && std::chrono::steady_clock::now() < deadline) {
+    store.RetrySavingIfDue();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  engine::Log::SetQuiet(false);
+  int status = 0;
+  ::waitpid(holder, &status, 0);
+  ::close(held[0]);
+  ::close(held[1]);
+  ASSERT_FALSE(store.savingStopped()) << "saving came back once the file was free";
+  EXPECT_EQ(commits, 1);
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_NE(log.lines()[1].message.find("saving again"), std::string::npos);
+
+  engine::SettingsStore reader(file, engine::SettingsStore::Access::ReadOnly);
+  EXPECT_EQ(reader.GetInt("LEVEL", 0), 7);
+  EXPECT_EQ(reader.GetInt("CURRENT_POINT", 0), 2);
+  EXPECT_EQ(reader.GetInt("LAST_DESTINATION_LEVEL", 0), 7);
+  EXPECT_EQ(reader.GetString("LOCATION_NAME"), "Angel Port");
+  EXPECT_FALSE(reader.Has("DESTINATION_POINT")) << "a delete made while stopped lands too";
+
+  store.SetInt("LEVEL", 8);  // and saving goes on as before
+  engine::SettingsStore later(file, engine::SettingsStore::Access::ReadOnly);
+  EXPECT_EQ(later.GetInt("LEVEL", 0), 8);
+}
+
+// Values still waiting when the run ends get one last try.
+TEST_F(SettingsStoreTest, ValuesWaitingAtTheEndAreWrittenWhenTheFileIsFree) {
+  engine::LogCapture log;
+  {
+    engine::SettingsStore store(file);
+    store.SetInt("LEVEL", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::Log::SetQuiet(true);
+    store.SetInt("LEVEL", 2);
+    EXPECT_TRUE(store.savingStopped());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  }
+  engine::Log::SetQuiet(false);
+  EXPECT_EQ(log.lines().size(), 2u) << "stopped, then saved at the end";
+  engine::SettingsStore reopened(file);
+  EXPECT_EQ(reopened.GetInt("LEVEL", 0), 2);
+}
+
+// Something else in the file's place is never opened: a named pipe would block the open (or the
+// first read) for ever, a device would feed it without end.
+TEST_F(SettingsStoreTest, WhatIsNotAFileIsLeftAloneAndTheRunPlaysInMemoryAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  for (const Case& c : {Case{"a named pipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); }},
+                        Case{"a link to a device",
+                             [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }}}) {
+    fs::remove(file);
+    c.make(file);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(10);  // a hang fails the case instead of the whole test binary
+      engine::Log::SetQuiet(true);
+      engine::LogCapture log;
+      engine::SettingsStore store(file);
+      store.SetInt("LEVEL", 3);
+      const bool ok = store.inMemory() && store.GetInt("LEVEL", 0) == 3 && !store.setAside() &&
+                      log.lines().size() == 1 &&
+                      log.lines()[0].message.find("not a file") != std::string::npos;
+      ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << c.what << (WIFSIGNALED(status) ? ": the store hung" : ": not played in memory");
+    EXPECT_FALSE(fs::is_regular_file(file)) << c.what << " left in place";
+  }
+}
+
+// A crafted file whose triggers refuse every write: only its rows come into memory, so the run
+// still advances (the file itself takes nothing, and saving stops).
+TEST_F(SettingsStoreTest, OnlyTheRowsOfTheFileComeIntoMemory) {
+  {
+    engine::SettingsStore create(file);
+    create.SetInt("LEVEL", 4);
+  }
+  Sql(file,
+      "CREATE TRIGGER no_insert BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;"
+      "CREATE TRIGGER no_update BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;"
+      "CREATE TRIGGER no_delete BEFORE DELETE ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;"
+      "CREATE VIEW level AS SELECT int_value FROM settings WHERE key = 'LEVEL'");
+  for (const auto access :
+       {engine::SettingsStore::Access::ReadWrite, engine::SettingsStore::Access::ReadOnly}) {
+    engine::Log::SetQuiet(true);
+    {
+      engine::SettingsStore store(file, access);
+      EXPECT_EQ(store.GetInt("LEVEL", 0), 4);
+      store.SetInt("LEVEL", 5);
+      store.Delete("LEVEL");
+      store.SetInt("LEVEL", 6);
+      EXPECT_EQ(store.GetInt("LEVEL", 0), 6) << "the level advances within the run";
+    }
+    engine::Log::SetQuiet(false);
+  }
+}
+
+// A second copy of the game (another holds the data folder) starts from the save and never
+// writes it.
+TEST_F(SettingsStoreTest, AReadOnlyStoreStartsFromTheFileAndNeverWritesIt) {
+  {
+    engine::SettingsStore first(file);
+    first.SetInt("LEVEL", 7);
+    first.SetString("MAP_ROUTE", "1,4");
+  }
+  const auto written = fs::last_write_time(file);
+  {
+    engine::LogCapture log;
+    engine::SettingsStore second(file, engine::SettingsStore::Access::ReadOnly);
+    EXPECT_TRUE(second.inMemory());
+    EXPECT_EQ(second.GetInt("LEVEL", 0), 7);
+    second.SetInt("LEVEL", 3);
+    second.SetString("MAP_ROUTE", "9");
+    second.DeleteAll();
+    EXPECT_FALSE(second.Has("LEVEL"));
+    EXPECT_TRUE(log.lines().empty()) << "whoever opened it read-only says why";
+  }
+  EXPECT_EQ(fs::last_write_time(file), written);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  engine::SettingsStore reopened(file);
+  EXPECT_EQ(reopened.GetInt("LEVEL", 0), 7);
+  EXPECT_EQ(reopened.GetString("MAP_ROUTE"), "1,4");
 }
 
 TEST_F(SettingsStoreTest, ABatchLandsWholeOrNotAtAll) {
@@ -318,6 +482,28 @@ TEST_F(SettingsStoreTest, HostileStoredValuesAreReadSafelyAndLoggedOnce) {
     for (const auto& line : log.lines())
       found = found || line.message.find(expected) != std::string::npos;
     EXPECT_TRUE(found) << expected;
+  }
+}
+
+// With no HOME and a temporary folder that does not exist there is no folder to save in; the
+// game is told so instead of failing.
+TEST(DefaultDataFolderTest, NoHomeAndNoTemporaryFolderGiveNone) {
+  const auto saved = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+  };
+  const auto home = saved("HOME"), xdg = saved("XDG_DATA_HOME"), tmp = saved("TMPDIR");
+  ::unsetenv("HOME");
+  ::unsetenv("XDG_DATA_HOME");
+  ::setenv("TMPDIR", "/does/not/exist", 1);
+  EXPECT_EQ(engine::DefaultDataFolder(), fs::path());
+  for (const auto& [name, value] :
+       {std::pair{"HOME", home}, std::pair{"XDG_DATA_HOME", xdg}, std::pair{"TMPDIR", tmp}}) {
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
   }
 }
 
