@@ -173,7 +173,9 @@ TEST_F(CreatePickupsTest, TheFirstCopyOfEveryNeededKindLiesInTheFirstCopyBox) {
   // Spawn order: eight of kind 0, eight of kind 1, eight of kind 2, then the fuel.
   size_t i = 0;
   for (const Transform* child : plain.transform().children()) {
-    if (i != 0 && i != 16) EXPECT_EQ(child->position(), withBox[i]) << i;
+    if (i != 0 && i != 16) {
+      EXPECT_EQ(child->position(), withBox[i]) << i;
+    }
     ++i;
   }
 }
