@@ -33,6 +33,7 @@
 #include "engine/services/game_services.h"
 #include "engine/services/settings_store.h"
 #include "flight_events/level_start_state.h"
+#include "game_state/access_settings.h"
 #include "level/pause_controller.h"
 #include "scenes/scene_catalog.h"
 #include "ui/display_settings.h"
@@ -349,6 +350,7 @@ int RunGame(const CommandLine& options) {
     engine::GameServices services(engine, dataDir, window != nullptr && !window->offscreen(),
                                   &store);
     SoundSettings::Apply();
+    AccessSettings::Apply();
     RegisterScenes(engine);
     SaveNotice::Build(engine.scene(), store, [&data] { return data.NotSavingText(); });
     engine::SceneObject& storyObject = engine.scene().CreateObject("StoryLog");

@@ -26,6 +26,7 @@
 #include "flight_events/revive_permission_provider.h"
 #include "fuel/fuel_controller.h"
 #include "level/game_progress_tracker.h"
+#include "level/game_speed_controller.h"
 #include "level/level_bounds_warning.h"
 #include "level/level_complete_controller.h"
 #include "level/level_fail_controller.h"
@@ -300,6 +301,7 @@ void BuildGameplayScene(Scene& scene) {
   auto& start = level.AddComponent<StartLevelController>();
   start.cameraPivotFinalPosition = kFlightPivot;
   start.musicPrefab = MusicTemplate();
+  level.AddComponent<GameSpeedController>();
 
   art::SetUpCountrySky(scene, {0.18f, 0.42f, 0.82f, 1}, {0.72f, 0.84f, 0.95f, 1});
   BuildSky(scene);

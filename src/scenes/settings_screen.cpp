@@ -1,5 +1,6 @@
 #include "scenes/settings_screen.h"
 
+#include <array>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -10,12 +11,14 @@
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
 #include "engine/services/settings_store.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/toggle_group.h"
 #include "scenes/steering_feel_rows.h"
 #include "scenes/ui_kit.h"
 #include "ui/back_button.h"
 #include "ui/cross_fade_canvas_groups.h"
 #include "ui/display_settings.h"
+#include "ui/scroll_list.h"
 
 namespace {
 
@@ -23,23 +26,33 @@ using namespace engine;
 using namespace ui_kit;
 namespace names = settings_ui;
 
-constexpr vec2 kCardSize{1060, 660};
-constexpr float kColumn = 480.0f;  // width of each of the two columns
-constexpr float kRightColumn = 520.0f;
+// The card keeps this far from the screen's edges and its content this far from its own.
+constexpr float kCardInset = 16.0f;
+constexpr float kCardPadding = 20.0f;
+constexpr float kTabHeight = 56.0f;
+constexpr float kTabWidth = 122.0f;
+constexpr float kTabGap = 9.0f;
+constexpr float kScrollButtonWidth = 56.0f;
+// The page's scroll buttons sit together at its bottom right, far enough apart (and away from
+// Back above them) for a finger on a phone's small screen.
+constexpr float kScrollButtonPitch = 96.0f;
 
 // A volume row: the label, the slider 0..100 and the number it is at. `store` keeps and applies
 // the player's choice; `preview` applies it only. A drag is heard at once but stored when it ends
 // (each store is a durable write); a key or pad step is stored at once.
-void VolumeRow(Scene& scene, Transform& c, const std::string& name, const std::string& label,
-               float y, int value, void (*store)(int), void (*preview)(int)) {
-  MakeBody(scene, name + "Label", c, label, At({0, 1}, {0, y}, {130, 44}), colors::kInk,
+void VolumeRow(SettingsRows& rows, const std::string& name, const std::string& label, int value,
+               void (*store)(int), void (*preview)(int)) {
+  Scene& scene = rows.scene;
+  Transform& c = rows.Add(name + "Row");
+  MakeBody(scene, name + "Label", c, label, At({0, 1}, {0, 0}, {130, 48}), colors::kInk,
            Text::Anchor::MiddleLeft)
       .bold = true;
-  SliderParts slider = MakeSlider(scene, name, c, At({0, 1}, {136, y}, {270, 44}));
+  SliderParts slider = MakeSlider(scene, name, c, At({0, 1}, {136, 0}, {300, 48}));
   slider.slider.SetRange(0, static_cast<float>(SoundSettings::MAX_VOLUME), true);
   slider.slider.SetValueWithoutNotify(static_cast<float>(value));
+  slider.slider.focusPriority = 1;  // the first focus of a page is its first control
   Text& number =
-      MakeBody(scene, name + "Value", c, std::to_string(value), At({0, 1}, {416, y}, {64, 44}),
+      MakeBody(scene, name + "Value", c, std::to_string(value), At({0, 1}, {446, 0}, {64, 48}),
                colors::kInkSoft, Text::Anchor::MiddleRight);
   slider.slider.onValueChanged.AddListener(
       [store, preview, ref = Ref<Text>(&number), dragged = Ref<Slider>(&slider.slider)](float v) {
@@ -51,57 +64,161 @@ void VolumeRow(Scene& scene, Transform& c, const std::string& name, const std::s
   slider.slider.onRelease.AddListener([store](float v) { store(static_cast<int>(v)); });
 }
 
-void BuildSound(Scene& scene, Transform& c, const std::string& prefix) {
-  MakeHeading(scene, prefix + "SoundHeading", c, "Sound", At({0, 1}, {0, -70}, {kColumn, 40}));
-  VolumeRow(scene, c, prefix + names::kMusicSlider, "Music", -118, SoundSettings::MusicVolume(),
+void AddSoundRows(SettingsRows& rows) {
+  VolumeRow(rows, rows.prefix + names::kMusicSlider, "Music", SoundSettings::MusicVolume(),
             &SoundSettings::SetMusicVolume, &SoundSettings::PreviewMusicVolume);
-  VolumeRow(scene, c, prefix + names::kEffectsSlider, "Effects", -172,
-            SoundSettings::EffectsVolume(), &SoundSettings::SetEffectsVolume,
-            &SoundSettings::PreviewEffectsVolume);
+  VolumeRow(rows, rows.prefix + names::kEffectsSlider, "Effects", SoundSettings::EffectsVolume(),
+            &SoundSettings::SetEffectsVolume, &SoundSettings::PreviewEffectsVolume);
 }
 
-void BuildDisplay(Scene& scene, Transform& c, const std::string& prefix) {
-  MakeHeading(scene, prefix + "DisplayHeading", c, "Display", At({0, 1}, {0, -240}, {kColumn, 40}));
+void AddWindowRows(SettingsRows& rows) {
+  Scene& scene = rows.scene;
+  const std::string& prefix = rows.prefix;
   const Window* window = Window::Current();
   const bool fullscreen = window != nullptr ? window->fullscreen() : DisplaySettings::Fullscreen();
-  ToggleParts full = MakeToggle(scene, prefix + names::kFullscreenToggle, c, "Fullscreen",
-                                At({0, 1}, {0, -288}, {kColumn, 48}), fullscreen);
+  ToggleParts full =
+      MakeToggle(scene, prefix + names::kFullscreenToggle, rows.Add(prefix + "FullscreenRow"),
+                 "Fullscreen", At({0, 1}, {0, 0}, {480, 48}), fullscreen);
+  full.toggle.focusPriority = 1;
   full.toggle.onValueChanged.AddListener([](bool on) { DisplaySettings::SetFullscreen(on); });
 
-  MakeBody(scene, prefix + "WindowSizeLabel", c, "Window size",
-           At({0, 1}, {0, -344}, {kColumn, 36}), colors::kInk, Text::Anchor::MiddleLeft)
+  MakeBody(scene, prefix + "WindowSizeLabel", rows.Add(prefix + "WindowSizeLabelRow", 36),
+           "Window size", At({0, 1}, {0, 0}, {480, 36}), colors::kInk, Text::Anchor::MiddleLeft)
       .bold = true;
-  RectTransform& row =
-      MakeElement(scene, prefix + "WindowSizes", c, At({0, 1}, {0, -384}, {kColumn, 104}));
-  auto& sizes = row.sceneObject().AddComponent<ToggleGroup>();
+  // Two sizes a row; one group over both rows.
+  ToggleGroup* sizes = nullptr;
   const DisplaySettings::Size stored = DisplaySettings::WindowSize();
+  Transform* row = nullptr;
   for (size_t i = 0; i < DisplaySettings::SIZES.size(); ++i) {
+    if (i % 2 == 0) row = &rows.Add(prefix + "WindowSizes" + std::to_string(i / 2));
+    if (sizes == nullptr) sizes = &row->sceneObject().AddComponent<ToggleGroup>();
     const DisplaySettings::Size size = DisplaySettings::SIZES[i];
     const std::string label = std::to_string(size.width) + "\u00d7" + std::to_string(size.height);
-    ToggleParts choice = MakeToggle(
-        scene, prefix + names::kWindowSizeToggle + std::to_string(i), row.transform(), label,
-        At({0, 1}, {240.0f * static_cast<float>(i % 2), -56.0f * static_cast<float>(i / 2)},
-           {232, 48}),
-        size == stored);
-    choice.toggle.SetGroup(&sizes);
+    ToggleParts choice =
+        MakeToggle(scene, prefix + names::kWindowSizeToggle + std::to_string(i), *row, label,
+                   At({0, 1}, {240.0f * static_cast<float>(i % 2), 0}, {232, 48}), size == stored);
+    choice.toggle.SetGroup(sizes);
     choice.toggle.onValueChanged.AddListener([size](bool on) {
       if (on) DisplaySettings::SetWindowSize(size);
     });
   }
 }
 
+// How much the renderer spends on a frame: stored by name, applied from the next frame on.
+void AddQualityRow(SettingsRows& rows) {
+  const RenderSystem* renderer =
+      Engine::Exists() ? Engine::Current().GetSystem<RenderSystem>() : nullptr;
+  const RenderQuality current = renderer != nullptr
+                                    ? renderer->quality
+                                    : ParseRenderQuality(Settings::GetString(kRenderQualityKey))
+                                          .value_or(RenderQuality::Medium);
+  static constexpr std::array<RenderQuality, 3> kQualities{
+      RenderQuality::Low, RenderQuality::Medium, RenderQuality::High};
+  AddChoiceRow(rows, rows.prefix + names::kQualityToggle, "Picture", {"Fast", "Balanced", "Best"},
+               static_cast<int>(current == RenderQuality::Low      ? 0
+                                : current == RenderQuality::Medium ? 1
+                                                                   : 2),
+               [](int i) {
+                 const RenderQuality quality = kQualities[static_cast<size_t>(i)];
+                 Settings::SetString(kRenderQualityKey, RenderQualityName(quality));
+                 if (!Engine::Exists()) return;
+                 if (RenderSystem* r = Engine::Current().GetSystem<RenderSystem>()) {
+                   r->quality = quality;
+                 }
+               });
+}
+
+// A page: a clipped viewport with a ScrollList, and on its right the two buttons that scroll it
+// by most of a view (for a finger or the mouse; the keys' focus scrolls it by itself).
+struct Page {
+  SceneObject& object;
+  SettingsRows rows;
+};
+Page MakePage(Scene& scene, Transform& parent, const std::string& prefix, int index, float top) {
+  const std::string name = prefix + names::kPage + std::to_string(index);
+  RectTransform& page =
+      MakeElement(scene, name, parent, {{0, 0}, {1, 1}, {0, -top * 0.5f}, {0, -top}, {0.5f, 0.5f}});
+  RectTransform& viewport = MakeElement(
+      scene, name + "View", page.transform(),
+      {{0, 0}, {1, 1}, {-(kScrollButtonWidth + 8) * 0.5f, 0}, {-(kScrollButtonWidth + 8), 0}});
+  viewport.sceneObject().AddComponent<RectMask>();
+  AddImage(viewport, {1, 1, 1, 0});  // takes the drags between the rows' controls
+  RectTransform& content =
+      MakeElement(scene, name + "Rows", viewport.transform(),
+                  {{0.5f, 1}, {0.5f, 1}, {0, 0}, {SettingsRows::WIDTH, 0}, {0.5f, 1}});
+  auto& list = viewport.sceneObject().AddComponent<ScrollList>();
+  list.viewport = &viewport;
+  list.content = &content;
+  const Ref<ScrollList> ref(&list);
+  for (const float direction : {1.0f, -1.0f}) {
+    const bool up = direction > 0;
+    ButtonParts arrow = MakeButton(
+        scene, name + (up ? "Up" : "Down"), page.transform(), up ? "\u25b2" : "\u25bc",
+        At({1, 0}, {0, up ? kScrollButtonPitch : 0.0f}, {kScrollButtonWidth, kScrollButtonWidth}),
+        ButtonKind::Quiet);
+    arrow.button.navigable = false;  // the keys' focus scrolls the list itself
+    arrow.button.onClick.AddListener([ref, direction] {
+      if (ScrollList* l = ref.get()) l->ScrollBy(-direction * (l->viewportHeight() - 60.0f));
+    });
+    (up ? list.upButton : list.downButton) = &arrow.button.sceneObject();
+  }
+  return {page.sceneObject(), SettingsRows(scene, content.transform(), prefix)};
+}
+
 }  // namespace
 
-void BuildSteeringSettings(Scene& scene, Transform& c, RectTransform& panel,
-                           const std::string& prefix, vec2 at) {
-  MakeHeading(scene, prefix + "ControlsHeading", c, "Controls", At({0, 1}, at, {kColumn, 40}));
-  auto& schemes = c.sceneObject().AddComponent<ToggleGroup>();
+SettingsRows::SettingsRows(Scene& scene, Transform& parent, std::string prefix, vec2 origin,
+                           float width, float gap)
+    : scene(scene),
+      prefix(std::move(prefix)),
+      width(width),
+      _parent(parent),
+      _origin(origin),
+      _gap(gap) {}
+
+Transform& SettingsRows::Add(const std::string& name, float height) {
+  RectTransform& row =
+      MakeElement(scene, name, _parent, At({0, 1}, _origin + vec2(0, -_cursor), {width, height}));
+  _cursor += height + _gap;
+  return row.transform();
+}
+
+void AddChoiceRow(SettingsRows& rows, const std::string& name, const std::string& label,
+                  const std::vector<std::string>& choices, int selected,
+                  std::function<void(int)> choose, float labelWidth) {
+  Transform& row = rows.Add(name + "Row");
+  MakeBody(rows.scene, name + "Label", row, label, At({0, 1}, {0, 0}, {labelWidth, 48}),
+           colors::kInk, Text::Anchor::MiddleLeft)
+      .bold = true;
+  auto& group = row.sceneObject().AddComponent<ToggleGroup>();
+  const float each = (rows.width - labelWidth) / static_cast<float>(choices.size());
+  auto shared = std::make_shared<std::function<void(int)>>(std::move(choose));
+  for (size_t i = 0; i < choices.size(); ++i) {
+    const int index = static_cast<int>(i);
+    ToggleParts choice =
+        MakeToggle(rows.scene, name + std::to_string(i), row, choices[i],
+                   At({0, 1}, {labelWidth + each * static_cast<float>(i), 0}, {each - 10.0f, 48}),
+                   index == selected);
+    choice.toggle.SetGroup(&group);
+    choice.toggle.onValueChanged.AddListener([shared, index](bool on) {
+      if (on) (*shared)(index);
+    });
+  }
+}
+
+void AddSteeringRows(SettingsRows& rows, RectTransform& panel) {
+  Scene& scene = rows.scene;
+  const std::string& prefix = rows.prefix;
+  const float w = rows.width;
+  MakeHeading(scene, prefix + "ControlsHeading", rows.Add(prefix + "ControlsHeadingRow", 40),
+              "Controls", At({0, 1}, {0, 0}, {w, 40}));
+  auto& schemes = panel.sceneObject().AddComponent<ToggleGroup>();
   struct Scheme {
     const char* name;
     const char* label;
     const char* detail;
   };
-  const Scheme rows[] = {
+  const Scheme schemeRows[] = {
       {names::kClassicToggle, "Classic", "Keyboard flying, with roll."},
       {names::kMouseToggle, "Mouse", "The mouse moves the nose."},
       // The roll choice is kept with the settings but does not change how the plane flies, so
@@ -110,20 +227,20 @@ void BuildSteeringSettings(Scene& scene, Transform& c, RectTransform& panel,
   };
   Toggle* toggles[3] = {};
   for (int i = 0; i < 3; ++i) {
-    const float y = at.y - 48.0f - 52.0f * static_cast<float>(i);
-    ToggleParts row = MakeToggle(scene, prefix + rows[i].name, c, rows[i].label,
-                                 At({0, 1}, {at.x, y}, {150, 48}), false);
-    row.label.bold = true;
-    row.toggle.SetGroup(&schemes);
-    MakeBody(scene, prefix + rows[i].name + "Detail", c, rows[i].detail,
-             At({0, 1}, {at.x + 156, y}, {kColumn - 156, 48}), colors::kInkSoft,
-             Text::Anchor::MiddleLeft);
-    toggles[i] = &row.toggle;
+    Transform& row = rows.Add(prefix + schemeRows[i].name + "Row");
+    ToggleParts choice = MakeToggle(scene, prefix + schemeRows[i].name, row, schemeRows[i].label,
+                                    At({0, 1}, {0, 0}, {150, 48}), false);
+    choice.label.bold = true;
+    choice.toggle.SetGroup(&schemes);
+    MakeBody(scene, prefix + schemeRows[i].name + "Detail", row, schemeRows[i].detail,
+             At({0, 1}, {156, 0}, {w - 156, 48}), colors::kInkSoft, Text::Anchor::MiddleLeft);
+    toggles[i] = &choice.toggle;
   }
-  ToggleParts inverse = MakeToggle(scene, prefix + names::kInversePitchToggle, c,
-                                   "Inverse pitch (pull back to climb)",
-                                   At({0, 1}, at + vec2(0, -206), {kColumn, 48}), false);
-  BuildSteeringFeelRows(scene, c, prefix, at + vec2(0, -264), kColumn);
+  toggles[0]->focusPriority = 1;
+  ToggleParts inverse =
+      MakeToggle(scene, prefix + names::kInversePitchToggle,
+                 rows.Add(prefix + names::kInversePitchToggle + "Row"),
+                 "Inverse pitch (pull back to climb)", At({0, 1}, {0, 0}, {w, 48}), false);
 
   auto& setting = panel.sceneObject().AddComponent<ControlsSetting>();
   setting.classicControls = toggles[0];
@@ -145,63 +262,80 @@ void BuildSteeringSettings(Scene& scene, Transform& c, RectTransform& panel,
   inverse.toggle.onValueChanged.AddListener([ref](bool on) {
     if (ref) ref->OnInversePitchChanged(on);
   });
+  AddSteeringFeelRows(rows);
 }
 
-namespace {
-
-// How much the renderer spends on a frame: stored by name, applied from the next frame on.
-void BuildQuality(Scene& scene, Transform& c, const std::string& prefix) {
-  MakeHeading(scene, prefix + "QualityHeading", c, "Picture",
-              At({0, 1}, {kRightColumn, -446}, {kColumn, 40}));
-  RectTransform& row =
-      MakeElement(scene, prefix + "Qualities", c, At({0, 1}, {kRightColumn, -486}, {kColumn, 48}));
-  auto& qualities = row.sceneObject().AddComponent<ToggleGroup>();
-  const RenderSystem* renderer =
-      Engine::Exists() ? Engine::Current().GetSystem<RenderSystem>() : nullptr;
-  const RenderQuality current = renderer != nullptr
-                                    ? renderer->quality
-                                    : ParseRenderQuality(Settings::GetString(kRenderQualityKey))
-                                          .value_or(RenderQuality::Medium);
-  const std::pair<RenderQuality, const char*> choices[] = {{RenderQuality::Low, "Fast"},
-                                                           {RenderQuality::Medium, "Balanced"},
-                                                           {RenderQuality::High, "Best"}};
-  const float places[][2] = {{0, 130}, {140, 190}, {340, 130}};  // x and width of each choice
-  for (size_t i = 0; i < std::size(choices); ++i) {
-    // Named copies: clang 14 (the browser build's) can't capture structured bindings.
-    const RenderQuality quality = choices[i].first;
-    const char* label = choices[i].second;
-    ToggleParts choice =
-        MakeToggle(scene, prefix + names::kQualityToggle + std::to_string(i), row.transform(),
-                   label, At({0, 0.5f}, {places[i][0], 0}, {places[i][1], 48}), quality == current);
-    choice.toggle.SetGroup(&qualities);
-    choice.toggle.onValueChanged.AddListener([quality](bool on) {
-      if (!on) return;
-      Settings::SetString(kRenderQualityKey, RenderQualityName(quality));
-      if (!Engine::Exists()) return;
-      if (RenderSystem* r = Engine::Current().GetSystem<RenderSystem>()) r->quality = quality;
-    });
-  }
+void BuildSteeringSettings(Scene& scene, Transform& c, RectTransform& panel,
+                           const std::string& prefix, vec2 at) {
+  SettingsRows rows(scene, c, prefix, at, 480.0f, 8.0f);
+  AddSteeringRows(rows, panel);
 }
-
-}  // namespace
 
 SettingsScreen BuildSettingsScreen(Scene& scene, Transform& root, const std::string& prefix) {
   RectTransform& panel = MakeElement(scene, prefix + names::kPanel, root, Fill());
   auto& group = panel.sceneObject().AddComponent<CanvasGroup>();
   MakeBackdrop(scene, prefix + "SettingsBackdrop", panel.transform());
-  const Panel card = MakePanel(scene, prefix + "SettingsCard", panel.transform(),
-                               Centered({0, 0}, kCardSize), colors::kCard, 30.0f);
-  Transform& c = card.content.transform();
-  MakeTitle(scene, prefix + "SettingsTitle", c, "Settings", At({0, 1}, {0, 0}, {700, 56}),
-            colors::kInk, Text::Anchor::MiddleLeft);
+  // The card stretches over the screen (its picture is sliced), so that the pages show as many
+  // rows as fit at every screen and interface size.
+  RectTransform& card =
+      MakeElement(scene, prefix + "SettingsCard", panel.transform(), Fill(kCardInset));
+  AddImage(card, colors::kCard, RoundedRectTexture(96, 96, kCornerRadius)).raycastTarget = true;
+  RectTransform& content =
+      MakeElement(scene, prefix + "SettingsContent", card.transform(), Fill(kCardPadding));
+  Transform& c = content.transform();
 
-  BuildSound(scene, c, prefix);
-  if (DisplaySettings::Available()) BuildDisplay(scene, c, prefix);
-  BuildSteeringSettings(scene, c, panel, prefix, {kRightColumn, -70});
-  BuildQuality(scene, c, prefix);
+  const char* tabLabels[names::kPageCount] = {"Sound", "Display", "Controls", "Access"};
+  std::array<Ref<SceneObject>, names::kPageCount> pages;
+  std::array<Ref<Image>, names::kPageCount> tabFaces;
+  std::array<Ref<Text>, names::kPageCount> tabTexts;
+  auto show = std::make_shared<std::function<void(int)>>();
+  for (int i = 0; i < names::kPageCount; ++i) {
+    ButtonParts tab = MakeButton(
+        scene, prefix + names::kTab + std::to_string(i), c, tabLabels[i],
+        At({0, 1}, {(kTabWidth + kTabGap) * static_cast<float>(i), 0}, {kTabWidth, kTabHeight}),
+        ButtonKind::Quiet);
+    tab.label.fontSize = kBodySize;
+    tabFaces[static_cast<size_t>(i)] = &tab.face;
+    tabTexts[static_cast<size_t>(i)] = &tab.label;
+    tab.button.onClick.AddListener([show, i] { (*show)(i); });
+  }
+
+  const float top = kTabHeight + 16.0f;
+  for (int i = 0; i < names::kPageCount; ++i) {
+    Page page = MakePage(scene, c, prefix, i, top);
+    SettingsRows& rows = page.rows;
+    switch (i) {
+      case names::kSoundPage:
+        AddSoundRows(rows);
+        break;
+      case names::kDisplayPage:
+        if (DisplaySettings::Available()) AddWindowRows(rows);
+        AddQualityRow(rows);
+        break;
+      case names::kControlsPage:
+        AddSteeringRows(rows, panel);
+        break;
+      case names::kAccessPage:
+        AddAccessRows(rows);
+        break;
+      default:
+        break;
+    }
+    pages[static_cast<size_t>(i)] = &page.object;
+  }
+  *show = [pages, tabFaces, tabTexts](int shown) {
+    for (size_t i = 0; i < pages.size(); ++i) {
+      const bool on = static_cast<int>(i) == shown;
+      if (SceneObject* page = pages[i].get()) page->SetActive(on);
+      if (Image* face = tabFaces[i].get()) face->color = on ? colors::kSky : colors::kQuiet;
+      if (Text* text = tabTexts[i].get()) text->color = on ? colors::kLight : colors::kInk;
+    }
+  };
+  (*show)(names::kSoundPage);
 
   ButtonParts back = MakeButton(scene, prefix + names::kBackButton, c, "Back",
-                                At({1, 0}, {0, 0}, {220, 64}), ButtonKind::Quiet);
+                                At({1, 1}, {0, 0}, {kTabWidth, kTabHeight}), ButtonKind::Quiet);
+  back.label.fontSize = kBodySize;
   // The back button's swap: this screen fades out and the menu (set by the caller) fades in.
   auto& fade = back.button.sceneObject().AddComponent<CrossFadeCanvasGroups>();
   fade.fromGroup = &group;

@@ -6,9 +6,13 @@
 using namespace engine;
 using namespace ui_kit;
 
-void BuildSteeringFeelRows(Scene& scene, Transform& c, const std::string& prefix, vec2 at,
-                           float width) {
+void AddSteeringFeelRows(SettingsRows& rows) {
+  Scene& scene = rows.scene;
+  const std::string& prefix = rows.prefix;
+  const float width = rows.width;
   const std::string name = prefix + settings_ui::kSensitivitySlider;
+  Transform& c = rows.Add(name + "Row", 44);
+  const vec2 at(0, 0);
   MakeBody(scene, name + "Label", c, "Steering", At({0, 1}, at, {130, 44}), colors::kInk,
            Text::Anchor::MiddleLeft)
       .bold = true;
@@ -31,8 +35,10 @@ void BuildSteeringFeelRows(Scene& scene, Transform& c, const std::string& prefix
   slider.slider.onRelease.AddListener(
       [](float v) { SteeringPrefs::SetSensitivity(static_cast<int>(v)); });
 
-  ToggleParts assist = MakeToggle(
-      scene, prefix + settings_ui::kAimAssistToggle, c, "Aim assist (helps onto pickups)",
-      At({0, 1}, at + vec2(0, -56), {width, 48}), SteeringPrefs::AimAssist());
+  ToggleParts assist =
+      MakeToggle(scene, prefix + settings_ui::kAimAssistToggle,
+                 rows.Add(prefix + settings_ui::kAimAssistToggle + std::string("Row")),
+                 "Aim assist (helps onto pickups)", At({0, 1}, {0, 0}, {width, 48}),
+                 SteeringPrefs::AimAssist());
   assist.toggle.onValueChanged.AddListener([](bool on) { SteeringPrefs::SetAimAssist(on); });
 }

@@ -91,6 +91,10 @@ class MainMenuSceneTest : public test::EngineTest {
     Frame();
     input->InjectKeyUp(engine::KeyCode::Escape);
   }
+  // Opens a page of the settings screen by its tab.
+  static void ShowPage(int page) {
+    Press((std::string(settings_ui::kTab) + std::to_string(page)).c_str());
+  }
   static void Tick(const char* name) {
     auto& toggle = Get<engine::Toggle>(name);
     ASSERT_TRUE(toggle.IsInteractable()) << name;
@@ -183,6 +187,7 @@ TEST_F(MainMenuSceneTest, ControlsScreenStoresTheChosenSchemeAndGoesBack) {
   Frames(30);  // the cross-fade takes a quarter of a second
   ASSERT_TRUE(Shown(names::kSettingsPanel));
   EXPECT_FALSE(Shown(names::kMenuPanel));
+  ShowPage(settings_ui::kControlsPage);
   EXPECT_TRUE(Get<engine::Toggle>(names::kClassicToggle).isOn()) << "the first run's scheme";
 
   struct Step {
@@ -218,6 +223,7 @@ TEST_F(MainMenuSceneTest, ControlsScreenStoresTheChosenSchemeAndGoesBack) {
   Frames(1);
   Press(names::kSettingsButton);
   Frames(30);
+  ShowPage(settings_ui::kControlsPage);
   EXPECT_TRUE(Get<engine::Toggle>(names::kMouseToggle).isOn());
   EXPECT_FALSE(Get<engine::Toggle>(names::kClassicToggle).isOn());
   EXPECT_TRUE(Get<engine::Toggle>(names::kInversePitchToggle).isOn());
@@ -247,6 +253,7 @@ TEST_F(MainMenuSceneTest, SettingsScreenStoresVolumesAndDisplayAndAppliesThemAtO
             "30");
   EXPECT_EQ(engine::AudioListener::volume(), 1.0f);  // the switch is its own
 
+  ShowPage(settings_ui::kDisplayPage);
   Tick((std::string(settings_ui::kWindowSizeToggle) + "2").c_str());
   EXPECT_EQ(store.GetInt(DisplaySettings::WINDOW_WIDTH, -1), 1600);
   EXPECT_EQ(store.GetInt(DisplaySettings::WINDOW_HEIGHT, -1), 900);
@@ -265,6 +272,7 @@ TEST_F(MainMenuSceneTest, SettingsScreenStoresVolumesAndDisplayAndAppliesThemAtO
   Frames(30);
   EXPECT_EQ(Get<engine::Slider>(settings_ui::kMusicSlider).value(), 30.0f);
   EXPECT_EQ(Get<engine::Slider>(settings_ui::kEffectsSlider).value(), 0.0f);
+  ShowPage(settings_ui::kDisplayPage);
   EXPECT_TRUE(
       Get<engine::Toggle>((std::string(settings_ui::kWindowSizeToggle) + "2").c_str()).isOn());
   EXPECT_TRUE(Get<engine::Toggle>(settings_ui::kFullscreenToggle).isOn());

@@ -47,7 +47,7 @@ void Engine::Frame(double realDelta) {
   _time.frame += 1;
   _time.realDelta = realDelta;
   _time.realTime += realDelta;
-  _time.gameDelta = std::min(realDelta, Time::kMaxFrameDelta) * _time.timeScale;
+  _time.gameDelta = std::min(realDelta, Time::kMaxFrameDelta) * _time.timeScale * _time.gameSpeed;
   _time.gameTime += _time.gameDelta;
 
   // 3. First activations.

@@ -1,6 +1,7 @@
 #include "engine/core/time.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 
@@ -35,6 +36,12 @@ float Time::timeScale() {
 }
 void Time::SetTimeScale(float scale) {
   State().timeScale = std::max(0.0f, scale);
+}
+float Time::gameSpeed() {
+  return static_cast<float>(State().gameSpeed);
+}
+void Time::SetGameSpeed(float speed) {
+  State().gameSpeed = std::isfinite(speed) ? std::clamp(speed, 0.1f, 1.0f) : 1.0f;
 }
 float Time::fixedStep() {
   return static_cast<float>(State().fixedStep);

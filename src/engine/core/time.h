@@ -19,6 +19,11 @@ class Time {
   static float timeScale();
   // Negative values are treated as 0.
   static void SetTimeScale(float scale);
+  // The player's game speed: a second factor on game time, beside the time scale that the game's
+  // own moments (pause, slow motion, the run-downs) write, so that those compose with it and a
+  // time scale of 1 means "at the player's speed". Kept within 0.1..1; 1 at start.
+  static float gameSpeed();
+  static void SetGameSpeed(float speed);
   static float fixedStep();
   // The game time between physics steps; values below 0.0001 s are raised to it.
   static void SetFixedStep(float seconds);
@@ -41,6 +46,7 @@ struct TimeState {
   double realDelta = 0.0;
   double sceneLoadGameTime = 0.0;
   double timeScale = 1.0;
+  double gameSpeed = 1.0;
   double fixedStep = Time::kDefaultFixedStep;
   double fixedTime = 0.0;    // game time of the last physics step
   double accumulator = 0.0;  // game time not yet consumed by physics steps

@@ -128,7 +128,15 @@ bool Input::RumbleGamepad(const GamepadRumble& rumble) {
   r.seconds = std::clamp(rumble.seconds, 0.0f, 5.0f);
   s.lastRumble = r;
   ++s.rumbleCount;
-  return s.padConnected && s.rumbler && s.rumbler(r);
+  return s.rumbleEnabled && s.padConnected && s.rumbler && s.rumbler(r);
+}
+
+void Input::SetRumbleEnabled(bool enabled) {
+  detail::GetInputState().rumbleEnabled = enabled;
+}
+
+bool Input::rumbleEnabled() {
+  return S().rumbleEnabled;
 }
 
 GamepadRumble Input::lastRumble() {

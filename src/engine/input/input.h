@@ -82,6 +82,10 @@ class Input {
   static bool RumbleGamepad(const GamepadRumble& rumble);
   static GamepadRumble lastRumble();
   static int rumbleCount();
+  // The player's haptics switch: while off, RumbleGamepad shakes nothing (and returns false) but
+  // still remembers the request. On at start.
+  static void SetRumbleEnabled(bool enabled);
+  static bool rumbleEnabled();
 
   // The accelerometer in units of standard gravity, in the device's axes (x to the right of the
   // screen, y up the screen, z out of the screen towards the viewer), pointing where gravity pulls:

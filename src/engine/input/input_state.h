@@ -31,6 +31,7 @@ struct InputState {
   GamepadRumble lastRumble;
   int rumbleCount = 0;
   std::function<bool(const GamepadRumble&)> rumbler;
+  bool rumbleEnabled = true;  // the player's haptics switch
   std::array<float, kPadAxes> padAxes{};
   std::array<bool, kPadButtons> padHeld{}, padDown{};
   vec3 acceleration{0.0f};
@@ -40,11 +41,14 @@ struct InputState {
 
   // Per-frame parts back to idle (called at the start of each read).
   void BeginFrame();
-  // Everything back to the state of a fresh program (the open pad's rumbler stays).
+  // Everything back to the state of a fresh program (the open pad's rumbler and the player's
+  // haptics switch stay).
   void Reset() {
     auto keep = std::move(rumbler);
+    const bool rumble = rumbleEnabled;
     *this = InputState{};
     rumbler = std::move(keep);
+    rumbleEnabled = rumble;
   }
 };
 

@@ -18,6 +18,7 @@ std::vector<Canvas*>& Enabled() {
 }
 
 uint64_t g_enableCounter = 0;
+float g_userScale = 1.0f;
 
 void LayoutChildren(Transform& parent) {
   for (Transform* child : parent.children()) {
@@ -36,7 +37,15 @@ float Canvas::ScaleFor(vec2 screenSize) const {
   }
   const float byWidth = std::log2(screenSize.x / referenceResolution.x);
   const float byHeight = std::log2(screenSize.y / referenceResolution.y);
-  return std::exp2(byWidth + (byHeight - byWidth) * Clamp01(matchWidthOrHeight));
+  return std::exp2(byWidth + (byHeight - byWidth) * Clamp01(matchWidthOrHeight)) * g_userScale;
+}
+
+void Canvas::SetUserScale(float scale) {
+  g_userScale = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.5f, 3.0f);
+}
+
+float Canvas::userScale() {
+  return g_userScale;
 }
 
 RectTransform& Canvas::Rect() {

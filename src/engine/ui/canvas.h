@@ -34,6 +34,11 @@ class Canvas : public Component {
   float ScaleFor(vec2 screenSize) const;
   // The scale of the last layout.
   float scale() const { return _scale; }
+
+  // The player's interface size: every canvas that scales with the screen is this much larger
+  // (1 = as designed). Takes effect at the next layout (every frame). Kept within 0.5..3.
+  static void SetUserScale(float scale);
+  static float userScale();
   // Sizes the canvas to the screen and lays out every RectTransform below it, top-down.
   void Layout(vec2 screenSize);
 
