@@ -37,7 +37,7 @@ class DataFolderLock {
  private:
   State _state = State::Unavailable;
   std::string _reason;
-  int _fd = -1;
+  [[maybe_unused]] int _fd = -1;  // the lock file (not in a browser)
 };
 
 }  // namespace engine
