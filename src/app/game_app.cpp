@@ -7,6 +7,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -147,6 +148,16 @@ bool IsOnTheWayToAFlight(const std::string& scene) {
   return scene == "Map" || scene == "Gameplay1";
 }
 
+// The GL draws of the frames drawn at the full rate (every pass's: scene, sky, screen effects,
+// UI), as the frame-time line gives their times.
+std::string DrawsSummary(const engine::FrameTimes& draws) {
+  char line[160];
+  std::snprintf(line, sizeof(line), "Draws a frame over %zu frames: p50 %.0f, p95 %.0f, max %.0f",
+                draws.count(), draws.Percentile(0.5), draws.Percentile(0.95),
+                draws.Percentile(1.0));
+  return line;
+}
+
 // With a window (or, when there is no display, SDL's offscreen one): the renderer draws every
 // frame. A screenshot run uses the fixed 60 Hz clock, so that frame N shows the same moment on
 // every machine, and ends after that frame unless --frames asks for more.
@@ -164,7 +175,8 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
   renderer.passTimer.enabled = options.logFrameTimes;
   renderer.passTimer.sampleEvery = 4;
   engine::FrameTimes frameTimes;
-  std::future<void> sounds;  // waited for when the loop is over
+  engine::FrameTimes drawsPerFrame;  // the GL draws of the same frames, for their percentiles
+  std::future<void> sounds;          // waited for when the loop is over
   std::optional<std::chrono::steady_clock::time_point> lastFrame;
   int lastCap = 60;  // the frame cap the frame now ending ran under
   bool fullscreenSeen = window.fullscreen();
@@ -216,8 +228,10 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
       // the pacing, not how fast the game draws. Nor the one frame in four whose passes the
       // pass timer measured, waiting for the GL at each.
       const auto now = std::chrono::steady_clock::now();
-      if (lastFrame && frame > 10 && lastCap >= 60 && !renderer.passTimer.measuring())
+      if (lastFrame && frame > 10 && lastCap >= 60 && !renderer.passTimer.measuring()) {
         frameTimes.Add(std::chrono::duration<double, std::milli>(now - *lastFrame).count());
+        drawsPerFrame.Add(renderer.drawCallsLastFrame());
+      }
       lastFrame = now;
     }
     if (!screenshot) {
@@ -278,6 +292,7 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
   }
   if (options.logFrameTimes) {
     engine::Log::Info(frameTimes.Summary());
+    engine::Log::Info(DrawsSummary(drawsPerFrame));
     engine::Log::Info(renderer.passTimer.Summary());
   }
   if (screenshot && !written) {
