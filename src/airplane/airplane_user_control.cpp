@@ -1,6 +1,7 @@
 #include "airplane/airplane_user_control.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "airplane/controls_prefs.h"
 #include "airplane/steering_prefs.h"
@@ -39,8 +40,9 @@ void AirplaneUserControl::OnPhysicsStep() {
   float roll = VirtualInput::GetAxis(ROLL_AXIS);
   // The sensitivity sets how much attitude a full stick asks for, whichever device moves it.
   const float scale = SteeringPrefs::StickScale();
-  roll = roll * scale + assistNudge.x;
-  pitch = pitch * scale + assistNudge.y;
+  // The aim assist's nudge gives way to the stick: all of it centred, none at full deflection.
+  roll = roll * scale + assistNudge.x * (1.0f - std::min(std::abs(roll), 1.0f));
+  pitch = pitch * scale + assistNudge.y * (1.0f - std::min(std::abs(pitch), 1.0f));
 
   AdjustInputForMobileControls(roll, pitch, throttle);
   airplane->Move(roll, pitch, yaw, throttle, airBrakes);

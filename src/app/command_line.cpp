@@ -56,6 +56,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (arg == "--autopilot") {
       o.autopilot = true;
+    } else if (arg == "--player-model") {
+      o.playerModel = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
       o.windowGiven = true;
@@ -155,6 +157,7 @@ std::string UsageText() {
          "\n"
          "  --headless           run with no window and no sound, on a fixed 60 Hz clock\n"
          "  --autopilot          let the self-playing pilot fly\n"
+         "  --player-model       let a model of a new player fly, from what the screen shows\n"
          "  --scene NAME         start in scene NAME instead of \"Privacy\"\n"
          "  --seed N             seed the random generator (repeatable runs)\n"
          "  --data-dir DIR       keep saved progress and the log in DIR\n"

@@ -9,6 +9,7 @@
 struct CommandLine {
   bool headless = false;
   bool autopilot = false;
+  bool playerModel = false;      // the model of a new player at the keys flies
   std::string scene;             // empty: the first scene ("Privacy")
   std::optional<uint64_t> seed;  // absent: seeded from the system
   std::string dataDir;           // empty: the user's data folder

@@ -14,6 +14,7 @@
 #endif
 
 #include "app/data_folder.h"
+#include "app/player_model.h"
 #include "app/save_notice.h"
 #include "app/self_playing_pilot.h"
 #include "app/stop_signals.h"
@@ -375,6 +376,10 @@ int RunGame(const CommandLine& options) {
       engine::SceneObject& pilot = engine.scene().CreateObject("Autopilot");
       pilot.SetSurvivesLoads();
       pilot.AddComponent<SelfPlayingPilot>();
+    } else if (options.playerModel) {
+      engine::SceneObject& player = engine.scene().CreateObject("PlayerModel");
+      player.SetSurvivesLoads();
+      player.AddComponent<PlayerModel>();
     }
     if (!engine.LoadSceneNow(first)) return 2;
     exitCode = window ? RunWindowed(engine, *window, options) : RunHeadless(engine, options);

@@ -25,6 +25,7 @@
 #include "engine/ui/text.h"
 #include "flight_events/revive_permission_provider.h"
 #include "fuel/fuel_controller.h"
+#include "level/aim_assist.h"
 #include "level/game_progress_tracker.h"
 #include "level/game_speed_controller.h"
 #include "level/level_bounds_warning.h"
@@ -324,6 +325,8 @@ void BuildGameplayScene(Scene& scene) {
   SceneObject& plane = art::BuildAirplane(scene, deck + vec3(0, 0, -24), quat(1, 0, 0, 0));
   // The player gets the stick when the start sequence hands it over.
   plane.AddComponent<AirplaneUserControl>().SetEnabled(false);
+  auto& assist = plane.AddComponent<AimAssist>();
+  assist.collectRadius = pickup_art::TRIGGER_RADIUS;
   SetUpPropeller(scene, plane);
   // The trails come on half a second after every take-off. A crash or leaving the level's area
   // switches their container off; the take-off from the platform that follows the reset switches

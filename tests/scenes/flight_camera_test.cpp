@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "airplane/steering_prefs.h"
 #include "engine/audio/audio_system.h"
 #include "engine/components/follow_camera_rig.h"
 #include "engine/core/scene.h"
@@ -62,6 +63,8 @@ class FlightCameraTest : public test::EngineTest {
  protected:
   void SetUp() override {
     SettingsStore::SetCurrent(&store);
+    // These flights follow the stick alone: the aim assist would steer them into a pickup.
+    SteeringPrefs::SetAimAssist(false);
     PrivacyPolicy::SetAgreedStartPolicy(1);  // a returning player: no policy over the flight
     VirtualInput::Reset();
     engine.AddSystem(std::make_unique<InputSystem>(
