@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game_state/game_model.h"
 #include "game_state/tags.h"
 #include "population/pickup_sphere.h"
@@ -58,8 +59,34 @@ PickupMarker::Placement PickupMarker::Place(const Camera& camera, const vec3& wo
   return placement;
 }
 
+bool PickupMarker::OnScreen(const Camera& camera, const vec3& world, vec2 size, vec2& position) {
+  const vec4 view = camera.viewMatrix() * vec4(world, 1.0f);
+  const vec4 clip = camera.projectionMatrix() * view;
+  if (view.z >= 0.0f || clip.w <= 0.0f || std::abs(clip.x) > clip.w || std::abs(clip.y) > clip.w)
+    return false;
+  position = vec2(clip.x, clip.y) / clip.w * size * 0.5f;
+  return true;
+}
+
+std::string PickupMarker::DistanceText(float metres) {
+  // Rounded to 5 m: the figure counts down steadily instead of flickering.
+  const int rounded = static_cast<int>(std::lround(std::max(metres, 0.0f) / 5.0f)) * 5;
+  return std::to_string(rounded) + " m";
+}
+
 void PickupMarker::Hide() {
   if (RectTransform* a = arrow.get()) a->sceneObject().SetActive(false);
+  if (RectTransform* r = ring.get()) r->sceneObject().SetActive(false);
+  if (Text* d = distance.get()) d->sceneObject().SetActive(false);
+}
+
+void PickupMarker::ShowDistance(vec2 at, float metres, const Color& color) {
+  Text* d = distance.get();
+  if (d == nullptr) return;
+  d->sceneObject().SetActive(true);
+  if (auto* rect = d->sceneObject().GetComponent<RectTransform>()) rect->SetAnchoredPosition(at);
+  d->text = DistanceText(metres);
+  d->color = color;
 }
 
 void PickupMarker::OnFrame() {
@@ -70,26 +97,53 @@ void PickupMarker::OnFrame() {
   // Paused, under the failure menu or in the closing run-down there is nothing to fly to: the
   // arrow would only peek out from behind the card on screen.
   if (Time::timeScale() < 1.0f) return Hide();
-  PickupSphere* target = NearestNeeded(players.front()->transform().position());
+  const vec3 from = players.front()->transform().position();
+  PickupSphere* target = NearestNeeded(from);
   if (target == nullptr) return Hide();
   const RectTransform* layer = sceneObject().GetComponent<RectTransform>();
   const vec2 size =
       layer != nullptr ? vec2(layer->rect().width, layer->rect().height) : vec2(1280, 720);
-  // Any needed pickup on screen is something to fly to already.
+  // Any needed pickup on screen is something to fly to already: no arrow. The nearest of those
+  // is ringed while it is far.
+  PickupSphere* inView = nullptr;
+  vec2 inViewAt{0.0f};
+  float inViewDistance = std::numeric_limits<float>::infinity();
   for (PickupSphere* pickup : FindAll<PickupSphere>()) {
     const auto k = static_cast<size_t>(std::clamp(pickup->PickupIndex, 0, 2));
-    if (pickup->activated() || GameModel::CurrentPickups[k] >= GameModel::NeededPickups[k])
+    if (pickup->activated() || pickup->isDestroyed() ||
+        GameModel::CurrentPickups[k] >= GameModel::NeededPickups[k])
       continue;
-    if (!Place(*camera, pickup->transform().position(), size, edgeMargin, topMargin).shown) {
-      return Hide();
+    vec2 at;
+    if (!OnScreen(*camera, pickup->transform().position(), size, at)) continue;
+    const float d = glm::distance(pickup->transform().position(), from);
+    if (d < inViewDistance) {
+      inViewDistance = d;
+      inView = pickup;
+      inViewAt = at;
     }
   }
+  if (inView != nullptr) {
+    a->sceneObject().SetActive(false);
+    RectTransform* r = ring.get();
+    if (r == nullptr || inViewDistance <= ringBeyond) return Hide();
+    const Color color = kindColors[static_cast<size_t>(std::clamp(inView->PickupIndex, 0, 2))];
+    r->sceneObject().SetActive(true);
+    r->SetAnchoredPosition(inViewAt);
+    if (Image* tint = ringImage.get()) tint->color = color;
+    ShowDistance(inViewAt + vec2(0.0f, -r->sizeDelta().y * 0.5f - 16.0f), inViewDistance, color);
+    return;
+  }
+  if (RectTransform* r = ring.get()) r->sceneObject().SetActive(false);
   const Placement placement =
       Place(*camera, target->transform().position(), size, edgeMargin, topMargin);
   if (!placement.shown) return Hide();
+  const Color color = kindColors[static_cast<size_t>(std::clamp(target->PickupIndex, 0, 2))];
   a->sceneObject().SetActive(true);
   a->SetAnchoredPosition(placement.position);
   a->transform().SetLocalEulerAngles({0.0f, 0.0f, placement.angle});
-  if (Image* tint = image.get())
-    tint->color = kindColors[static_cast<size_t>(std::clamp(target->PickupIndex, 0, 2))];
+  if (Image* tint = image.get()) tint->color = color;
+  // The distance sits on the screen's side of the arrow, away from the edge it points at.
+  const vec2 inward = -SafeNormalize(vec3(placement.position, 0.0f));
+  ShowDistance(placement.position + vec2(inward) * (a->sizeDelta().y * 0.5f + 26.0f),
+               glm::distance(target->transform().position(), from), color);
 }

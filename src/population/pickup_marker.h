@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -10,28 +11,41 @@ namespace engine {
 class Camera;
 class Image;
 class RectTransform;
+class Text;
 }  // namespace engine
 
 class PickupSphere;
 
 // Points the way to the nearest pickup the level still needs when none of them is in view: an
-// arrow at the edge of the screen, on the side to turn to, tinted in that pickup's colour. It
-// hides while a needed pickup is on screen, when every quota is met, when there is nothing
-// left to find, and while the flight does not run at full speed (paused, failed or closing).
+// arrow at the edge of the screen, on the side to turn to and turned towards it, tinted in that
+// pickup's colour, with the distance beside it on the screen's side. While a needed pickup is on
+// screen but far (a dot in the haze), a ring marks it instead, with its distance below. Both hide
+// when every quota is met, when there is nothing left to find, and while the flight does not run
+// at full speed (paused, failed or closing).
 //
 // Sits on a full-screen element of the flight's interface (so that it comes and goes with it);
-// `arrow` is a child element drawn pointing up, which the marker moves along the edge and turns.
+// `arrow` is a child element drawn pointing up, which the marker moves along the edge and turns;
+// `ring` a child element drawn round its centre; `distance` a text child that follows either.
 class PickupMarker : public engine::Component {
  public:
   engine::Ref<engine::RectTransform> arrow;
   engine::Ref<engine::Image> image;
+  engine::Ref<engine::RectTransform> ring;
+  engine::Ref<engine::Image> ringImage;
+  engine::Ref<engine::Text> distance;
+  // A needed pickup on screen farther than this (world units) is ringed.
+  float ringBeyond = 90.0f;
   // Tint per pickup kind.
   std::array<engine::Color, 3> kindColors{engine::Color{1, 1, 1, 1}, engine::Color{1, 1, 1, 1},
                                           engine::Color{1, 1, 1, 1}};
   // Gap between the arrow's centre and the edges, in the interface's units; the top one keeps it
-  // clear of the counter and the pause button.
+  // (and the distance beside it) below the counter, the pause button and the fuel gauge with its
+  // caption.
   float edgeMargin = 64.0f;
-  float topMargin = 150.0f;
+  float topMargin = 216.0f;
+
+  // The distance as the marker writes it ("85 m").
+  static std::string DistanceText(float distance);
 
   // The nearest pickup from `from` whose kind the level still needs and that is still there to
   // be collected; nullptr when there is none.
@@ -48,10 +62,14 @@ class PickupMarker : public engine::Component {
   };
   static Placement Place(const engine::Camera& camera, const engine::vec3& world, engine::vec2 size,
                          float margin, float top);
+  // Where `world` is on a screen of `size` (origin at its centre, y up), when it is in view.
+  static bool OnScreen(const engine::Camera& camera, const engine::vec3& world, engine::vec2 size,
+                       engine::vec2& position);
 
  protected:
   void OnFrame() override;
 
  private:
   void Hide();
+  void ShowDistance(engine::vec2 at, float metres, const engine::Color& color);
 };

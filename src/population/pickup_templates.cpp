@@ -194,10 +194,26 @@ std::shared_ptr<Texture> FuelPicture() {
 
 std::shared_ptr<Texture> MarkerPicture() {
   return Paint(64, [](float u, float v) {
-    // A triangle pointing up, light with a dark rim so that it reads over sky and ground.
-    const float shape = std::max(std::abs(u) * 1.7f + v - 0.75f, -v - 0.5f);
+    // An arrow pointing up: a broad head over a short shaft, light with a dark rim so that it
+    // reads over sky and ground and can't be taken for pointing the other way.
+    const float head = std::max(std::abs(u) * 1.15f + v - 0.92f, -v + 0.02f);
+    const float shaft = std::max(std::abs(u) - 0.26f, std::abs(v + 0.42f) - 0.46f);
+    const float shape = std::min(head, shaft);
     const float a = Inside(shape - 0.1f);
-    const float g = 0.2f + 0.8f * Inside(shape);
+    const float g = 0.15f + 0.85f * Inside(shape);
+    return Color(g, g, g, a);
+  });
+}
+
+std::shared_ptr<Texture> RingPicture() {
+  return Paint(64, [](float u, float v) {
+    // Four corner brackets round the middle, light with a dark rim, open at the sides so that
+    // the small pickup inside stays in sight.
+    const float box = std::max(std::abs(u), std::abs(v)) - 0.78f;
+    const float line = std::abs(box) - 0.07f;
+    const float corner = std::max(line, 0.38f - std::min(std::abs(u), std::abs(v)));
+    const float a = Inside(corner - 0.08f);
+    const float g = 0.15f + 0.85f * Inside(corner);
     return Color(g, g, g, a);
   });
 }

@@ -35,9 +35,11 @@ void SetUpCreatePickups(CreatePickups& spawner);
 // Pictures for the notification window: a disc in the kind's colour, and a fuel can.
 std::shared_ptr<engine::Texture> KindPicture(int kind);
 std::shared_ptr<engine::Texture> FuelPicture();
-// The edge marker that points to the next needed pickup: a white arrowhead pointing up (tinted
-// in the kind's colour by the marker).
+// The edge marker that points to the next needed pickup: a white arrow pointing up (tinted in
+// the kind's colour by the marker).
 std::shared_ptr<engine::Texture> MarkerPicture();
+// Corner brackets that ring a far pickup in view; tinted like the arrow.
+std::shared_ptr<engine::Texture> RingPicture();
 // Gives the notification window its four pictures.
 void SetUpNotificationPictures(NotificationUI& ui);
 

@@ -237,8 +237,9 @@ void BuildSky(Scene& scene) {
   sky_art::SetUpFogColor(sky.AddComponent<FogColor>());
 }
 
-// The arrow at the screen's edge towards the nearest needed pickup, on the flight's information
-// layer so that it shows only while the flight's counter does.
+// The arrow at the screen's edge towards the nearest needed pickup, the ring round a far one in
+// view and the distance to either, on the flight's information layer so that they show only
+// while the flight's counter does.
 void BuildPickupMarker(Scene& scene, const FlightHudRefs& hud) {
   SceneObject* canvas = scene.FindObject(flight_hud::kCanvas);
   Transform* info = canvas != nullptr ? canvas->transform().Find("FlightInfo") : nullptr;
@@ -252,9 +253,24 @@ void BuildPickupMarker(Scene& scene, const FlightHudRefs& hud) {
   picture.sprite = pickup_art::MarkerPicture();
   picture.raycastTarget = false;
   arrowObject.SetActive(false);
+  RectTransform& ring = ui_kit::MakeElement(scene, "PickupMarkerRing", layer.transform(),
+                                            ui_kit::Centered({0, 0}, {64, 64}));
+  Image& ringPicture = ui_kit::AddImage(ring, {1, 1, 1, 1}, pickup_art::RingPicture());
+  ringPicture.raycastTarget = false;
+  ring.sceneObject().SetActive(false);
+  RectTransform& label = ui_kit::MakeElement(scene, "PickupMarkerDistance", layer.transform(),
+                                             ui_kit::Centered({0, 0}, {120, 32}));
+  Text& distance = label.sceneObject().AddComponent<Text>();
+  distance.fontSize = 24.0f;
+  distance.bold = true;
+  distance.alignment = Text::Anchor::MiddleCenter;
+  label.sceneObject().SetActive(false);
   auto& marker = layer.AddComponent<PickupMarker>();
   marker.arrow = arrow;
   marker.image = picture;
+  marker.ring = ring;
+  marker.ringImage = ringPicture;
+  marker.distance = distance;
   marker.kindColors = hud.pickupColors;
 }
 

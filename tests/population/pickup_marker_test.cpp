@@ -16,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game_state/game_model.h"
 #include "game_state/tags.h"
 #include "population/pickup_sphere.h"
@@ -136,6 +137,67 @@ TEST_F(PickupMarkerTest, TheMarkerSitsOnTheEdgeTowardsThePickupAndHidesWhenItIsI
     const float turn = std::remainder(p.angle - c.angle, 360.0f);
     EXPECT_NEAR(turn, 0.0f, 1.0f) << c.where;
   }
+  // All round the screen, corners too: the marker sits on the inset edge, and the arrow (drawn
+  // pointing up, turned by the angle) points out of the screen where it sits, its tip farther
+  // from the centre than its tail.
+  for (int step = 0; step < 72; ++step) {
+    const float around = static_cast<float>(step) * 5.0f * kDegToRad;
+    const vec3 point{std::cos(around) * 100.0f, std::sin(around) * 100.0f, 10.0f};
+    const PickupMarker::Placement p =
+        PickupMarker::Place(camera, camera.transform().TransformPoint(point), screen, margin, top);
+    SCOPED_TRACE(step * 5);
+    ASSERT_TRUE(p.shown);
+    const bool onEdge = std::abs(std::abs(p.position.x) - 576.0f) < 1.0f ||
+                        std::abs(p.position.y - 210.0f) < 1.0f ||
+                        std::abs(p.position.y + 296.0f) < 1.0f;
+    EXPECT_TRUE(onEdge) << p.position.x << ", " << p.position.y;
+    const float a = p.angle * kDegToRad;
+    const vec2 pointing(-std::sin(a), std::cos(a));
+    EXPECT_GT(glm::dot(pointing, glm::normalize(p.position)), 0.7f);
+    EXPECT_GT(glm::length(p.position + pointing * 30.0f),
+              glm::length(p.position - pointing * 30.0f) + 30.0f);
+  }
+}
+
+// A needed pickup in view but far is ringed with its distance; near, nothing marks it; out of
+// view the arrow shows the way with the distance beside it, on the screen's side.
+TEST_F(PickupMarkerTest, AFarPickupInViewIsRingedAndTheArrowCarriesTheDistance) {
+  GameModel::NeededPickups = {1, 0, 0};
+  PickupSphere& pickup = Place(0, {0, 0, 200});
+  SceneObject& eye = Create("Eye");
+  eye.SetTag(Camera::kMainCameraTag);
+  eye.AddComponent<Camera>().aspectOverride = 16.0f / 9.0f;
+  Create("Plane").SetTag(std::string(Tags::Player));
+  SceneObject& layer = Create("MarkerLayer");
+  layer.AddComponent<RectTransform>();
+  SceneObject& arrow = Create("Arrow", &layer.transform());
+  SceneObject& ring = Create("Ring", &layer.transform());
+  SceneObject& label = Create("Distance", &layer.transform());
+  label.AddComponent<RectTransform>();
+  auto& marker = layer.AddComponent<PickupMarker>();
+  marker.arrow = &arrow.AddComponent<RectTransform>();
+  marker.ring = &ring.AddComponent<RectTransform>();
+  marker.distance = &label.AddComponent<Text>();
+  Frame();
+  EXPECT_FALSE(arrow.activeSelf());
+  ASSERT_TRUE(ring.activeSelf());
+  EXPECT_TRUE(label.activeSelf());
+  EXPECT_EQ(marker.distance->text, "200 m");
+
+  pickup.transform().SetPosition({0, 0, 60});  // near: plain to see
+  Frame();
+  EXPECT_FALSE(ring.activeSelf());
+  EXPECT_FALSE(label.activeSelf());
+
+  pickup.transform().SetPosition({300, 0, 10});  // far to the right, out of view
+  Frame();
+  ASSERT_TRUE(arrow.activeSelf());
+  EXPECT_FALSE(ring.activeSelf());
+  EXPECT_EQ(marker.distance->text, "300 m");
+  const vec2 arrowAt = marker.arrow->anchoredPosition();
+  const vec2 labelAt = label.GetComponent<RectTransform>()->anchoredPosition();
+  EXPECT_GT(arrowAt.x, labelAt.x + 30.0f);  // the label inside, towards the centre
+  EXPECT_NEAR(arrowAt.y, labelAt.y, 1.0f);
 }
 
 // The arrow is for a running flight: a paused or stopping one shows its card alone, and the arrow
