@@ -54,7 +54,9 @@ void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
       advance(destination);
       passTimer.Mark("post-process");
     } else if (auto* bloom = dynamic_cast<BloomEffect*>(component)) {
-      if (bloom->intensity <= 0.0f) continue;
+      // The fast quality goes without the glow: its threshold, blur and add cost three passes
+      // over the picture for a soft halo a weak device cannot afford.
+      if (bloom->intensity <= 0.0f || quality == RenderQuality::Low) continue;
       // The glow is taken from the picture as it stands; a fog still pending is applied on the
       // way into the glow.
       if (pending.glow != nullptr || pending.saturation) flush();

@@ -880,6 +880,26 @@ TEST_F(RendererTest, BackdropScaleDrawsTheCamerasSmaller) {
   }
 }
 
+// The fast quality leaves bloom's glow out: the dark around a bright box stays dark there, while
+// the default quality spreads the glow over it.
+TEST_F(RendererTest, TheFastQualityGoesWithoutTheGlow) {
+  engine::Camera& camera = MakeCamera({0, 0, -10}, {0.1f, 0.1f, 0.1f, 1});
+  auto& bloom = camera.sceneObject().AddComponent<engine::BloomEffect>();
+  bloom.intensity = 1.0f;
+  bloom.threshold = 0.5f;
+  Box("Bright", {0, 0, 0}, {1, 1, 1, 1}, 1.0f);
+  // Beside the box, a little way out: within the glow's reach, clear of the box's own edge.
+  const vec3 beside = camera.WorldToScreenPoint({0.9f, 0, 0}, {kWidth, kHeight});
+  const auto near = [&](engine::RenderQuality quality) {
+    renderer->quality = quality;
+    return Shot().At(static_cast<int>(beside.x), kHeight - 1 - static_cast<int>(beside.y));
+  };
+  const vec3 glowing = near(engine::RenderQuality::Medium);
+  const vec3 fast = near(engine::RenderQuality::Low);
+  EXPECT_TRUE(Near(fast, {0.1f, 0.1f, 0.1f}, 0.02f)) << fast.r;
+  EXPECT_GT(glowing.r, fast.r + 0.03f);
+}
+
 // A mesh that lets its arrays go once uploaded keeps drawing from its GPU copy, keeps its bounds
 // and triangle count, and has its arrays made again (once) when a new GL context needs them.
 TEST_F(RendererTest, MeshWithoutArraysDrawsFromItsGpuCopy) {
