@@ -256,6 +256,56 @@ async function main() {
   process.exit(failed === 0 && passed > 0 ? 0 : 1);
 }
 
+// The share of the screen's bottom middle (where the "Not saving" strip sits) that is the strip's
+// navy.
+async function noticeShare(page, checker) {
+  const clip = { x: Math.round(PHONE.width * 0.4), y: Math.round(PHONE.height * 0.955),
+    width: Math.round(PHONE.width * 0.2), height: Math.round(PHONE.height * 0.02) };
+  const png = await page.screenshot({ type: 'png', clip });
+  return checker.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    let dark = 0;
+    // Navy, not the runway's grey: blue well above red.
+    for (let i = 0; i < d.length; i += 4) dark += d[i] < 70 && d[i + 2] - d[i] > 28 && d[i + 2] < 120 ? 1 : 0;
+    return dark / (d.length / 4);
+  }, png.toString('base64'));
+}
+
+async function secondTab(page, checker, base) {
+  const tab = await page.browser().newPage();
+  await tab.emulate({ viewport: { ...PHONE, deviceScaleFactor: 1 }, userAgent: PHONE_AGENT });
+  const tabLog = new Console();
+  tab.on('console', (m) => tabLog.add(m.text()));
+  tab.on('pageerror', (e) => tabLog.add(`page error: ${e.message}`));
+  try {
+    await open(tab, tabLog, base + '?autopilot');
+    await tabLog.waitFor(/another tab.*plays on a copy of it in memory/, 'the second tab to say it does not save', LOAD_TIMEOUT);
+    const started = await tabLog.waitFor(/Level \d+ started/, 'the second tab to start a level', LEVEL_TIMEOUT);
+    if (/Level 2 started/.test(started)) pass('a second tab starts from the save and says it plays in memory');
+    else fail('a second tab starts from the save', started);
+    const shares = [await noticeShare(tab, checker), await noticeShare(page, checker)];
+    if (shares[0] > 0.5 && shares[1] < 0.2) pass('the second tab says on screen that it does not save, the first does not');
+    else fail('a "Not saving" notice on the second tab only', `dark shares ${shares.map((x) => x.toFixed(2))}`);
+    await screenshot(tab, checker, 'second-tab');
+    // Leaving a tab writes its folder to the storage; a second tab's must not.
+    const mark = tabLog.mark();
+    await tab.evaluate(() => Module.gamePersist());
+    await sleep(1500);
+    if (tabLog.lines.slice(mark).some((t) => /Saved progress written/.test(t))) fail('a second tab does not save', 'it wrote the browser storage');
+    else if (tabLog.lines.some((t) => /Saved progress written/.test(t))) fail('a second tab does not save', 'it wrote the browser storage while playing');
+    else pass('the second tab never writes the browser storage');
+  } finally {
+    await tab.close();
+  }
+}
+
 async function run(page, checker, log, base) {
   // 1. A first visit: the privacy screen.
   const first = await open(page, log, base);
@@ -331,7 +381,11 @@ async function run(page, checker, log, base) {
   if (/Level 2 started/.test(started)) pass(`the stored level survived the reload (${started.replace(/^\[[^\]]*\] /, '')})`);
   else fail('the stored level over a reload', started);
 
-  // 6. A browser that refuses storage (as private browsing may): the game says why and plays on.
+  // 6. A second tab on the same site while this one plays: it starts from the save, plays in
+  // memory, says so on screen, and never writes the browser's storage.
+  await secondTab(page, checker, base);
+
+  // 7. A browser that refuses storage (as private browsing may): the game says why and plays on.
   const refused = await page.browser().newPage();
   await refused.emulate({ viewport: { ...PHONE, deviceScaleFactor: 1 }, userAgent: PHONE_AGENT });
   await refused.evaluateOnNewDocument(() => {
