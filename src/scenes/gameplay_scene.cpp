@@ -26,6 +26,7 @@
 #include "flight_events/revive_permission_provider.h"
 #include "fuel/fuel_controller.h"
 #include "level/aim_assist.h"
+#include "level/first_flight_hints.h"
 #include "level/game_progress_tracker.h"
 #include "level/game_speed_controller.h"
 #include "level/level_bounds_warning.h"
@@ -305,6 +306,27 @@ void BuildBoundsWarning(Scene& scene) {
   warning.veil = veilImage;
 }
 
+// The first flight's hints, on a dark card low in the middle of the flight's information layer,
+// above the joystick's usual place and clear of the pointer's bottom edge.
+void BuildFirstFlightHints(Scene& scene, SceneObject& level) {
+  SceneObject* canvas = scene.FindObject(flight_hud::kCanvas);
+  Transform* info = canvas != nullptr ? canvas->transform().Find("FlightInfo") : nullptr;
+  if (info == nullptr) return;
+  const ui_kit::Panel card =
+      ui_kit::MakePanel(scene, "FirstFlightHint", *info, ui_kit::At({0.5f, 0}, {0, 120}, {640, 72}),
+                        {0.08f, 0.12f, 0.22f, 0.78f}, 12.0f);
+  card.face.raycastTarget = false;
+  Text& words = ui_kit::MakeBody(scene, "FirstFlightHintText", card.content.transform(), "",
+                                 ui_kit::Fill(), ui_kit::colors::kLight);
+  words.alignment = Text::Anchor::MiddleCenter;
+  words.fontSize = 28.0f;
+  words.bold = true;
+  card.rect.sceneObject().SetActive(false);
+  auto& hints = level.AddComponent<FirstFlightHints>();
+  hints.hint = card.rect.sceneObject();
+  hints.text = words;
+}
+
 }  // namespace
 
 float GameplayGroundHeight(float x, float z) {
@@ -384,6 +406,7 @@ void BuildGameplayScene(Scene& scene) {
   BuildFlightHud(scene, hud);
   BuildPickupMarker(scene, hud);
   BuildBoundsWarning(scene);
+  BuildFirstFlightHints(scene, level);
 }
 
 void RegisterGameplayScene(Engine& engine) {
