@@ -13,6 +13,7 @@
 #include <malloc.h>
 #endif
 
+#include "airplane/flight_bindings.h"
 #include "app/data_folder.h"
 #include "app/player_model.h"
 #include "app/save_notice.h"
@@ -367,6 +368,7 @@ int RunGame(const CommandLine& options) {
                                   &store);
     SoundSettings::Apply();
     AccessSettings::Apply();
+    FlightBindings::Apply();
     RegisterScenes(engine);
     SaveNotice::Build(engine.scene(), store, [&data] { return data.NotSavingText(); });
     engine::SceneObject& storyObject = engine.scene().CreateObject("StoryLog");

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/input/virtual_input.h"
 #include "engine/ui/canvas_group.h"
 #include "level/restart_level_button.h"
@@ -23,11 +24,15 @@ void PauseController::OnFrame() {
 }
 
 void PauseController::HandleCancel(bool panelWasShown) {
-  if (!VirtualInput::GetButtonDown(CANCEL_BUTTON)) return;
+  // In flight the pause input pauses, as bound; the phone's back key always does. On the panel
+  // either it or the menus' back input resumes.
+  const bool pause = VirtualInput::GetButtonDown(PAUSE_BUTTON) || Input::GetKeyDown(KeyCode::Back);
+  const bool back = VirtualInput::GetButtonDown(CANCEL_BUTTON);
+  if (!pause && !back) return;
   const bool panelShown = PanelActive();
   if (_paused && panelShown && panelWasShown) {
     Unpause();
-  } else if (!_paused && !panelShown) {
+  } else if (!_paused && !panelShown && pause) {
     Pause();
   }
 }

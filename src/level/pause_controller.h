@@ -15,8 +15,11 @@ class MusicController;
 // Placed disabled in the flight scene; the level start sequence enables it once play begins.
 class PauseController : public PausePublisher {
  public:
-  // Name of the virtual input button that toggles the pause.
+  // The menus' back input (Escape, the phone's back key, the pad's Back and Start): resumes from
+  // the panel.
   static constexpr const char* CANCEL_BUTTON = "Cancel";
+  // The flight's pause, where the player has bound it (Escape, P and the pad's Start at first).
+  static constexpr const char* PAUSE_BUTTON = "Pause";
   // The flight scene the pause panel's restart loads.
   static constexpr const char* LEVEL_SCENE = "Gameplay1";
   // The scene the pause panel's way out loads.

@@ -95,8 +95,8 @@ void BuildFlightInfo(Scene& scene, Transform& root, const Pictures& pictures,
   }
   auto& pauseButton = pause.button.sceneObject().AddComponent<PauseButton>();
   pause.button.onClick.AddListener(&pauseButton, &PauseButton::OnClick);
-  pause.button.sceneObject().AddComponent<KeyButton>().keys = {KeyCode::P};
-  // Escape, P and the pad's Start pause; the arrows and Space fly the plane meanwhile.
+  // The pause input pauses where the player has bound it (Escape, P and the pad's Start at
+  // first, through the pause controller); the arrows and Space fly the plane meanwhile.
   pause.button.navigable = false;
 
   // The counter: for every kind the level needs, its picture in a ring and "collected / needed".

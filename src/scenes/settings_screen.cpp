@@ -162,7 +162,10 @@ Page MakePage(Scene& scene, Transform& parent, const std::string& prefix, int in
     });
     (up ? list.upButton : list.downButton) = &arrow.button.sceneObject();
   }
-  return {page.sceneObject(), SettingsRows(scene, content.transform(), prefix)};
+  Page made{page.sceneObject(), SettingsRows(scene, content.transform(), prefix)};
+  made.rows.page = &page;
+  made.rows.viewport = &viewport;
+  return made;
 }
 
 }  // namespace
@@ -284,7 +287,7 @@ SettingsScreen BuildSettingsScreen(Scene& scene, Transform& root, const std::str
       MakeElement(scene, prefix + "SettingsContent", card.transform(), Fill(kCardPadding));
   Transform& c = content.transform();
 
-  const char* tabLabels[names::kPageCount] = {"Sound", "Display", "Controls", "Access"};
+  const char* tabLabels[names::kPageCount] = {"Sound", "Display", "Controls", "Keys", "Access"};
   std::array<Ref<SceneObject>, names::kPageCount> pages;
   std::array<Ref<Image>, names::kPageCount> tabFaces;
   std::array<Ref<Text>, names::kPageCount> tabTexts;
@@ -314,6 +317,9 @@ SettingsScreen BuildSettingsScreen(Scene& scene, Transform& root, const std::str
         break;
       case names::kControlsPage:
         AddSteeringRows(rows, panel);
+        break;
+      case names::kKeysPage:
+        AddKeyBindingRows(rows);
         break;
       case names::kAccessPage:
         AddAccessRows(rows);

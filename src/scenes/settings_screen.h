@@ -32,7 +32,10 @@ inline constexpr const char* kUiScaleToggle = "UiScaleToggle";      // + 0 100 %
 inline constexpr const char* kReducedMotionToggle = "ReducedMotionToggle";
 inline constexpr const char* kHapticsToggle = "HapticsToggle";
 // The pages, in the order of their tabs.
-enum Page : int { kSoundPage, kDisplayPage, kControlsPage, kAccessPage, kPageCount };
+enum Page : int { kSoundPage, kDisplayPage, kControlsPage, kKeysPage, kAccessPage, kPageCount };
+inline constexpr const char* kBindingButton = "BindingButton";  // + action + "_" + slot
+inline constexpr const char* kBindingStatus = "BindingStatus";
+inline constexpr const char* kResetBindingsButton = "ResetBindingsButton";
 }  // namespace settings_ui
 
 // The rows of one part of a settings screen, added top-down: each Add makes an element `width`
@@ -52,6 +55,10 @@ class SettingsRows {
   engine::Scene& scene;
   const std::string prefix;
   const float width;
+  // On a page of the settings screen: the page and its list's viewport, for a page that keeps
+  // something in view below its list (the keys page's message line).
+  engine::RectTransform* page = nullptr;
+  engine::RectTransform* viewport = nullptr;
 
  private:
   engine::Transform& _parent;
@@ -62,8 +69,8 @@ class SettingsRows {
 
 // The settings screen, over a menu, in pages behind tabs: sound (music and effects volumes),
 // display (fullscreen and the window size on the desktop, the picture quality), controls (the
-// steering scheme with inverse pitch) and access (game speed, interface size, reduced motion,
-// rumble). Every change is stored and takes effect at once.
+// steering scheme with inverse pitch), keys (the flight's controls remapped) and access (game
+// speed, interface size, reduced motion, rumble). Every change is stored and takes effect at once.
 // Its Back (and Escape, the phone's back key, the pad's B) fades it out and fades in the menu it
 // was opened from, which the caller sets on `back` (mainMenu, pauseMenu). Built hidden; a
 // CrossFadeCanvasGroups from the menu to `group` opens it. A scene with a second screen of the
@@ -81,8 +88,9 @@ void BuildSteeringSettings(engine::Scene& scene, engine::Transform& content,
                            engine::RectTransform& panel, const std::string& prefix,
                            engine::vec2 at);
 void AddSteeringRows(SettingsRows& rows, engine::RectTransform& panel);
-// The access page's rows (settings_access_rows.cpp).
+// The access page's rows (settings_access_rows.cpp) and the keys page's (settings_key_rows.cpp).
 void AddAccessRows(SettingsRows& rows);
+void AddKeyBindingRows(SettingsRows& rows);
 // A row's label on the left and a choice of `count` toggles in one group to its right, named
 // `name` + the index; the toggle of `selected` starts on, and `choose` hears the index chosen.
 void AddChoiceRow(SettingsRows& rows, const std::string& name, const std::string& label,

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "airplane/flight_bindings.h"
+#include "airplane/key_binding_button.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input_system.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
 #include "game_state/access_settings.h"
@@ -179,6 +182,61 @@ TEST_F(SettingsScreenTest, EveryPageFitsAndKeepsTouchTargetsApartAtEverySize) {
       }
     }
   }
+}
+
+// The keys page's capture: a press on a slot asks for a key, the next key becomes the binding
+// (swapping with the slot that had it, which the message line says), Escape leaves it as it was
+// and does not close the screen, and the reset brings the defaults back.
+TEST_F(SettingsScreenTest, ASlotCapturesTheNextKeyAndSaysWhatSwapped) {
+  Open({1280, 720}, 100);
+  ShowPage(settings_ui::kKeysPage);
+  Frames(2);
+  auto slot = [](int action, int index) -> engine::Button& {
+    return *engine::FindObject(std::string(settings_ui::kBindingButton) + std::to_string(action) +
+                               "_" + std::to_string(index))
+                ->GetComponent<engine::Button>();
+  };
+  auto text = [](engine::Button& button) {
+    return button.sceneObject()
+        .transform()
+        .children()
+        .back()
+        ->sceneObject()
+        .GetComponent<engine::Text>()
+        ->text;
+  };
+  auto status = [] {
+    return engine::FindObject(settings_ui::kBindingStatus)->GetComponent<engine::Text>()->text;
+  };
+  engine::Button& noseUp = slot(FlightBindings::PitchUp, 0);
+  EXPECT_EQ(text(noseUp), "Up");
+  noseUp.Press();
+  Frames(1);
+  EXPECT_EQ(text(noseUp), KeyBindingButton::PROMPT);
+  input->InjectKeyDown(engine::KeyCode::S);  // "nose down"'s second key
+  Frames(2);
+  input->InjectKeyUp(engine::KeyCode::S);
+  EXPECT_EQ(text(noseUp), "S");
+  EXPECT_EQ(text(slot(FlightBindings::PitchDown, 1)), "Up");
+  EXPECT_NE(status().find("swapped"), std::string::npos) << status();
+  EXPECT_EQ(FlightBindings::Load()[FlightBindings::PitchUp][0],
+            engine::InputSource::Key(engine::KeyCode::S));
+
+  engine::Button& brakes = slot(FlightBindings::Brakes, 0);
+  brakes.Press();
+  Frames(1);
+  input->InjectKeyDown(engine::KeyCode::Escape);
+  Frames(2);
+  input->InjectKeyUp(engine::KeyCode::Escape);
+  Frames(10);
+  EXPECT_EQ(text(brakes), "Space") << "Escape leaves it as it was";
+  EXPECT_TRUE(engine::FindObject(settings_ui::kPanel)->activeInHierarchy())
+      << "and the screen stays open";
+
+  engine::FindObject(settings_ui::kResetBindingsButton)->GetComponent<engine::Button>()->Press();
+  Frames(1);
+  EXPECT_EQ(text(noseUp), "Up");
+  EXPECT_EQ(FlightBindings::Load(), FlightBindings::Defaults());
 }
 
 }  // namespace

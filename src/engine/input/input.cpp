@@ -131,6 +131,31 @@ bool Input::RumbleGamepad(const GamepadRumble& rumble) {
   return s.rumbleEnabled && s.padConnected && s.rumbler && s.rumbler(r);
 }
 
+void Input::BeginCapture() {
+  detail::InputState& s = detail::GetInputState();
+  s.captureArmed = true;
+  s.captureDone = false;
+  s.captured = {};
+}
+
+void Input::CancelCapture() {
+  detail::InputState& s = detail::GetInputState();
+  s.captureArmed = false;
+  s.captureDone = false;
+}
+
+bool Input::capturing() {
+  return S().captureArmed;
+}
+
+bool Input::TakeCapture(InputSource& source) {
+  detail::InputState& s = detail::GetInputState();
+  if (!s.captureDone) return false;
+  s.captureDone = false;
+  source = s.captured;
+  return true;
+}
+
 void Input::SetRumbleEnabled(bool enabled) {
   detail::GetInputState().rumbleEnabled = enabled;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/input/input_source.h"
 #include "engine/input/key_code.h"
 
 namespace engine {
@@ -93,6 +94,16 @@ class Input {
   // (desktop).
   static vec3 acceleration();
   static bool accelerometerAvailable();
+
+  // Takes the next press of a key, a pad button or a stick (pushed over half way) for a binding:
+  // from the next frame read on, that press goes to TakeCapture instead of to the game (no
+  // control, menu or flight sees it). A pointer press instead ends the capture with an empty
+  // source (the player clicked elsewhere) and goes on to the UI as usual.
+  static void BeginCapture();
+  static void CancelCapture();
+  static bool capturing();
+  // The captured press once there is one (and the capture is over), else false.
+  static bool TakeCapture(InputSource& source);
 
   // Size of the drawable in pixels (1280 x 720 until a window or a test says otherwise).
   static vec2 screenSize();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/input/input_source.h"
 
 namespace engine::detail {
 
@@ -32,6 +33,10 @@ struct InputState {
   int rumbleCount = 0;
   std::function<bool(const GamepadRumble&)> rumbler;
   bool rumbleEnabled = true;  // the player's haptics switch
+  // A capture (Input::BeginCapture): armed until the next press, which lands in `captured`.
+  bool captureArmed = false;
+  bool captureDone = false;
+  InputSource captured;
   std::array<float, kPadAxes> padAxes{};
   std::array<bool, kPadButtons> padHeld{}, padDown{};
   vec3 acceleration{0.0f};

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -105,9 +106,56 @@ bool InputSystem::PressedAgain(const RawEvent& e) {
   }
 }
 
+bool InputSystem::Capture(const RawEvent& e) {
+  detail::InputState& s = S();
+  if (e.kind == RawEvent::Kind::PadAxis && e.code >= 0 &&
+      e.code < static_cast<int>(detail::InputState::kPadAxes)) {
+    // A stick that was captured reads centred until it comes back, so that it does not go on to
+    // move the menu's focus.
+    if (_heldAxes.count(e.code) != 0) {
+      if (std::abs(e.value.x) < kCaptureRelease) _heldAxes.erase(e.code);
+      s.padAxes[static_cast<size_t>(e.code)] = 0.0f;
+      return true;
+    }
+  }
+  if (!s.captureArmed) return false;
+  InputSource source;
+  switch (e.kind) {
+    case RawEvent::Kind::KeyDown:
+      source = InputSource::Key(static_cast<KeyCode>(e.code));
+      break;
+    case RawEvent::Kind::PadButton:
+      if (!e.down || e.code < 0 || e.code >= static_cast<int>(detail::InputState::kPadButtons)) {
+        return false;
+      }
+      source = InputSource::Button(static_cast<GamepadButton>(e.code));
+      break;
+    case RawEvent::Kind::PadAxis:
+      if (std::abs(e.value.x) < kCapturePush) return false;
+      source = InputSource::Axis(static_cast<GamepadAxis>(e.code), e.value.x < 0.0f ? -1 : 1);
+      _heldAxes.insert(e.code);
+      s.padAxes[static_cast<size_t>(e.code)] = 0.0f;
+      break;
+    case RawEvent::Kind::FingerDown:
+    case RawEvent::Kind::MouseButton:
+      if (e.kind == RawEvent::Kind::MouseButton && !e.down) return false;
+      s.captureArmed = false;
+      s.captureDone = true;
+      s.captured = {};
+      return false;  // the press goes on to the UI
+    default:
+      return false;
+  }
+  s.captureArmed = false;
+  s.captureDone = true;
+  s.captured = source;
+  return true;
+}
+
 void InputSystem::Apply(const RawEvent& e) {
   detail::InputState& s = S();
   const vec2 position(e.value.x, e.value.y);
+  if (Capture(e)) return;
   switch (e.kind) {
     case RawEvent::Kind::KeyDown:
       if (s.keysHeld.insert(e.code).second) s.keysDown.insert(e.code);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "engine/core/system.h"
@@ -90,6 +91,8 @@ class InputSystem : public EngineSystem {
 
   // Whether `event` presses a key or button a second time in the frame being read.
   static bool PressedAgain(const RawEvent& event);
+  // Takes `event` for an armed capture (Input::BeginCapture); true when it goes no further.
+  bool Capture(const RawEvent& event);
   void Apply(const RawEvent& event);
   void FingerDown(int64_t deviceFinger, vec2 position, int preferredId);
   void FingerMove(int64_t deviceFinger, vec2 position);
@@ -99,6 +102,11 @@ class InputSystem : public EngineSystem {
   vec2 FromWindow(float x, float y, unsigned windowId) const;
   void RefreshScreenSize();
 
+  // A stick direction counts as a captured press past kCapturePush, and the stick reads centred
+  // until it is back inside kCaptureRelease.
+  static constexpr float kCapturePush = 0.6f;
+  static constexpr float kCaptureRelease = 0.3f;
+  std::set<int> _heldAxes;
   Options _options;
   std::vector<RawEvent> _queue;
   std::map<int64_t, int> _fingerIds;  // device finger (or kMouseFinger) -> game touch id

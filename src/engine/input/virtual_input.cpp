@@ -17,8 +17,10 @@ struct AxisBinding {
   enum class Kind { Keys, PadAxis, MouseY };
   std::string name;
   Kind kind = Kind::Keys;
-  KeyCode negative = KeyCode::None;
-  KeyCode positive = KeyCode::None;
+  // Keys: the two ends. Keys and pad buttons are eased in and out; a pad axis direction among
+  // them reads as the stick's travel that way.
+  InputSource negative;
+  InputSource positive;
   GamepadAxis padAxis = GamepadAxis::LeftX;
   float scale = 1.0f;  // pad and mouse
   float value = 0.0f;
@@ -29,9 +31,11 @@ struct AxisBinding {
 
 struct ButtonBinding {
   std::string name;
-  bool pad = false;
-  KeyCode key = KeyCode::None;
-  GamepadButton padButton = GamepadButton::A;
+  InputSource source;
+  // A pad axis direction as a button: held past half its travel, updated by UpdateBindings.
+  bool held = false;
+  bool down = false;
+  bool up = false;
 };
 
 struct Layer {
@@ -57,13 +61,39 @@ float DeadZone(float v) {
 }
 
 bool Held(const ButtonBinding& b) {
-  return b.pad ? Input::GetGamepadButton(b.padButton) : Input::GetKey(b.key);
+  return b.source.kind == InputSource::Kind::PadAxis ? b.held : b.source.Held();
 }
 bool Down(const ButtonBinding& b) {
-  return b.pad ? Input::GetGamepadButtonDown(b.padButton) : Input::GetKeyDown(b.key);
+  switch (b.source.kind) {
+    case InputSource::Kind::Key:
+      return Input::GetKeyDown(static_cast<KeyCode>(b.source.code));
+    case InputSource::Kind::PadButton:
+      return Input::GetGamepadButtonDown(static_cast<GamepadButton>(b.source.code));
+    case InputSource::Kind::PadAxis:
+      return b.down;
+    case InputSource::Kind::None:
+      break;
+  }
+  return false;
 }
 bool Up(const ButtonBinding& b) {
-  return !b.pad && Input::GetKeyUp(b.key);
+  switch (b.source.kind) {
+    case InputSource::Kind::Key:
+      return Input::GetKeyUp(static_cast<KeyCode>(b.source.code));
+    case InputSource::Kind::PadAxis:
+      return b.up;
+    default:
+      return false;
+  }
+}
+
+// A binding end that is digital (a key, a pad button) counts towards the eased part of a keys
+// binding; a pad axis direction is read as it stands.
+float Digital(const InputSource& s) {
+  return s.kind == InputSource::Kind::PadAxis ? 0.0f : s.Amount();
+}
+float Analog(const InputSource& s) {
+  return s.kind == InputSource::Kind::PadAxis ? input_easing::PadResponse(s.Amount()) : 0.0f;
 }
 
 template <class Test>
@@ -188,6 +218,11 @@ void VirtualInput::SetButtonUp(std::string_view name) {
 }
 
 void VirtualInput::BindKeys(std::string_view axis, KeyCode negative, KeyCode positive) {
+  BindSources(axis, InputSource::Key(negative), InputSource::Key(positive));
+}
+
+void VirtualInput::BindSources(std::string_view axis, InputSource negative, InputSource positive) {
+  if (negative.none() && positive.none()) return;
   AxisBinding b;
   b.name = axis;
   b.kind = AxisBinding::Kind::Keys;
@@ -214,11 +249,19 @@ void VirtualInput::BindMouseY(std::string_view axis, float scale) {
 }
 
 void VirtualInput::BindKey(std::string_view button, KeyCode key) {
-  L().buttonBindings.push_back({std::string(button), false, key, GamepadButton::A});
+  BindSource(button, InputSource::Key(key));
 }
 
 void VirtualInput::BindGamepadButton(std::string_view button, GamepadButton padButton) {
-  L().buttonBindings.push_back({std::string(button), true, KeyCode::None, padButton});
+  BindSource(button, InputSource::Button(padButton));
+}
+
+void VirtualInput::BindSource(std::string_view button, InputSource source) {
+  if (source.none()) return;
+  ButtonBinding b;
+  b.name = button;
+  b.source = source;
+  L().buttonBindings.push_back(b);
 }
 
 void VirtualInput::ClearBindings() {
@@ -242,6 +285,13 @@ void VirtualInput::UseDesktopBindings() {
   BindKey("Brakes", KeyCode::LeftShift);
   BindGamepadButton("Brakes", GamepadButton::B);
   BindGamepadButton("Brakes", GamepadButton::LeftShoulder);
+  BindKey("Pause", KeyCode::Escape);
+  BindKey("Pause", KeyCode::P);
+  BindGamepadButton("Pause", GamepadButton::Start);
+  BindMenuKeys();
+}
+
+void VirtualInput::BindMenuKeys() {
   BindKey("Cancel", KeyCode::Escape);
   BindKey("Cancel", KeyCode::Back);
   BindGamepadButton("Cancel", GamepadButton::Back);
@@ -254,14 +304,14 @@ void VirtualInput::UpdateBindings(float realDelta) {
   for (AxisBinding& b : layer.axisBindings) {
     switch (b.kind) {
       case AxisBinding::Kind::Keys: {
-        const float target =
-            (Input::GetKey(b.positive) ? 1.0f : 0.0f) - (Input::GetKey(b.negative) ? 1.0f : 0.0f);
+        const float target = Digital(b.positive) - Digital(b.negative);
         if (target != 0.0f && target != b.direction) {
           b.progress = 0.0f;  // reversing starts from the centre
           b.direction = target;
         }
         b.progress = input_easing::StepKeyProgress(b.progress, target != 0.0f, realDelta);
-        b.value = b.direction * input_easing::KeyAxisValue(b.progress);
+        b.value = b.direction * input_easing::KeyAxisValue(b.progress) + Analog(b.positive) -
+                  Analog(b.negative);
         break;
       }
       case AxisBinding::Kind::PadAxis:
@@ -274,6 +324,13 @@ void VirtualInput::UpdateBindings(float realDelta) {
     layer.bound[b.name] += b.value;
   }
   for (auto& [name, value] : layer.bound) value = std::clamp(value, -1.0f, 1.0f);
+  for (ButtonBinding& b : layer.buttonBindings) {
+    if (b.source.kind != InputSource::Kind::PadAxis) continue;
+    const bool held = b.source.Held();
+    b.down = held && !b.held;
+    b.up = !held && b.held;
+    b.held = held;
+  }
 }
 
 void VirtualInput::Reset() {

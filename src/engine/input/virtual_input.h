@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/input/input_source.h"
 #include "engine/input/key_code.h"
 
 namespace engine {
@@ -81,6 +82,11 @@ class VirtualInput {
   static void BindMouseY(std::string_view axis, float scale = 0.1f);
   static void BindKey(std::string_view button, KeyCode key);
   static void BindGamepadButton(std::string_view button, GamepadButton padButton);
+  // The same from any device: an axis between two sources (keys and pad buttons eased as keys,
+  // a pad axis direction read as its travel), and a button from one (a pad axis direction is
+  // held past half its travel). Empty sources bind nothing.
+  static void BindSources(std::string_view axis, InputSource negative, InputSource positive);
+  static void BindSource(std::string_view button, InputSource source);
   static void ClearBindings();
   // The game's desktop controls, beside the touch joystick:
   //   "Roll"    Left/A -1, Right/D +1, left stick x;
@@ -88,8 +94,11 @@ class VirtualInput {
   //   "Yaw"     Q -1, E +1, right stick x;
   //   "Mouse Y" the mouse's vertical movement;
   //   "Brakes"  Space, Left Shift, pad B or left shoulder;
-  //   "Cancel"  Escape, the phone's back key, pad Back or Start.
+  //   "Pause"   Escape, P, pad Start (the flight's pause, which the player may move);
+  //   "Cancel"  Escape, the phone's back key, pad Back or Start (the menus' back, never moved).
   static void UseDesktopBindings();
+  // Only the menus' "Cancel", for a game that binds the flight's names itself.
+  static void BindMenuKeys();
 
   // Called by the InputSystem in step 1, after the devices were read: recomputes the bindings.
   static void UpdateBindings(float realDelta);
