@@ -61,9 +61,11 @@ Template FloatingRockTemplate() {
   return Template{
       "FloatingRock", [](Scene& scene) -> SceneObject& {
         static const auto mesh = RockMesh();
+        // Dark earth tones: a pale lump in the haze passes for a pickup far off, a dark one
+        // does not.
         static const std::vector<std::shared_ptr<Material>> stones = {
-            Material::Lit({0.55f, 0.50f, 0.44f, 1}), Material::Lit({0.47f, 0.45f, 0.47f, 1}),
-            Material::Lit({0.62f, 0.52f, 0.40f, 1})};
+            Material::Lit({0.36f, 0.31f, 0.26f, 1}), Material::Lit({0.30f, 0.29f, 0.31f, 1}),
+            Material::Lit({0.42f, 0.33f, 0.24f, 1})};
         SceneObject& rock = scene.CreateObject("FloatingRock");
         SceneObject& body = Drawn(scene, "Stone", mesh, stones[0], rock.transform(), vec3(0.0f));
         body.transform().SetLocalScale({3.0f, 2.2f, 3.0f});
@@ -83,10 +85,11 @@ Template BalloonTemplate() {
         static const auto skirt = Mesh::Cone(0.55f, 0.9f, 12);
         static const auto basket = Mesh::Box({0.7f, 0.5f, 0.7f});
         static const auto rope = Mesh::Box({0.03f, 1.0f, 0.03f});
-        // Matt cloths in none of the pickups' colours (gold, sky blue, violet, fuel orange),
-        // so that a balloon never passes for something to collect.
+        // Matt, deep cloths in none of the pickups' colours (gold, sky blue, violet, fuel
+        // orange) and none pale, so that a balloon never passes for something to collect, near
+        // or as a light dot in the haze.
         static const std::vector<std::shared_ptr<Material>> cloths = {
-            Material::Lit({0.62f, 0.10f, 0.16f, 1}), Material::Lit({0.90f, 0.88f, 0.82f, 1}),
+            Material::Lit({0.62f, 0.10f, 0.16f, 1}), Material::Lit({0.40f, 0.22f, 0.12f, 1}),
             Material::Lit({0.16f, 0.22f, 0.45f, 1}), Material::Lit({0.22f, 0.45f, 0.26f, 1})};
         static const auto wicker = Material::Lit({0.55f, 0.38f, 0.20f, 1});
         static const auto cord = Material::Lit({0.30f, 0.25f, 0.20f, 1});

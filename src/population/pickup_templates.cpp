@@ -180,14 +180,19 @@ std::shared_ptr<Texture> KindPicture(int kind) {
 
 std::shared_ptr<Texture> FuelPicture() {
   return Paint(64, [](float u, float v) {
-    // A jerrycan: a rounded body, a handle at the top and a spout at the top right.
+    // A jerrycan: a rounded body, a handle at the top and a spout at the top right, with a drop
+    // on its side: it reads as fuel, not as an empty or a forbidden tank.
     const float body = std::max(std::abs(u) - 0.5f, std::abs(v + 0.1f) - 0.7f);
     const float handle = std::max(std::abs(u + 0.1f) - 0.25f, std::abs(v - 0.72f) - 0.08f);
     const float spout = std::max(std::abs(u - 0.42f) - 0.09f, std::abs(v - 0.72f) - 0.14f);
-    const float cross = std::min(std::abs(u - v * 0.6f), std::abs(u + v * 0.6f)) - 0.05f;
     const float shape = Inside(std::min({body, handle, spout}));
-    const bool mark = body < -0.12f && cross < 0.0f && std::abs(v + 0.1f) < 0.45f;
-    const Color c = mark ? Color(0.55f, 0.12f, 0.05f, 1.0f) : FUEL_COLOR;
+    // The drop: a disc with a point on top.
+    const float du = u;
+    const float dv = v + 0.25f;
+    const float disc = std::sqrt(du * du + dv * dv) - 0.2f;
+    const float point = std::max(std::abs(du) * 1.4f + (dv - 0.42f), -dv);
+    const bool mark = body < -0.08f && std::min(disc, point) < 0.0f;
+    const Color c = mark ? Color(1.0f, 0.93f, 0.75f, 1.0f) : FUEL_COLOR;
     return Color(c.r, c.g, c.b, shape);
   });
 }

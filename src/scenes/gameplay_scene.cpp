@@ -313,7 +313,7 @@ void BuildFirstFlightHints(Scene& scene, SceneObject& level) {
   Transform* info = canvas != nullptr ? canvas->transform().Find("FlightInfo") : nullptr;
   if (info == nullptr) return;
   const ui_kit::Panel card =
-      ui_kit::MakePanel(scene, "FirstFlightHint", *info, ui_kit::At({0.5f, 0}, {0, 120}, {640, 72}),
+      ui_kit::MakePanel(scene, "FirstFlightHint", *info, ui_kit::At({0.5f, 0}, {0, 120}, {800, 72}),
                         {0.08f, 0.12f, 0.22f, 0.78f}, 12.0f);
   card.face.raycastTarget = false;
   Text& words = ui_kit::MakeBody(scene, "FirstFlightHintText", card.content.transform(), "",

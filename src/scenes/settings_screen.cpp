@@ -87,7 +87,12 @@ void AddWindowRows(SettingsRows& rows) {
       .bold = true;
   // Two sizes a row; one group over both rows.
   ToggleGroup* sizes = nullptr;
-  const DisplaySettings::Size stored = DisplaySettings::WindowSize();
+  // The size in force, not only the stored one: --window may have overridden it for this run.
+  DisplaySettings::Size stored = DisplaySettings::WindowSize();
+  if (window != nullptr && !window->fullscreen()) {
+    const glm::ivec2 now = window->windowSize();
+    stored = {now.x, now.y};
+  }
   Transform* row = nullptr;
   for (size_t i = 0; i < DisplaySettings::SIZES.size(); ++i) {
     if (i % 2 == 0) row = &rows.Add(prefix + "WindowSizes" + std::to_string(i / 2));
@@ -282,7 +287,11 @@ SettingsScreen BuildSettingsScreen(Scene& scene, Transform& root, const std::str
   // rows as fit at every screen and interface size.
   RectTransform& card =
       MakeElement(scene, prefix + "SettingsCard", panel.transform(), Fill(kCardInset));
-  AddImage(card, colors::kCard, RoundedRectTexture(96, 96, kCornerRadius)).raycastTarget = true;
+  // Opaque: over the paused flight the counter, the fuel gauge and the pause button would show
+  // through a card that lets the picture through.
+  AddImage(card, {colors::kCard.r, colors::kCard.g, colors::kCard.b, 1.0f},
+           RoundedRectTexture(96, 96, kCornerRadius))
+      .raycastTarget = true;
   RectTransform& content =
       MakeElement(scene, prefix + "SettingsContent", card.transform(), Fill(kCardPadding));
   Transform& c = content.transform();

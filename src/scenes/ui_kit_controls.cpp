@@ -139,8 +139,10 @@ SliderParts MakeSlider(Scene& scene, const std::string& name, Transform& parent,
   track.raycastTarget = false;
   auto& fillRect = MakeElement(scene, "Fill", trackRect.transform(),
                                {{0, 0}, {0, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}});
+  // The fill's picture is as long as the track, so that it is sliced: a rounded bar of any length
+  // (a picture no longer than its height would be stretched into a pointed lens).
   Image& fill = AddImage(fillRect, colors::kAccent,
-                         RoundedRectTexture(trackHeight, trackHeight, trackHeight * 0.5f));
+                         RoundedRectTexture(size.x - handleSize, trackHeight, trackHeight * 0.5f));
   fill.raycastTarget = false;
   auto& handleArea = MakeElement(scene, "HandleArea", rect.transform(),
                                  {{0, 0}, {1, 1}, {0, 0}, {-handleSize, 0}});

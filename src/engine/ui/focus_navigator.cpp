@@ -213,6 +213,9 @@ void FocusNavigator::Move(Direction direction) {
     // as much.
     const bool inLine =
         Overlap(from->min[across], from->max[across], other.min[across], other.max[across]);
+    // Sideways, only a control in the same row: Right from a lone button over a row must not
+    // jump down to the row's far end.
+    if (!vertical && !inLine) continue;
     const float score = distance + (inLine ? 0.5f : 2.0f) * std::abs(p[across] - c[across]);
     if (score < bestScore) {
       bestScore = score;

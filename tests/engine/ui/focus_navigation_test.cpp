@@ -50,7 +50,8 @@ class FocusNavigationTest : public test::UiTest {
 };
 
 // A menu of a big button over a row of three: the first focus is the one of highest priority,
-// the first arrow only shows the ring, arrows then move to the nearest control that way, Tab
+// the first arrow only shows the ring, arrows then move to the nearest control that way (sideways
+// only within the row), Tab
 // goes round in reading order and Enter clicks what has the focus.
 TEST_F(FocusNavigationTest, KeysMoveTheFocusAndEnterClicks) {
   MakeButton("Play", {400, 400}).focusPriority = 1;
@@ -63,6 +64,8 @@ TEST_F(FocusNavigationTest, KeysMoveTheFocusAndEnterClicks) {
 
   Key(KeyCode::Down);  // shows the ring, stays
   EXPECT_TRUE(ui.focus().ringVisible());
+  EXPECT_EQ(Focused(), "Play");
+  Key(KeyCode::Right);  // nothing in Play's row: stays, rather than jump down to Exit
   EXPECT_EQ(Focused(), "Play");
   Key(KeyCode::Down);
   EXPECT_EQ(Focused(), "Privacy");  // straight below, not the nearer-cornered neighbours
