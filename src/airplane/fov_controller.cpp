@@ -5,6 +5,7 @@
 #include "airplane/airplane_user_control.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "game_state/access_settings.h"
 
 void FOVController::OnFirstActivated() {
   // The pilot input is placed disabled until the start sequence; it is found all the same.
@@ -32,6 +33,8 @@ void FOVController::OnPhysicsStep() {
   const engine::Rigidbody* body = _airplaneRigidBody.get();
   // Without a speed cap the ratio means nothing; the view stays at its base.
   if (camera == nullptr || body == nullptr || _maxSpeedSqr <= 0.0f) return;
-  camera->fieldOfView =
-      _baseFov + _maxFovIncrease * (glm::length2(body->velocity()) / _maxSpeedSqr);
+  // Reduced motion keeps the view still: the base field of view at every speed.
+  const float gain =
+      AccessSettings::ReducedMotion() ? 0.0f : glm::length2(body->velocity()) / _maxSpeedSqr;
+  camera->fieldOfView = _baseFov + _maxFovIncrease * gain;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "flight_events/take_off_publisher.h"
+#include "game_state/access_settings.h"
 
 void SaturationController::OnFirstActivated() {
   _colorCorrectionFx = engine::FindFirst<engine::ColorCorrectionEffect>();
@@ -26,6 +27,8 @@ engine::Sequence SaturationController::SaturationTween() {
   if (const engine::ColorCorrectionEffect* effect = _colorCorrectionFx.get()) {
     _saturationTweenStartValue = effect->saturation;
   }
+  // Reduced motion turns the slow fade into a short cross-fade.
+  const float speed = AccessSettings::ReducedMotion() ? REDUCED_MOTION_TWEEN_SPEED : TWEEN_SPEED;
   for (;;) {
     co_await engine::WaitEndOfFrame();
     engine::ColorCorrectionEffect* effect = _colorCorrectionFx.get();
@@ -34,7 +37,7 @@ engine::Sequence SaturationController::SaturationTween() {
       effect->saturation = 1.0f;
       co_return;
     }
-    const float t = (engine::Time::gameTime() - _saturationTweenStartTime) * TWEEN_SPEED;
+    const float t = (engine::Time::gameTime() - _saturationTweenStartTime) * speed;
     effect->saturation = engine::SmoothStep(_saturationTweenStartValue, 1.0f, t);
   }
 }

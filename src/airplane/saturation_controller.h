@@ -13,7 +13,8 @@
 class SaturationController : public engine::Component {
  public:
   static constexpr float START_DELAY = 0.5f;
-  static constexpr float TWEEN_SPEED = 1.2f;  // 1 / duration of the fade, per second
+  static constexpr float TWEEN_SPEED = 1.2f;                 // 1 / duration of the fade, per second
+  static constexpr float REDUCED_MOTION_TWEEN_SPEED = 4.0f;  // with reduced motion
 
   void OnTakeOff();
 

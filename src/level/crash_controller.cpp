@@ -5,6 +5,7 @@
 #include "engine/components/object_resetter.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "game_state/access_settings.h"
 #include "game_state/tags.h"
 
 using namespace engine;
@@ -25,7 +26,8 @@ void CrashController::RegisterHit() {
   AudioSource* source = _soundSource.get();
   if (source != nullptr && source->isActiveAndEnabled()) source->PlayOnce(crash);
   Input::RumbleGamepad(HIT_RUMBLE);
-  StartSequence(CollisionCameraAnimation());
+  if (OnHitEvent.HasSubscribers()) OnHitEvent.Raise();
+  if (!AccessSettings::ReducedMotion()) StartSequence(CollisionCameraAnimation());
 }
 
 void CrashController::RegisterCrash() {

@@ -5,9 +5,11 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/input/input.h"
+#include "game_state/game_actions.h"
 
 // Reacts to the airplane's collisions. A knock harder than `hitImpulse` against anything but
-// the take-off platform is a hit: a sound and a second of film noise on the camera. One harder
+// the take-off platform is a hit: a sound, OnHitEvent (the HUD's notice) and a second of film
+// noise on the camera (none with reduced motion). One harder
 // than `crashImpulse` (against anything) is a crash: another sound, the trails wiped, and the
 // airplane put back at its start 0.4 s later. Neither ends the level. Both shake a connected
 // game controller that has motors: a short light knock for a hit, a longer heavy one for a crash
@@ -23,6 +25,8 @@ class CrashController : public engine::Component {
   static constexpr float RESET_DELAY = 0.4f;
   static constexpr engine::GamepadRumble HIT_RUMBLE{0.35f, 0.6f, 0.18f};
   static constexpr engine::GamepadRumble CRASH_RUMBLE{1.0f, 0.7f, 0.5f};
+  // Raised on every hit, so that it shows on screen as well as in the sound.
+  static inline GameActions::SimpleEvent OnHitEvent;
 
  protected:
   void OnFirstActivated() override;

@@ -10,6 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "fuel/fuel_controller.h"
+#include "game_state/access_settings.h"
 #include "game_state/game_model.h"
 #include "level/level_complete_controller.h"
 #include "population/pickup_sphere.h"
@@ -116,7 +117,8 @@ void GameProgressTracker::StopClosingSequence() {
 // Every pass takes the fraction k of what is left, with k proportional to the real time of the
 // frame, so the run-down lasts about ln 10 / 0.5 = 4.6 s of real time at any frame rate.
 Sequence GameProgressTracker::FadeOutCoroutine() {
-  Ref<BloomEffect> bloom = FindFirst<BloomEffect>();
+  // With reduced motion the picture does not glow while time runs down.
+  Ref<BloomEffect> bloom = AccessSettings::ReducedMotion() ? nullptr : FindFirst<BloomEffect>();
   constexpr float targetIntensity = 2.3f;
   constexpr float targetThreshold = 0.4f;
   Ref<MusicController> music = FindFirst<MusicController>();

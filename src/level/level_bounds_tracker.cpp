@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
+#include "game_state/access_settings.h"
 
 using namespace engine;
 
@@ -54,6 +55,24 @@ void LevelBroundsTracker::ResetAirplane() {
 }
 
 Sequence LevelBroundsTracker::FadeOutCoroutine() {
+  if (AccessSettings::ReducedMotion()) {
+    // No glow: the plane flies on as long as it would under the glow, then a short cross-fade
+    // of the veil hides the jump back to the platform.
+    co_await WaitSeconds(REDUCED_MOTION_HOLD);
+    for (float t = 0.0f; t < REDUCED_MOTION_CROSS_FADE; t += LastFrameDelta()) {
+      _resetFade = t / REDUCED_MOTION_CROSS_FADE;
+      co_await WaitEndOfFrame();
+    }
+    _resetFade = 1.0f;
+    ResetAirplane();
+    co_await WaitEndOfFrame();
+    for (float t = 0.0f; t < REDUCED_MOTION_CROSS_FADE; t += LastFrameDelta()) {
+      _resetFade = 1.0f - t / REDUCED_MOTION_CROSS_FADE;
+      co_await WaitEndOfFrame();
+    }
+    _resetFade = 0.0f;
+    co_return;
+  }
   Ref<BloomEffect> bloom = FindFirst<BloomEffect>();
   if (!bloom) {
     ResetAirplane();

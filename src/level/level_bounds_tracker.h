@@ -15,6 +15,11 @@ class LevelBroundsTracker : public engine::Component {
  public:
   std::string levelBoundsTag;
   engine::AudioClipPtr resetSound;
+  // With reduced motion there is no glow: the airplane flies on for REDUCED_MOTION_HOLD seconds
+  // of game time, then the veil cross-fades in and out in REDUCED_MOTION_CROSS_FADE each around
+  // the reset.
+  static constexpr float REDUCED_MOTION_HOLD = 1.2f;
+  static constexpr float REDUCED_MOTION_CROSS_FADE = 0.25f;
 
   int currentSensorsCount() const { return _currentSensorsCount; }
   // How far the screen has faded over the reset: 0 in flight, rising to 1 over the last half

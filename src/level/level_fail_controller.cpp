@@ -9,6 +9,7 @@
 #include "flight_events/revive_permission_provider.h"
 #include "fuel/fuel_controller.h"
 #include "fuel/fuel_controller_v2.h"
+#include "game_state/access_settings.h"
 
 using namespace engine;
 
@@ -58,8 +59,9 @@ Sequence LevelFailController::FadeOutCoroutine() {
   _failSequenceRunning = true;
   co_await WaitSeconds(GRACE_SECONDS);
 
-  Ref<BloomEffect> bloom = FindFirst<BloomEffect>();
-  if (!bloom) {
+  // With reduced motion the picture does not glow; time runs down behind the menu all the same.
+  Ref<BloomEffect> bloom = AccessSettings::ReducedMotion() ? nullptr : FindFirst<BloomEffect>();
+  if (!bloom && !AccessSettings::ReducedMotion()) {
     Time::SetTimeScale(0.0f);
     SetMenuShown(true);
     _failSequenceRunning = false;

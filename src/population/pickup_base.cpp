@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
+#include "game_state/access_settings.h"
 #include "game_state/tags.h"
 #include "population/boid_master.h"
 
@@ -44,7 +45,11 @@ void PickupBase::OnTriggerBegin(engine::Collider& other) {
   Collect();
   if (auto* source = GetComponentInParent<engine::AudioSource>()) PlayCollectSound(*source);
   _isTweeningOut = true;
-  if (engine::BloomEffect* bloom = _bloom.get()) bloom->intensity = COLLECT_BLOOM_INTENSITY;
+  // With reduced motion the picture does not flash; the counter and the pickup's shrinking say it.
+  if (engine::BloomEffect* bloom = _bloom.get();
+      bloom != nullptr && !AccessSettings::ReducedMotion()) {
+    bloom->intensity = COLLECT_BLOOM_INTENSITY;
+  }
   // A flock that carried this pickup spreads out.
   if (auto* flock = GetComponentInParent<BoidMaster>()) {
     flock->neighborDistance = COLLECTED_FLOCK_NEIGHBOR_DISTANCE;

@@ -29,6 +29,7 @@
 #include "level/first_flight_hints.h"
 #include "level/game_progress_tracker.h"
 #include "level/game_speed_controller.h"
+#include "level/hit_notice.h"
 #include "level/level_bounds_warning.h"
 #include "level/level_complete_controller.h"
 #include "level/level_fail_controller.h"
@@ -306,6 +307,24 @@ void BuildBoundsWarning(Scene& scene) {
   warning.veil = veilImage;
 }
 
+// The notice of a hit, high in the middle of the flight's information layer.
+void BuildHitNotice(Scene& scene) {
+  SceneObject* canvas = scene.FindObject(flight_hud::kCanvas);
+  Transform* info = canvas != nullptr ? canvas->transform().Find("FlightInfo") : nullptr;
+  if (info == nullptr) return;
+  const ui_kit::Panel card =
+      ui_kit::MakePanel(scene, "HitNotice", *info, ui_kit::At({0.5f, 1}, {0, -280}, {220, 64}),
+                        {0.08f, 0.12f, 0.22f, 0.78f}, 8.0f);
+  card.face.raycastTarget = false;
+  auto& group = card.rect.sceneObject().AddComponent<CanvasGroup>();
+  group.blocksRaycasts = false;
+  ui_kit::MakeTitle(scene, "HitNoticeText", card.content.transform(), HitNotice::TEXT,
+                    ui_kit::Fill(), ui_kit::colors::kLight)
+      .fontSize = ui_kit::kHeadingSize;
+  card.rect.sceneObject().SetActive(false);
+  scene.CreateObject("HitNoticeController", info).AddComponent<HitNotice>().notice = group;
+}
+
 // The first flight's hints, on a dark card low in the middle of the flight's information layer,
 // above the joystick's usual place and clear of the pointer's bottom edge.
 void BuildFirstFlightHints(Scene& scene, SceneObject& level) {
@@ -406,6 +425,7 @@ void BuildGameplayScene(Scene& scene) {
   BuildFlightHud(scene, hud);
   BuildPickupMarker(scene, hud);
   BuildBoundsWarning(scene);
+  BuildHitNotice(scene);
   BuildFirstFlightHints(scene, level);
 }
 

@@ -11,8 +11,10 @@
 #include "engine/physics/physics_test_fixture.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/services/settings_store.h"
 #include "flight_events/take_off_publisher.h"
 #include "flight_events/ui_events_publisher.h"
+#include "game_state/access_settings.h"
 
 namespace {
 
@@ -116,6 +118,32 @@ TEST_F(AirplaneEffectsTest, FieldOfViewWidensWithTheSquareOfSpeed) {
     Steps(1);
     EXPECT_NEAR(camera.fieldOfView, c.fov, 0.01f) << c.speedFraction;
   }
+}
+
+// With reduced motion the view keeps its field of view at every speed, and the grey start turns
+// to colour in a quarter of a second instead of most of one.
+TEST_F(AirplaneEffectsTest, ReducedMotionKeepsTheViewStillAndShortensTheColourFade) {
+  SettingsStore store(":memory:");
+  SettingsStore::SetCurrent(&store);
+  AccessSettings::SetReducedMotion(true);
+  Camera& camera = MainCamera();
+  camera.fieldOfView = 60.0f;
+  Rigidbody& body = Airplane();
+  Create("Effects").AddComponent<FOVController>();
+  Steps(1);
+  const float maxSpeed = body.sceneObject().GetComponent<AeroplaneController>()->MaxSpeed();
+  body.SetVelocity({0.0f, 0.0f, maxSpeed});
+  Steps(2);
+  EXPECT_FLOAT_EQ(camera.fieldOfView, 60.0f);
+
+  auto& color = Create("Grade").AddComponent<ColorCorrectionEffect>();
+  color.saturation = 0.25f;
+  Create("Saturation").AddComponent<SaturationController>();
+  Frame();
+  TakeOffPublisher::OnTakeOffEvent.Raise();
+  Frames(static_cast<int>((SaturationController::START_DELAY + 0.3f) * 60.0f), 1.0 / 60.0);
+  EXPECT_FLOAT_EQ(color.saturation, 1.0f);
+  SettingsStore::SetCurrent(nullptr);
 }
 
 TEST_F(AirplaneEffectsTest, FieldOfViewWithoutPilotInputLogsAndStays) {

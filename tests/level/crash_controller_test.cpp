@@ -7,7 +7,11 @@
 #include "engine/components/object_resetter.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_test_fixture.h"
+#include "engine/services/settings_store.h"
+#include "engine/ui/canvas_group.h"
+#include "game_state/access_settings.h"
 #include "game_state/tags.h"
+#include "level/hit_notice.h"
 
 namespace {
 
@@ -148,6 +152,31 @@ TEST_F(CrashControllerTest, HardLandingResetsTheAirplaneToItsStart) {
   EXPECT_EQ(body.transform().position(), vec3(0.0f, 3.0f, 0.0f));
   EXPECT_EQ(body.velocity(), vec3(0.0f));
   EXPECT_EQ(body.angularVelocity(), vec3(0.0f));
+}
+
+// A hit is seen as well as heard: the HUD's notice comes up for a moment, and the film noise
+// marks it too unless reduced motion is on, when there is no noise pass at all.
+TEST_F(CrashControllerTest, AHitShowsTheNoticeAndTheNoiseOnlyWithoutReducedMotion) {
+  SettingsStore store(":memory:");
+  SettingsStore::SetCurrent(&store);
+  SceneObject& card = Create("HitNoticeCard");
+  auto& group = card.AddComponent<CanvasGroup>();
+  card.SetActive(false);
+  auto& notice = Create("HitNotice").AddComponent<HitNotice>();
+  notice.notice = &group;
+  Frame();
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+    AccessSettings::SetReducedMotion(reduced);
+    Touch(*field, 7.0f);
+    Frame();
+    EXPECT_TRUE(notice.shown());
+    EXPECT_EQ(noise->enabled(), !reduced);
+    Frames(static_cast<int>(HitNotice::SHOW_SECONDS * 60.0f) + 10);
+    EXPECT_FALSE(notice.shown());
+    EXPECT_FALSE(noise->enabled());
+  }
+  SettingsStore::SetCurrent(nullptr);
 }
 
 }  // namespace

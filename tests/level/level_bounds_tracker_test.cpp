@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/components/bloom_effect.h"
 #include "engine/components/object_resetter.h"
 #include "engine/physics/physics_test_fixture.h"
+#include "engine/services/settings_store.h"
+#include "game_state/access_settings.h"
 
 namespace {
 
@@ -75,6 +79,44 @@ TEST_F(LevelBoundsTrackerTest, LeavingOneOfTwoVolumesDoesNothingLeavingBothReset
   Frames(60);  // the glow fades back to the level's own bloom
   EXPECT_FLOAT_EQ(bloom.intensity, 0.5f);
   EXPECT_FLOAT_EQ(bloom.threshold, 0.8f);
+}
+
+// With reduced motion the picture never glows: the airplane flies on for as long, then the veil
+// cross-fades in over a quarter of a second, the airplane is put back, and the veil goes as fast.
+TEST_F(LevelBoundsTrackerTest, WithReducedMotionTheResetIsAShortCrossFadeWithoutGlow) {
+  SettingsStore store(":memory:");
+  SettingsStore::SetCurrent(&store);
+  AccessSettings::SetReducedMotion(true);
+  BloomEffect& bloom = Create("Camera").AddComponent<BloomEffect>();
+  bloom.intensity = 0.5f;
+  Steps(1);
+  airplane->SetVelocity({5.0f, 0.0f, 0.0f});
+  FlyPast(9.6f);
+  ASSERT_EQ(tracker->currentSensorsCount(), 0);
+  int frames = 0, veiled = 0;
+  float brightest = 0.0f;
+  while (airplane->position().x > 1.0f && frames < 240) {
+    Frame();
+    ++frames;
+    if (tracker->resetFade() > 0.0f) ++veiled;
+    brightest = std::max(brightest, bloom.intensity);
+  }
+  EXPECT_NEAR(frames,
+              static_cast<int>((LevelBroundsTracker::REDUCED_MOTION_HOLD +
+                                LevelBroundsTracker::REDUCED_MOTION_CROSS_FADE) *
+                               60.0f),
+              4);
+  EXPECT_LE(veiled, 17) << "the veil comes in over a quarter of a second";
+  EXPECT_EQ(airplane->position(), vec3(0.0f));
+  int clearing = 0;
+  while (tracker->resetFade() > 0.0f && clearing < 120) {
+    Frame();
+    ++clearing;
+  }
+  EXPECT_LE(clearing, 18);
+  EXPECT_FLOAT_EQ(brightest, 0.5f);
+  EXPECT_FLOAT_EQ(bloom.intensity, 0.5f);
+  SettingsStore::SetCurrent(nullptr);
 }
 
 TEST_F(LevelBoundsTrackerTest, WithoutBloomTheResetComesAtOnce) {
