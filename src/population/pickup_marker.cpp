@@ -130,7 +130,11 @@ void PickupMarker::OnFrame() {
     r->sceneObject().SetActive(true);
     r->SetAnchoredPosition(inViewAt);
     if (Image* tint = ringImage.get()) tint->color = color;
-    ShowDistance(inViewAt + vec2(0.0f, -r->sizeDelta().y * 0.5f - 16.0f), inViewDistance, color);
+    // Below the ring, or above it in the lower part of the screen where the hints and the
+    // joystick are.
+    const float side = inViewAt.y < -size.y * 0.15f ? 1.0f : -1.0f;
+    ShowDistance(inViewAt + vec2(0.0f, side * (r->sizeDelta().y * 0.5f + 16.0f)), inViewDistance,
+                 color);
     return;
   }
   if (RectTransform* r = ring.get()) r->sceneObject().SetActive(false);
