@@ -229,6 +229,25 @@ void MapVisuals::ActionMoveToDestination() {
   }
 }
 
+void MapVisuals::SkipToEnd() {
+  if (_action == nullptr) return;
+  if (movingToDestination() && _skipped) {
+    _action = nullptr;
+    StartGame();
+    return;
+  }
+  if (movingToCurrent()) {
+    StartActionMoveToDestination();
+    if (_action == nullptr) return;  // no destination: the flight has been started
+  }
+  _skipped = true;
+  if (cameraPivot && _target) cameraPivot->SetPosition(_target->position());
+  if (mapCameraTransform && cameraZoomInPos2) {
+    mapCameraTransform->SetLocalPosition(cameraZoomInPos2->localPosition());
+  }
+  _timer = ARRIVAL_WAIT - SKIP_HOLD;
+}
+
 void MapVisuals::NewCameraXRotation() {
   const int x = engine::Random::Range(0, 0);
   const int y = engine::Random::Range(0, 0);

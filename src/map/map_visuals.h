@@ -67,6 +67,13 @@ class MapVisuals : public engine::Component {
   void StartActionMoveToCurrent();
   void EnablePointBG(int index);
   void StartGame();
+  // The player skips the glide: the camera is put where the second move ends (the arrow laid and
+  // the destination's square green, as the move would), and after SKIP_HOLD seconds the flight
+  // starts as it would have; a skip during that hold starts it at once. Nothing is stored here:
+  // the journey was stored by the intro before the glide began. Does nothing before a move has
+  // started (the map skipped, or no point chosen yet).
+  void SkipToEnd();
+  static constexpr float SKIP_HOLD = 1.0f;
 
   int pointCount() const { return static_cast<int>(points.size()); }
   float timer() const { return _timer; }
@@ -89,4 +96,5 @@ class MapVisuals : public engine::Component {
   void (MapVisuals::*_action)() = nullptr;
   engine::Ref<engine::Transform> _target;
   float _timer = 0.0f;
+  bool _skipped = false;
 };

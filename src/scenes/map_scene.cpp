@@ -21,6 +21,7 @@
 #include "game_state/game_model.h"
 #include "map/map_camera_random_rotate.h"
 #include "map/map_intro_ui.h"
+#include "map/map_skip.h"
 #include "map/marker.h"
 #include "scenes/map_art.h"
 #include "scenes/ui_kit.h"
@@ -240,6 +241,10 @@ void BuildMapScene(Scene& scene) {
   journey.screen = &screenGroup;
   journey.flownRouteMesh = map_art::FlownRouteMesh;
   journey.nextLegMesh = map_art::NextLegMesh;
+
+  MapSkip& skip = scene.CreateObject("MapSkip").AddComponent<MapSkip>();
+  skip.mapVisuals = &visuals;
+  skip.screen = &screenGroup;
 }
 
 void RegisterMapScene(Engine& engine) {

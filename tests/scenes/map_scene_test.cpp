@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/input/input_system.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/sprite_renderer.h"
@@ -16,6 +23,7 @@
 #include "engine/ui/ui_system.h"
 #include "game_state/game_model.h"
 #include "map/map_intro_ui.h"
+#include "map/map_journey.h"
 #include "map/map_registry.h"
 #include "scenes/map_art.h"
 #include "support/engine_fixture.h"
@@ -248,6 +256,92 @@ TEST_F(MapSceneTest, SkippedMapLoadsTheFlightAtOnce) {
   EXPECT_LT(RunToFlight(), 0.25);
   EXPECT_EQ(engine.activeSceneName(), "Gameplay1");
   GameModel::NeedShowMap = true;
+}
+
+// A key, a click, a tap or a pad button during the glide shows its end at once (the camera over
+// the destination, its arrow and green square, the texts whole) and goes on to the flight a
+// moment later, a second press at once; what is stored is what a full glide leaves.
+TEST_F(MapSceneTest, ASkippedGlideShowsItsEndAndStoresWhatAFullGlideDoes) {
+  auto& input = engine.AddSystem(std::make_unique<engine::InputSystem>());
+  const char* keys[] = {"LEVEL",
+                        "CURRENT_POINT",
+                        "DESTINATION_POINT",
+                        "LOCATION_NAME",
+                        "LAST_DESTINATION_LEVEL",
+                        MapJourney::ROUTE_KEY,
+                        MapJourney::ROUTE_NEXT_KEY};
+  auto stored = [&keys](engine::SettingsStore& s) {
+    std::vector<std::string> values;
+    for (const char* key : keys) {
+      values.push_back(s.Has(key) ? std::to_string(s.GetInt(key, -99)) + "/" + s.GetString(key)
+                                  : "absent");
+    }
+    return values;
+  };
+  std::vector<std::string> afterFullGlide;
+  for (const bool skip : {false, true}) {
+    SCOPED_TRACE(skip ? "skipped" : "full glide");
+    engine::SettingsStore fresh(":memory:");
+    engine::SettingsStore::SetCurrent(&fresh);
+    // A first visit, then a completed level: the second visit moves the journey on.
+    engine::Random::Seed(77);
+    ASSERT_NO_FATAL_FAILURE(Visit());
+    RunToFlight();
+    GameModel::SetLevel(1);
+    engine::Random::Seed(78);
+    ASSERT_NO_FATAL_FAILURE(Visit());
+    if (skip) {
+      Frames(10);
+      const std::array<std::function<void()>, 3> presses = {
+          [&] { input.InjectKeyDown(engine::KeyCode::Space); },
+          [&] {
+            input.InjectTouchDown(3, {400, 300});
+          },
+          [&] {
+            input.InjectGamepadConnected(true);
+            input.InjectGamepadButton(engine::GamepadButton::A, true);
+          }};
+      presses[0]();
+      Frame();
+      const int destination = GameModel::DestinationPoint();
+      const vec3 pivot = engine.scene().FindObject(map_scene::kCameraPivot)->transform().position();
+      EXPECT_LT(glm::distance(pivot, map->points[static_cast<size_t>(destination)]->position()),
+                1e-3f);
+      EXPECT_TRUE(map->movingToDestination());
+      EXPECT_TRUE(map->circleArrow->sceneObject().activeSelf());
+      EXPECT_FLOAT_EQ(engine.scene()
+                          .FindObject(map_scene::kScreen)
+                          ->GetComponent<engine::CanvasGroup>()
+                          ->alpha(),
+                      1.0f);
+      const double seconds = RunToFlight();
+      EXPECT_LT(seconds, MapVisuals::SKIP_HOLD + 0.1) << "on to the flight as the glide would";
+      EXPECT_GT(seconds, MapVisuals::SKIP_HOLD - 0.1);
+      // A second visit skipped twice, by a tap and a pad button: the second press starts the
+      // flight at once.
+      input.InjectKeyUp(engine::KeyCode::Space);
+      engine::Random::Seed(79);
+      ASSERT_NO_FATAL_FAILURE(Visit());
+      presses[1]();
+      Frame();
+      presses[2]();
+      Frame();
+      Frame();
+      EXPECT_EQ(engine.activeSceneName(), "Gameplay1");
+    } else {
+      RunToFlight();
+      engine::Random::Seed(79);
+      ASSERT_NO_FATAL_FAILURE(Visit());
+      RunToFlight();
+      afterFullGlide = stored(fresh);
+    }
+    if (skip) {
+      EXPECT_EQ(stored(fresh), afterFullGlide);
+    }
+    engine.LoadSceneNow("Gameplay1");
+    engine::SettingsStore::SetCurrent(&store);
+    GameModel::SetLevel(0);
+  }
 }
 
 // The map as a person sees it, offscreen: land in the middle, the diary card at the top, and
