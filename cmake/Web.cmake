@@ -38,6 +38,13 @@ game_web_library(PkgConfig::EPOXY LINK_OPTIONS -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL
 # OpenAL comes with the toolchain (on top of Web Audio).
 game_web_library(PkgConfig::OPENAL LINK_OPTIONS -lopenal)
 
+# A phone downloads the whole game before it starts: everything is optimised for size, the game's
+# own code across its files at the link (the libraries come built the same way from
+# tools/build-web), and the link runs the toolchain's binary optimiser for size and leaves the
+# names out.
+add_compile_options(-Oz -flto)
+add_link_options(-Oz -flto)
+
 # The game throws and catches in a few places (malformed data files, say): the toolchain's
 # exception support is on everywhere.
 add_compile_options(-fexceptions)

@@ -21,12 +21,11 @@
   function show(id, shown) { var e = byId(id); if (e) e.hidden = !shown; }
 
   // --- loading and failure -------------------------------------------------------------------
+  // The page's loader (index.html) fills the bar as the files arrive; the toolchain's messages
+  // only say what is under way.
   Module.setStatus = function (text) {
     var status = byId('status');
-    if (status && text) status.textContent = text.replace(/\(\d+\/\d+\)/, '').trim();
-    var m = text && text.match(/\((\d+(\.\d+)?)\/(\d+)\)/);
-    var progress = byId('progress');
-    if (progress && m) { progress.max = Number(m[3]); progress.value = Number(m[1]); }
+    if (status && text) status.textContent = text.replace(/\(\d+(\.\d+)?\/\d+\)/, '').trim();
   };
   function fail(reason) {
     console.error('The game could not start: ' + reason);
@@ -36,6 +35,7 @@
     show('failed', true);
   }
   Module.onAbort = function (what) { fail(String(what)); };
+  Module.gameFail = fail;
   if (typeof WebAssembly !== 'object') fail('this browser cannot run WebAssembly');
   Module.canvas.addEventListener('webglcontextlost', function (event) {
     event.preventDefault();
@@ -111,10 +111,7 @@
       if (again) { again = false; Module.gamePersist(); }
     });
   };
-  // Leaving the page (tab switched, closed or the phone locked) writes whatever is pending.
-  document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden') Module.gamePersist();
-  });
+  // Leaving the page (closed, or hidden: web/phone.js) writes whatever is pending.
   window.addEventListener('pagehide', function () { Module.gamePersist(); });
 
   // --- sound ---------------------------------------------------------------------------------
@@ -139,6 +136,7 @@
       if (context.state !== 'running' && context.state !== 'closed') context.resume();
     });
   }
+  Module.gameResumeAudio = resumeAudio;
   ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'].forEach(function (type) {
     window.addEventListener(type, resumeAudio, { capture: true, passive: true });
   });
@@ -157,13 +155,14 @@
   // --- pixel ratio ---------------------------------------------------------------------------
   // The game sizes its drawing buffer on the window's resize event; a change of the pixel ratio
   // alone (zoom, a move to another screen) does not always send one, so it is sent here; a look
-  // once an animation frame costs nothing.
+  // once an animation frame costs nothing. Other looks of the page's (web/phone.js) join it.
   var pixelRatio = window.devicePixelRatio;
   function watchPixelRatio() {
     if (window.devicePixelRatio !== pixelRatio) {
       pixelRatio = window.devicePixelRatio;
       window.dispatchEvent(new Event('resize'));
     }
+    (Module.gameEachAnimationFrame || []).forEach(function (look) { look(); });
     window.requestAnimationFrame(watchPixelRatio);
   }
   window.requestAnimationFrame(watchPixelRatio);

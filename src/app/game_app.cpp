@@ -15,6 +15,7 @@
 
 #include "airplane/flight_bindings.h"
 #include "app/data_folder.h"
+#include "app/page_events.h"
 #include "app/player_model.h"
 #include "app/save_notice.h"
 #include "app/self_playing_pilot.h"
@@ -256,8 +257,7 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
   // A player who switches away finds the flight paused when they come back (the pause controller
   // refuses while the level is already stopping, and outside a flight there is none).
   const int focus = window.AddFocusListener([](bool focused) {
-    PauseController* pause = engine::FindFirst<PauseController>();
-    if (!focused && pause != nullptr && pause->isActiveAndEnabled()) pause->Pause();
+    if (!focused) PauseRunningFlight();
   });
   // On the way to a flight the music and effects are made on a worker: it starts as the map's
   // load begins, makes the map's tune first while the map is being built, and the rest while

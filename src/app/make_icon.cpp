@@ -1,8 +1,11 @@
 // Paints the game's launcher icon at one size and writes it as a PNG (a build step: the icons
 // installed for the desktop's menus are drawn here, at every size they are installed at).
 //
-//   make_icon SIZE FILE
+//   make_icon SIZE FILE [--maskable]
 //
+// --maskable paints the whole square (no rounded corners, nothing transparent) with the plane
+// inside the middle 80 %, for launchers that cut the icon to their own shape (a web app's
+// maskable icon).
 // The picture: a rounded square of evening-blue sky over green hills, with the orange propeller
 // plane seen from the front in the middle of it and a warm sun behind its wing. Everything is a
 // signed-distance shape, so every size is antialiased the same way.
@@ -51,9 +54,9 @@ float Circle(float x, float y, float cx, float cy, float r) {
 }
 
 // The icon at a point (x, y in -1..1, y up), `pixel` the width of one pixel in those units.
-Rgba Paint(float x, float y, float pixel) {
+Rgba Paint(float x, float y, float pixel, bool fullBleed) {
   const Rgba clear{0, 0, 0, 0};
-  const float square = Box(x, y, 0, 0, 0.94f, 0.94f, 0.36f);
+  const float square = fullBleed ? -1.0f : Box(x, y, 0, 0, 0.94f, 0.94f, 0.36f);
   if (square > pixel) return clear;
   const Rgba skyTop{0.22f, 0.50f, 0.86f, 1}, skyLow{0.72f, 0.87f, 0.98f, 1};
   Rgba c = Mix(skyLow, skyTop, y * 0.5f + 0.5f);
@@ -88,8 +91,9 @@ Rgba Paint(float x, float y, float pixel) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_icon SIZE FILE\n");
+  const bool maskable = argc == 4 && std::string(argv[3]) == "--maskable";
+  if (argc != 3 && !maskable) {
+    std::fprintf(stderr, "usage: make_icon SIZE FILE [--maskable]\n");
     return 2;
   }
   const int size = std::atoi(argv[1]);
@@ -99,11 +103,14 @@ int main(int argc, char** argv) {
   }
   std::vector<uint8_t> pixels(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
   const float pixel = 2.0f / static_cast<float>(size);
+  // A maskable icon's picture is seen through a circle of 80 % of its width: it is drawn smaller,
+  // the sky and the hills going on to the edges.
+  const float zoom = maskable ? 1.0f / 0.8f : 1.0f;
   for (int py = 0; py < size; ++py) {
     for (int px = 0; px < size; ++px) {
       const float x = (static_cast<float>(px) + 0.5f) * pixel - 1.0f;
       const float y = 1.0f - (static_cast<float>(py) + 0.5f) * pixel;
-      const Rgba c = Paint(x, y, pixel);
+      const Rgba c = Paint(x * zoom, y * zoom, pixel * zoom, maskable);
       uint8_t* out =
           &pixels[(static_cast<size_t>(py) * static_cast<size_t>(size) + static_cast<size_t>(px)) *
                   4];

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/services/ad_presenter.h"
+#include "flight_events/pause_publisher.h"
 #include "flight_events/revive_permission_provider.h"
 #include "flight_events/ui_events_publisher.h"
 #include "fuel/fuel_controller.h"
@@ -54,12 +55,16 @@ void StoryLog::OnEnabled() {
   UIEventsPublisher::OnPlayEvent.Add<&StoryLog::HandlePlay>(this);
   FuelController::OnFuelEmptyEvent.Add<&StoryLog::HandleFuelEmpty>(this);
   RevivePermissionProvider::OnReviveGranted.Add<&StoryLog::HandleReviveGranted>(this);
+  PausePublisher::OnPauseEvent.Add<&StoryLog::HandlePause>(this);
+  PausePublisher::OnUnPauseEvent.Add<&StoryLog::HandleUnpause>(this);
 }
 
 void StoryLog::OnDisabled() {
   UIEventsPublisher::OnPlayEvent.Remove<&StoryLog::HandlePlay>(this);
   FuelController::OnFuelEmptyEvent.Remove<&StoryLog::HandleFuelEmpty>(this);
   RevivePermissionProvider::OnReviveGranted.Remove<&StoryLog::HandleReviveGranted>(this);
+  PausePublisher::OnPauseEvent.Remove<&StoryLog::HandlePause>(this);
+  PausePublisher::OnUnPauseEvent.Remove<&StoryLog::HandleUnpause>(this);
 }
 
 void StoryLog::HandlePlay() {
@@ -78,6 +83,14 @@ void StoryLog::HandleFuelEmpty() {
 void StoryLog::HandleReviveGranted() {
   ++_revives;
   Tell("Revived: the tank is refilled and the flight goes on");
+}
+
+void StoryLog::HandlePause() {
+  Tell("Flight paused");
+}
+
+void StoryLog::HandleUnpause() {
+  Tell("Flight resumed");
 }
 
 // The counts are the game model's: whichever listener of a collection runs first, the model has

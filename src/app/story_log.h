@@ -7,8 +7,8 @@
 
 // What a person watching a headless or demo run cares about, one short line each on standard
 // output: the scene entered, a level started with its goal, every pickup, a level completed, a
-// failure, a revive, an ad shown; and a summary at the end. The game's detailed log lines go to
-// game.log (and to standard error only with --verbose).
+// failure, a revive, an ad shown, a pause and its end; and a summary at the end. The game's
+// detailed log lines go to game.log (and to standard error only with --verbose).
 //
 // Lives on an object that survives scene loads; it follows the game's static events and the
 // game model, so it needs nothing from the scenes.
@@ -37,6 +37,8 @@ class StoryLog : public engine::Component {
   void HandlePlay();
   void HandleFuelEmpty();
   void HandleReviveGranted();
+  void HandlePause();
+  void HandleUnpause();
   void FollowPickups();
 
   std::string _scene;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "flight_events/pause_publisher.h"
 #include "flight_events/revive_permission_provider.h"
 #include "flight_events/ui_events_publisher.h"
 #include "fuel/fuel_controller.h"
@@ -37,6 +38,8 @@ TEST_F(StoryLogTest, TellsTheFlightAsItHappensAndSumsItUp) {
   Frame();
   GameModel::CurrentPickups = {0, 0, 1};
   Frame();
+  PausePublisher::OnPauseEvent.Raise();
+  PausePublisher::OnUnPauseEvent.Raise();
   FuelController::OnFuelEmptyEvent.Raise();
   RevivePermissionProvider::OnReviveGranted.Raise();
   GameModel::CurrentPickups = {1, 0, 2};  // two in one frame: both are told
@@ -48,6 +51,8 @@ TEST_F(StoryLogTest, TellsTheFlightAsItHappensAndSumsItUp) {
   const char* expected[] = {"Scene \"Gameplay1\"",
                             "Level 1 started: collect 1 gold, 2 violet",
                             "Pickup: violet 1/2",
+                            "Flight paused",
+                            "Flight resumed",
                             "Out of fuel: the level stops",
                             "Revived: the tank is refilled and the flight goes on",
                             "Pickup: gold 1/1",
@@ -61,7 +66,7 @@ TEST_F(StoryLogTest, TellsTheFlightAsItHappensAndSumsItUp) {
     ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << out;
     at = found;
   }
-  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 9) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 11) << out;
   EXPECT_EQ(out.find("[info]"), std::string::npos) << "no log lines in the story";
 }
 

@@ -15,13 +15,18 @@ namespace engine {
 
 WindowPlatform::WindowPlatform(Window& window, int frameCap, double fixedStep)
     : _window(window),
-#ifdef __EMSCRIPTEN__
-      // The browser paces frames to the display; waiting here would only block the page.
-      _minFrameSeconds((static_cast<void>(frameCap), 0.0)),
-#else
       _minFrameSeconds(frameCap > 0 ? 1.0 / frameCap : 0.0),
-#endif
-      _fixedStep(fixedStep) {
+      _fixedStep(fixedStep) {}
+
+bool WindowPlatform::FrameDue() {
+  if (!_lastStart) return true;
+  const double since =
+      std::chrono::duration<double>(Clock::now() - *_lastStart).count() + kDueSlackSeconds;
+  const bool capOver = since >= _minFrameSeconds;
+  if (capOver && !(idle() && since < kIdleFrameSeconds)) return true;
+  // Before the cap's interval is over only a press starts a frame; on a still screen after it,
+  // any event does, as the desktop's waits do.
+  return _window.HasPendingEvent(!capOver);
 }
 
 double WindowPlatform::BeginFrame() {
@@ -31,6 +36,11 @@ double WindowPlatform::BeginFrame() {
     const auto since = [&] {
       return std::chrono::duration<double>(Clock::now() - *_lastStart).count();
     };
+#ifdef __EMSCRIPTEN__
+    // The browser must never wait inside a frame: FrameDue has skipped the animation frames
+    // before this one, and the work time was taken at the end of the last frame.
+    static_cast<void>(since);
+#else
     _lastWorkSeconds = since();
     // Sleeps until the frame is due, not polling: a press (a key, a click, a touch) ends the
     // sleep at once, so that the player is answered now rather than at the next due frame.
@@ -40,6 +50,7 @@ double WindowPlatform::BeginFrame() {
       if (idle() && since() < kIdleFrameSeconds)
         _window.WaitForEvent(kIdleFrameSeconds - since(), false);
     }
+#endif
     now = Clock::now();
     delta = std::chrono::duration<double>(now - *_lastStart).count();
   }
@@ -61,6 +72,10 @@ void WindowPlatform::EndFrame() {
   _unchangedFrames = _skipSwap ? _unchangedFrames + 1 : 0;
   _skipSwap = false;
   _parts.reset();
+#ifdef __EMSCRIPTEN__
+  if (_lastStart)
+    _lastWorkSeconds = std::chrono::duration<double>(Clock::now() - *_lastStart).count();
+#endif
 }
 
 bool WindowPlatform::canShowParts() const {
@@ -96,6 +111,7 @@ struct BrowserLoop {
 
 void BrowserFrame(void* arg) {
   auto& loop = *static_cast<BrowserLoop*>(arg);
+  if (!loop.platform->FrameDue()) return;
   if (!RunOneFrame(*loop.engine, *loop.platform, *loop.options, loop.frames)) {
     emscripten_cancel_main_loop();
     web::NotifyStopped();

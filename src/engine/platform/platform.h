@@ -24,6 +24,9 @@ class Platform {
   // Called after the engine's frame: shows the picture.
   virtual void EndFrame() = 0;
   virtual bool quitRequested() const = 0;
+  // Where the frames are driven from outside (the browser's animation frames, which must never
+  // wait): whether a frame is due now. A call that says no is skipped and costs nothing.
+  virtual bool FrameDue() { return true; }
 };
 
 // No window, no sound device, a fixed 60 Hz clock that never waits: tests, CI, benchmarks and the
@@ -49,6 +52,10 @@ class WindowPlatform : public Platform {
   double BeginFrame() override;
   void EndFrame() override;
   bool quitRequested() const override;
+  // In the browser the cap and the still screen's interval are kept by skipping animation
+  // frames: a frame is due once its interval is nearly over (the next animation frame would be
+  // late), or at once when a press is pending.
+  bool FrameDue() override;
   // Changes the cap from the next frame on (a menu needs fewer frames than a flight).
   void SetFrameCap(int frameCap) { _minFrameSeconds = frameCap > 0 ? 1.0 / frameCap : 0.0; }
   // The frame just run drew nothing new: the window keeps showing the last one.
@@ -71,6 +78,9 @@ class WindowPlatform : public Platform {
   bool idle() const { return _unchangedFrames >= kIdleAfterFrames && _minFrameSeconds > 0.0; }
   static constexpr int kIdleAfterFrames = 15;
   static constexpr double kIdleFrameSeconds = 0.1;
+  // How early an animation frame may start a frame: half of a 60 Hz display's interval, so that a
+  // cap of 30 runs every second animation frame rather than every third.
+  static constexpr double kDueSlackSeconds = 0.008;
 
  private:
   using Clock = std::chrono::steady_clock;

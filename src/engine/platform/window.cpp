@@ -242,6 +242,19 @@ bool Window::WaitForEvent(double seconds, bool pressesOnly) {
   }
 }
 
+bool Window::HasPendingEvent(bool pressesOnly) {
+  for (size_t i = _nextWaited; i < _waited.size(); ++i) {
+    if (!pressesOnly || IsPress(_waited[i])) return true;
+  }
+  SDL_Event event;
+  bool found = false;
+  while (!found && SDL_PollEvent(&event) != 0) {
+    _waited.push_back(event);
+    found = !pressesOnly || IsPress(event);
+  }
+  return found;
+}
+
 bool Window::NextEvent(SDL_Event& event) {
   // Events taken while waiting come first: they are older than anything still queued.
   if (_nextWaited < _waited.size()) {

@@ -71,6 +71,9 @@ class Window {
   // button or touch pressed or let go, the close button, a focus or size change) ends the wait;
   // pointer motion and the rest are kept and the wait goes on.
   bool WaitForEvent(double seconds, bool pressesOnly);
+  // Without waiting: whether an event (with `pressesOnly`, a press as above) is pending. What it
+  // takes from SDL stays for the next PumpEvents.
+  bool HasPendingEvent(bool pressesOnly);
 
   // The close button, or SDL_QUIT.
   bool quitRequested() const { return _quitRequested; }
