@@ -1,10 +1,16 @@
 // Plays the web build (build-web/dist/) in headless Chromium with a phone's screen: landscape
 // 844x390, touch only, at device scale 3 for the privacy screen and the menu, then 1 (software
-// rendering is slow). Taps through the privacy screen and the main menu's Play, drags the touch
-// joystick in a flight, takes screenshots of both and checks they are pictures,
-// then reloads the page and checks that the progress came back from the browser's storage.
+// rendering is slow). Checks that the still privacy screen leaves the main thread idle, taps
+// through it (the first tap asks for fullscreen and landscape) and the main menu's Play, drags
+// the touch joystick in a flight, hides the tab and turns the phone upright in it (each pauses
+// the flight; hidden, the sound stops), takes screenshots and checks they are pictures, checks
+// the app manifest and its icons, then reloads the page and checks that the progress came back
+// from the browser's storage, and that a reload with no network still starts the game.
 //
-//   node tests/web/browser_test.mjs [--dist DIR] [--out DIR] [--probe]
+//   node tests/web/browser_test.mjs [--dist DIR] [--out DIR] [--port N] [--probe]
+//
+// --port serves the page on that loopback port (default: any free one), so that several
+// checkouts can run the test at once.
 //
 // Prints one line per step and a closing "N passed, N failed"; exits 1 on any failure. Timeouts
 // say what was being waited for. Only loading the page is retried: a game that misbehaves once
@@ -26,6 +32,7 @@ const option = (name, fallback) => {
 const DIST = resolve(option('--dist', join(ROOT, 'build-web', 'dist')));
 const OUT = resolve(option('--out', join(ROOT, 'build-web', 'browser-test')));
 const PROBE = args.includes('--probe');
+const PORT = Number(option('--port', '0'));
 const BROWSER = process.env.CHROMIUM || '/usr/bin/chromium';
 // Software rendering on two shared cores is slow: generous limits, each named when it runs out.
 const SCALE = Number(process.env.BROWSER_TEST_TIME_SCALE || 1);
@@ -38,7 +45,7 @@ const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36
 
 // --- a static server on loopback ---------------------------------------------------------------
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream' };
+  '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 function serve(folder) {
   const server = createServer((req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
@@ -53,7 +60,10 @@ function serve(folder) {
       res.writeHead(404).end();
     }
   });
-  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
+  return new Promise((ok, no) => {
+    server.once('error', no);
+    server.listen(PORT, '127.0.0.1', () => ok(server));
+  });
 }
 
 // --- steps and results -------------------------------------------------------------------------
@@ -198,6 +208,83 @@ function audioState(page) {
   });
 }
 
+// The share of the wall time the page's main thread spent in tasks over `ms`.
+async function mainThreadBusy(page, ms) {
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  const taskSeconds = async () => (await session.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
+  const before = await taskSeconds();
+  const start = Date.now();
+  await sleep(ms);
+  const busy = (await taskSeconds()) - before;
+  const share = busy / ((Date.now() - start) / 1000);
+  await session.detach();
+  return share;
+}
+
+// Resolves once `test` holds of the audio contexts' state, or fails after `ms`.
+async function audioBecomes(page, test, what, ms) {
+  const end = Date.now() + ms;
+  let state;
+  while (Date.now() < end) {
+    state = await audioState(page);
+    if (test(state)) return state;
+    await sleep(100);
+  }
+  throw new Error(`the sound did not ${what} within ${ms / 1000} s (audio contexts: ${state})`);
+}
+
+// Counts the page's requests for fullscreen and orientation locks (the real calls still run).
+function watchScreenRequests() {
+  window.screenRequests = { fullscreen: 0, locks: [] };
+  const request = Element.prototype.requestFullscreen;
+  Element.prototype.requestFullscreen = function (...rest) {
+    window.screenRequests.fullscreen += 1;
+    return request.apply(this, rest);
+  };
+  const orientation = window.screen && screen.orientation;
+  if (orientation && orientation.lock) {
+    const lock = orientation.lock.bind(orientation);
+    orientation.lock = (kind) => { window.screenRequests.locks.push(kind); return lock(kind); };
+  }
+}
+
+// The web app manifest: installable in full screen and landscape, with icons of 192 and 512
+// pixels and a maskable one, each a picture of its stated size.
+async function checkManifest(page) {
+  const found = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    if (!link) return { problem: 'the page names no manifest' };
+    const manifest = await (await fetch(link.href)).json();
+    const icons = [];
+    for (const icon of manifest.icons || []) {
+      const img = new Image();
+      img.src = new URL(icon.src, link.href).href;
+      try { await img.decode(); } catch { icons.push({ ...icon, loaded: false }); continue; }
+      icons.push({ ...icon, loaded: true, width: img.naturalWidth, height: img.naturalHeight });
+    }
+    return { manifest, icons };
+  });
+  if (found.problem) return fail('the app manifest', found.problem);
+  const { manifest, icons } = found;
+  const problems = [];
+  for (const key of ['name', 'short_name', 'start_url', 'theme_color', 'background_color'])
+    if (!manifest[key]) problems.push(`no ${key}`);
+  if (manifest.display !== 'fullscreen') problems.push(`display ${manifest.display}`);
+  if (manifest.orientation !== 'landscape') problems.push(`orientation ${manifest.orientation}`);
+  for (const icon of icons) {
+    const [w, h] = icon.sizes.split('x').map(Number);
+    if (!icon.loaded || icon.width !== w || icon.height !== h) problems.push(`icon ${icon.src} is not a ${icon.sizes} picture`);
+  }
+  const has = (size, purpose) => icons.some((i) => i.sizes === size && (i.purpose || 'any').split(' ').includes(purpose));
+  if (!has('192x192', 'any')) problems.push('no 192 px icon');
+  if (!has('512x512', 'any')) problems.push('no 512 px icon');
+  if (!icons.some((i) => (i.purpose || '').split(' ').includes('maskable'))) problems.push('no maskable icon');
+  if (problems.length) fail('the app manifest', problems.join('; '));
+  else pass(`the app manifest (${manifest.display}, ${manifest.orientation}) with ${icons.length} icons that load`);
+}
+
 // Opens the page, retrying the load alone (a server or browser hiccup), never the game.
 async function open(page, log, url) {
   let lastError;
@@ -239,9 +326,10 @@ async function main() {
     const checker = await browser.newPage();
     const page = await browser.newPage();
     await page.emulate({ viewport: PHONE, userAgent: PHONE_AGENT });
+    await page.evaluateOnNewDocument(watchScreenRequests);
     page.on('console', (m) => log.add(m.text()));
     page.on('pageerror', (e) => log.add(`page error: ${e.message}${PROBE ? '\n' + e.stack : ''}`));
-    await run(page, checker, log, base);
+    await run(page, checker, log, base, server);
   } catch (e) {
     fail('browser test', e.message);
   } finally {
@@ -306,7 +394,7 @@ async function secondTab(page, checker, base) {
   }
 }
 
-async function run(page, checker, log, base) {
+async function run(page, checker, log, base, server) {
   // 1. A first visit: the privacy screen.
   const first = await open(page, log, base);
   await log.waitFor(/Scene "Privacy" on screen/, 'the privacy screen', LOAD_TIMEOUT, first.mark);
@@ -316,6 +404,12 @@ async function run(page, checker, log, base) {
   await screenshot(page, checker, 'privacy');
   await expectCanvas(page, PHONE.deviceScaleFactor, 'the canvas has the device\'s pixels');
   figures.audioBeforeTouch = await audioState(page);
+  // The still screen: the game draws nothing and the page waits for the next animation frame,
+  // never inside one.
+  figures.privacyMainThreadBusy = Math.round(await mainThreadBusy(page, 5000) * 1000) / 1000;
+  if (figures.privacyMainThreadBusy < 0.5) pass(`the main thread is ${Math.round(figures.privacyMainThreadBusy * 100)}% busy on the still privacy screen`);
+  else fail('an idle main thread on the still privacy screen', `${Math.round(figures.privacyMainThreadBusy * 100)}% busy over 5 s`);
+  await checkManifest(page);
 
   // 2. Tick the consent box and accept: the main menu.
   let mark = log.mark();
@@ -324,6 +418,11 @@ async function run(page, checker, log, base) {
   figures.audioAfterTouch = await audioState(page);
   if (figures.audioAfterTouch === 'running') pass('sound started with the first touch');
   else fail('sound on the first touch', `the audio context is ${figures.audioAfterTouch}`);
+  const asked = await page.evaluate(() => window.screenRequests);
+  if (asked.fullscreen === 1 && asked.locks.includes('landscape')) pass('the first tap asked for fullscreen and a landscape lock');
+  else fail('fullscreen and landscape on the first tap', JSON.stringify(asked));
+  // The browser's fullscreen is left again: the rest of the test plays at the phone's size.
+  await page.evaluate(() => document.fullscreenElement && document.exitFullscreen().catch(() => {}));
   await tap(page, 0.683, 0.836);
   await log.waitFor(/Scene "MainMenu" on screen/, 'the main menu after Accept', STEP_TIMEOUT, mark);
   pass('the privacy screen\'s Accept leads to the main menu');
@@ -362,7 +461,42 @@ async function run(page, checker, log, base) {
   await touch('touchEnd', sx + 60, sy + 50);
   pass(`a flight steered by the touch joystick at ${figures.flightFps} frames per second`);
 
-  // 5. Reload: the consent came back from the browser's storage (the menu, not the policy). The
+  // 5. The tab hidden in flight: silent within 2 s, the flight paused; back, the sound plays
+  // again under the pause card, which stays until the player resumes (Escape, the back key).
+  mark = log.mark();
+  await checker.bringToFront();
+  const hiddenAt = Date.now();
+  await audioBecomes(page, (s) => s.split(',').every((c) => c !== 'running'), 'stop in a hidden tab', 2000);
+  await log.waitFor(/Flight paused/, 'the flight to pause in a hidden tab', 2000, mark);
+  pass(`a hidden tab is silent and its flight paused within ${((Date.now() - hiddenAt) / 1000).toFixed(1)} s`);
+  await sleep(1000);
+  await page.bringToFront();
+  await audioBecomes(page, (s) => s === 'running', 'come back with the tab', 3000);
+  await sleep(1000);
+  if (log.lines.slice(mark).some((l) => /Flight resumed/.test(l))) fail('the pause card after a hidden tab', 'the flight resumed by itself');
+  else pass('back in the tab the sound plays and the flight waits on its pause card');
+  await screenshot(page, checker, 'pause-after-hidden');
+  mark = log.mark();
+  await page.keyboard.press('Escape');
+  await log.waitFor(/Flight resumed/, 'the back key to resume the flight', STEP_TIMEOUT, mark);
+
+  // 6. The phone turned upright in flight: the "turn your phone" card, and the flight paused
+  // under it; turned back, the pause card.
+  mark = log.mark();
+  await page.setViewport({ width: PHONE.height, height: PHONE.width, deviceScaleFactor: 1, isMobile: true,
+    hasTouch: true, isLandscape: false });
+  await log.waitFor(/Flight paused/, 'an upright phone to pause the flight', 3000, mark);
+  const turnShown = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+  if (turnShown) pass('an upright phone shows the turn card and pauses the flight');
+  else fail('the turn card on an upright phone', 'the card is not shown');
+  await sleep(1500);
+  await page.setViewport({ ...PHONE, deviceScaleFactor: 1 });
+  await sleep(1500);
+  if (log.lines.slice(mark).some((l) => /Flight resumed/.test(l))) fail('the pause card after turning back', 'the flight resumed by itself');
+  else pass('turned back to landscape the flight waits on its pause card');
+  await screenshot(page, checker, 'pause-after-upright');
+
+  // 7. Reload: the consent came back from the browser's storage (the menu, not the policy). The
   // self-playing pilot then flies the first level to its end, and the level it reached must come
   // back too.
   const second = await open(page, log, base);
@@ -381,11 +515,11 @@ async function run(page, checker, log, base) {
   if (/Level 2 started/.test(started)) pass(`the stored level survived the reload (${started.replace(/^\[[^\]]*\] /, '')})`);
   else fail('the stored level over a reload', started);
 
-  // 6. A second tab on the same site while this one plays: it starts from the save, plays in
+  // 8. A second tab on the same site while this one plays: it starts from the save, plays in
   // memory, says so on screen, and never writes the browser's storage.
   await secondTab(page, checker, base);
 
-  // 7. A browser that refuses storage (as private browsing may): the game says why and plays on.
+  // 9. A browser that refuses storage (as private browsing may): the game says why and plays on.
   const refused = await page.browser().newPage();
   await refused.emulate({ viewport: { ...PHONE, deviceScaleFactor: 1 }, userAgent: PHONE_AGENT });
   await refused.evaluateOnNewDocument(() => {
@@ -399,6 +533,22 @@ async function run(page, checker, log, base) {
   await privateLog.waitFor(/Scene "Privacy" on screen/, 'the privacy screen without storage', LOAD_TIMEOUT);
   pass('without the browser\'s storage the game says so and still starts');
   await refused.close();
+
+  // 10. No network: the page and its files come from the offline worker's cache.
+  const cached = await page.evaluate(async () => {
+    const worker = await Promise.race([navigator.serviceWorker.ready,
+      new Promise((ok) => setTimeout(() => ok(null), 30000))]);
+    if (!worker) return 'no offline worker became ready';
+    const names = await caches.keys();
+    const files = names.length ? (await (await caches.open(names[0])).keys()).length : 0;
+    return `${names.length} cache(s), ${files} files`;
+  });
+  server.closeAllConnections();
+  await new Promise((ok) => server.close(ok));
+  const offline = await open(page, log, base);
+  await log.waitFor(/Scene "MainMenu" on screen/, 'the game to start with no network', LOAD_TIMEOUT, offline.mark);
+  figures.secondsToMenuOffline = (Date.now() - offline.start) / 1000;
+  pass(`with the server gone the page reloads from the offline cache (${cached}) and the game starts`);
 }
 
 main();

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/engine.h"
 #include "engine/input/input_state.h"
@@ -120,6 +125,25 @@ GamepadLayout Input::gamepadLayout() {
   return S().padLayout;
 }
 
+namespace {
+
+// In the browser a phone (or anything else with a vibration motor) shakes too, through the page's
+// vibration where the browser offers it; it has one strength, so only the length carries over.
+bool VibrateDevice(const GamepadRumble& r) {
+#ifdef __EMSCRIPTEN__
+  const int ms = static_cast<int>(std::lround(r.seconds * 1000.0f));
+  if (ms <= 0 || std::max(r.low, r.high) <= 0.0f) return false;
+  return EM_ASM_INT(
+             { return typeof navigator.vibrate == 'function' && navigator.vibrate($0) ? 1 : 0; },
+             ms) != 0;
+#else
+  static_cast<void>(r);
+  return false;
+#endif
+}
+
+}  // namespace
+
 bool Input::RumbleGamepad(const GamepadRumble& rumble) {
   detail::InputState& s = detail::GetInputState();
   GamepadRumble r;
@@ -128,7 +152,9 @@ bool Input::RumbleGamepad(const GamepadRumble& rumble) {
   r.seconds = std::clamp(rumble.seconds, 0.0f, 5.0f);
   s.lastRumble = r;
   ++s.rumbleCount;
-  return s.rumbleEnabled && s.padConnected && s.rumbler && s.rumbler(r);
+  if (!s.rumbleEnabled) return false;
+  const bool pad = s.padConnected && s.rumbler && s.rumbler(r);
+  return VibrateDevice(r) || pad;
 }
 
 void Input::BeginCapture() {

@@ -78,8 +78,9 @@ class Input {
   static bool GetGamepadButtonDown(GamepadButton button);
   // Whose labels the connected pad's buttons carry (Xbox when none is connected).
   static GamepadLayout gamepadLayout();
-  // Shakes the connected pad, replacing a shake still going on. Returns false when no pad is
-  // connected or it has no motors; the request is remembered either way (lastRumble, for tests).
+  // Shakes the connected pad, replacing a shake still going on, and in the browser the device
+  // itself where it can vibrate. Returns false when nothing could shake (no pad, or one without
+  // motors, and no vibration); the request is remembered either way (lastRumble, for tests).
   static bool RumbleGamepad(const GamepadRumble& rumble);
   static GamepadRumble lastRumble();
   static int rumbleCount();
