@@ -1,13 +1,15 @@
 // The page's side of playing on a phone, run inside game.js before the game starts (after
 // shell.js): a hidden tab falls silent and pauses the flight, a phone turned upright pauses it,
-// and the first tap takes the whole screen and holds it in landscape.
+// the first tap takes the whole screen and holds it in landscape, and the device's orientation
+// reaches the game's tilt steering.
 (function () {
   'use strict';
 
-  function gameCall(name) {
+  // Calls one of the game's exported functions, once the game runs.
+  function gameCall(name, args) {
     if (!Module.calledRun || typeof Module[name] !== 'function') return undefined;
     try {
-      return Module[name]();
+      return Module[name].apply(null, args || []);
     } catch (e) {
       console.error('The game could not answer the page (' + name + '): ' + e);
       return undefined;
@@ -84,4 +86,50 @@
   ['pointerup', 'touchend', 'keydown'].forEach(function (type) {
     window.addEventListener(type, takeTheScreen, { capture: true, passive: true });
   });
+
+  // --- tilt ---------------------------------------------------------------------------------------
+  // The device's orientation becomes the gravity it implies in the screen's axes (x right, y up
+  // the screen, z out of it, in g), which the game reads as an accelerometer. Turned with the
+  // screen: a landscape screen's x is the device's long side.
+  function toScreen(event) {
+    var rad = Math.PI / 180;
+    var beta = event.beta * rad, gamma = event.gamma * rad;
+    var gx = Math.cos(beta) * Math.sin(gamma), gy = -Math.sin(beta), gz = -Math.cos(beta) * Math.cos(gamma);
+    var angle = ((window.screen && screen.orientation) ? screen.orientation.angle
+      : Number(window.orientation || 0)) * rad;
+    return [gx * Math.cos(angle) - gy * Math.sin(angle), gx * Math.sin(angle) + gy * Math.cos(angle), gz];
+  }
+  Module.gameGravityOf = toScreen;  // for the browser test
+  function onOrientation(event) {
+    if (event.beta === null || event.gamma === null) return;  // no sensor
+    gameCall('_game_device_gravity', toScreen(event));
+  }
+  var Orientation = window.DeviceOrientationEvent;
+  // An iPhone reads the orientation only once the player allows it, from a tap: the game asks
+  // when tilt steering is chosen; if the browser wants a tap of its own, the next one asks.
+  var askFirst = Orientation && typeof Orientation.requestPermission === 'function';
+  var listening = false, askOnTap = false;
+  function listen() {
+    if (listening) return;
+    listening = true;
+    window.addEventListener('deviceorientation', onOrientation);
+  }
+  function ask() {
+    askOnTap = false;
+    try {
+      Orientation.requestPermission().then(function (answer) {
+        if (answer === 'granted') listen();
+      }, function () { askOnTap = true; });
+    } catch (e) {
+      askOnTap = true;
+    }
+  }
+  Module.gameAskMotion = function () { if (askFirst && !listening) ask(); };
+  if (Orientation && !askFirst) listen();
+  ['touchend', 'click'].forEach(function (type) {
+    window.addEventListener(type, function () { if (askOnTap && !listening) ask(); }, { capture: true, passive: true });
+  });
+  Module.postRun = (Module.postRun || []).concat([function () {
+    if (askFirst && ('ontouchstart' in window)) gameCall('_game_device_can_tilt');
+  }]);
 })();

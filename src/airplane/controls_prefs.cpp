@@ -1,5 +1,7 @@
 #include "airplane/controls_prefs.h"
 
+#include "engine/input/input.h"
+#include "engine/platform/web.h"
 #include "engine/services/settings_store.h"
 
 namespace {
@@ -73,7 +75,18 @@ void ControlsPrefs::SetIsInversePitch(bool value) {
 
 bool ControlsPrefs::IsTiltEnabled() {
   EnsureLoaded();
+#ifdef __EMSCRIPTEN__
+  return Load(PREF_KEY_WEB_TILT_CHOSEN) && engine::Input::accelerometerAvailable();
+#else
   return false;
+#endif
+}
+
+void ControlsPrefs::SetTiltChosen(bool value) {
+  EnsureLoaded();
+  Store(PREF_KEY_WEB_TILT_CHOSEN, value);
+  if (value) engine::web::AskMotionPermission();
+  SetIsTiltEnabled(value);
 }
 
 void ControlsPrefs::SetIsTiltEnabled(bool value) {

@@ -17,6 +17,9 @@ class ControlsPrefs {
   static constexpr const char* PREF_KEY_MOUSE_ENABLED = "FlightControls_MouseEnabled";
   static constexpr const char* PREF_KEY_TILT_ENABLED = "FlightControls_TiltEnabled";
   static constexpr const char* PREF_KEY_INVERSE_PITCH = "FlightControls_InversePitch";
+  // The browser build's own tilt choice, made only by the player (the option above turns itself
+  // on at a first run, which must not hand a new phone player tilt steering): 1 once chosen.
+  static constexpr const char* PREF_KEY_WEB_TILT_CHOSEN = "WEB_TILT_STEERING";
 
   // Raised by every SetIsTiltEnabled(true) / SetIsTiltEnabled(false), also when the value does
   // not change, after the value was stored.
@@ -32,8 +35,13 @@ class ControlsPrefs {
   // Tilt steering is switched off in this game: the getter reads false whatever was stored or
   // set. The setter still stores the option and raises the matching tilt event, so the settings
   // screen and the interface switcher keep working the day tilt steering comes back.
+  // In the browser the getter reads the player's own choice (SetTiltChosen) on a device whose
+  // orientation the page can read.
   static bool IsTiltEnabled();
   static void SetIsTiltEnabled(bool value);
+  // The player's tilt choice on the settings screens: stored for the browser's getter, then set
+  // as above (which raises the tilt event).
+  static void SetTiltChosen(bool value);
 
   // Loads the options from the current settings store again, as on first use (the program or a
   // test installed another store).

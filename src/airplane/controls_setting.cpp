@@ -11,8 +11,11 @@ void ControlsSetting::OnFirstActivated() {
   if (engine::Toggle* toggle = inversePitchStandalone.get()) {
     toggle->SetIsOn(ControlsPrefs::IsInversePitch());
   }
-  // Tilt reads as off in this game, so the mobile panel always shows touch steering.
-  if (engine::Toggle* toggle = touchControls.get()) toggle->SetIsOn(true);
+  // Tilt reads as off in this game (but for a browser whose player chose it), so the mobile panel
+  // shows touch steering.
+  const bool tilt = ControlsPrefs::IsTiltEnabled();
+  if (engine::Toggle* toggle = touchControls.get()) toggle->SetIsOn(!tilt);
+  if (engine::Toggle* toggle = tiltControls.get(); toggle != nullptr && tilt) toggle->SetIsOn(true);
   if (engine::Toggle* toggle = inversePitchMobile.get()) {
     toggle->SetIsOn(ControlsPrefs::IsInversePitch());
   }
@@ -32,5 +35,5 @@ void ControlsSetting::OnInversePitchChanged(bool activated) {
 }
 
 void ControlsSetting::OnTiltEnabledChanged(bool activated) {
-  ControlsPrefs::SetIsTiltEnabled(activated);
+  ControlsPrefs::SetTiltChosen(activated);
 }

@@ -1,8 +1,8 @@
 #include "app/page_events.h"
 
 #include "engine/core/engine.h"
-#include "engine/services/settings_store.h"
 #include "level/pause_controller.h"
+#include "ui/display_settings.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -14,14 +14,6 @@ void PauseRunningFlight() {
   if (pause != nullptr && pause->isActiveAndEnabled() && !pause->paused()) pause->Pause();
 }
 
-bool WebFullscreenOnTap() {
-  return engine::Settings::GetInt(kWebFullscreenKey, 1) != 0;
-}
-
-void SetWebFullscreenOnTap(bool on) {
-  engine::Settings::SetInt(kWebFullscreenKey, on ? 1 : 0);
-}
-
 #ifdef __EMSCRIPTEN__
 // The page calls these from its own event handlers, between frames: a hidden tab gets no frames,
 // so its pause cannot wait for the next one.
@@ -30,6 +22,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void game_pause_flight() {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int game_fullscreen_on_tap() {
-  return WebFullscreenOnTap() ? 1 : 0;
+  return DisplaySettings::FullscreenOnTap() ? 1 : 0;
 }
 #endif

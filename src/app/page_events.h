@@ -6,9 +6,3 @@
 // Pauses a flight in progress, as the back key does. Does nothing outside a flight, before its
 // play has begun, or while the level is already stopping.
 void PauseRunningFlight();
-
-// The stored switch that lets the browser build take the whole screen (and hold it in landscape)
-// at the first tap; on by default.
-inline constexpr const char* kWebFullscreenKey = "WEB_FULLSCREEN_ON_TAP";
-bool WebFullscreenOnTap();
-void SetWebFullscreenOnTap(bool on);

@@ -322,10 +322,16 @@ SettingsScreen BuildSettingsScreen(Scene& scene, Transform& root, const std::str
         break;
       case names::kDisplayPage:
         if (DisplaySettings::Available()) AddWindowRows(rows);
+#ifdef __EMSCRIPTEN__
+        AddBrowserDisplayRows(rows);
+#endif
         AddQualityRow(rows);
         break;
       case names::kControlsPage:
         AddSteeringRows(rows, panel);
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
+        AddTouchSteeringRows(rows, panel);
+#endif
         break;
       case names::kKeysPage:
         AddKeyBindingRows(rows);

@@ -31,6 +31,9 @@ inline constexpr const char* kGameSpeedToggle = "GameSpeedToggle";  // + 0 100 %
 inline constexpr const char* kUiScaleToggle = "UiScaleToggle";      // + 0 100 %, 1 125 %, 2 150 %
 inline constexpr const char* kReducedMotionToggle = "ReducedMotionToggle";
 inline constexpr const char* kHapticsToggle = "HapticsToggle";
+inline constexpr const char* kTouchStickToggle = "TouchStickToggle";
+inline constexpr const char* kTiltToggle = "TiltSteeringToggle";
+inline constexpr const char* kFullscreenOnTapToggle = "FullscreenOnTapToggle";
 // The pages, in the order of their tabs.
 enum Page : int { kSoundPage, kDisplayPage, kControlsPage, kKeysPage, kAccessPage, kPageCount };
 inline constexpr const char* kBindingButton = "BindingButton";  // + action + "_" + slot
@@ -91,6 +94,11 @@ void AddSteeringRows(SettingsRows& rows, engine::RectTransform& panel);
 // The access page's rows (settings_access_rows.cpp) and the keys page's (settings_key_rows.cpp).
 void AddAccessRows(SettingsRows& rows);
 void AddKeyBindingRows(SettingsRows& rows);
+// A phone's and the browser's rows (settings_phone_rows.cpp): how a finger steers, the stick or
+// tilt (offered where the device can tilt), bound to the ControlsSetting on `panel`; and the
+// browser's switch for the whole screen at the first tap.
+void AddTouchSteeringRows(SettingsRows& rows, engine::RectTransform& panel);
+void AddBrowserDisplayRows(SettingsRows& rows);
 // A row's label on the left and a choice of `count` toggles in one group to its right, named
 // `name` + the index; the toggle of `selected` starts on, and `choose` hears the index chosen.
 void AddChoiceRow(SettingsRows& rows, const std::string& name, const std::string& label,

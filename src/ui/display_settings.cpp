@@ -46,3 +46,11 @@ void DisplaySettings::SetWindowSize(Size size) {
   engine::Settings::SetInt(WINDOW_HEIGHT, size.height);
   if (engine::Window* window = engine::Window::Current()) window->SetSize(size.width, size.height);
 }
+
+bool DisplaySettings::FullscreenOnTap() {
+  return engine::Settings::GetInt(FULLSCREEN_ON_TAP, 1) != 0;
+}
+
+void DisplaySettings::SetFullscreenOnTap(bool on) {
+  engine::Settings::SetInt(FULLSCREEN_ON_TAP, on ? 1 : 0);
+}

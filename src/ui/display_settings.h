@@ -9,7 +9,9 @@ class SettingsStore;
 // The desktop window's fullscreen switch and size, kept in the settings store and applied to the
 // open window at once. Start-up opens the window with them unless the command line says
 // otherwise. Phones and the browser have neither a window size nor a fullscreen switch of the
-// game's own: there Available() is false and the settings screen leaves them out.
+// game's own: there Available() is false and the settings screen leaves them out. The browser
+// instead asks for the whole screen (held in landscape) at the player's first tap, unless its
+// switch here is off.
 // A stored size out of range reads as the nearest allowed size; a stored value that is not a
 // number reads as the default.
 class DisplaySettings {
@@ -17,6 +19,7 @@ class DisplaySettings {
   static constexpr const char* FULLSCREEN = "FULLSCREEN";
   static constexpr const char* WINDOW_WIDTH = "WINDOW_WIDTH";
   static constexpr const char* WINDOW_HEIGHT = "WINDOW_HEIGHT";
+  static constexpr const char* FULLSCREEN_ON_TAP = "WEB_FULLSCREEN_ON_TAP";
   struct Size {
     int width = 1280;
     int height = 720;
@@ -38,4 +41,7 @@ class DisplaySettings {
   // Store and apply to the open window, if there is one.
   static void SetFullscreen(bool fullscreen);
   static void SetWindowSize(Size size);
+  // The browser's switch: fullscreen and landscape on the first tap (on by default).
+  static bool FullscreenOnTap();
+  static void SetFullscreenOnTap(bool on);
 };

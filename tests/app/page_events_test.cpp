@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
-#include "engine/services/settings_store.h"
 #include "level/pause_controller.h"
 #include "support/engine_fixture.h"
 
@@ -41,18 +40,6 @@ TEST_F(PageEventsTest, PausesOnlyAFlightInPlay) {
   // Coming back leaves the pause card up until the player resumes.
   Frames(3);
   EXPECT_TRUE(pause.paused());
-}
-
-TEST(WebFullscreenSettingTest, OnUntilTurnedOff) {
-  engine::SettingsStore store(":memory:");
-  engine::SettingsStore::SetCurrent(&store);
-  EXPECT_TRUE(WebFullscreenOnTap());
-  SetWebFullscreenOnTap(false);
-  EXPECT_FALSE(WebFullscreenOnTap());
-  EXPECT_EQ(store.GetInt(kWebFullscreenKey, 1), 0);
-  SetWebFullscreenOnTap(true);
-  EXPECT_TRUE(WebFullscreenOnTap());
-  engine::SettingsStore::SetCurrent(nullptr);
 }
 
 }  // namespace

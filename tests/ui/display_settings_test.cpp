@@ -33,6 +33,12 @@ TEST(DisplaySettingsTest, StoredSizesAreLimited) {
   EXPECT_EQ(store.GetInt(DisplaySettings::WINDOW_WIDTH), DisplaySettings::MIN_SIZE.width);
   DisplaySettings::SetFullscreen(true);
   EXPECT_TRUE(DisplaySettings::Fullscreen());
+
+  // The browser's fullscreen on the first tap is on until the player turns it off.
+  EXPECT_TRUE(DisplaySettings::FullscreenOnTap());
+  DisplaySettings::SetFullscreenOnTap(false);
+  EXPECT_FALSE(DisplaySettings::FullscreenOnTap());
+  EXPECT_EQ(store.GetInt(DisplaySettings::FULLSCREEN_ON_TAP, 1), 0);
   engine::SettingsStore::SetCurrent(nullptr);
 }
 

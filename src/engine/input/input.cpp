@@ -219,3 +219,19 @@ uint64_t Input::frame() {
 }
 
 }  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+// The page's device orientation, as the gravity it implies in the screen's axes (see
+// Input::acceleration), between frames: the browser has no accelerometer of SDL's.
+extern "C" EMSCRIPTEN_KEEPALIVE void game_device_gravity(float x, float y, float z) {
+  engine::detail::InputState& s = engine::detail::GetInputState();
+  s.acceleration = {x, y, z};
+  s.accelerometer = true;
+}
+
+// The device can tilt, but the browser reads it only once the player allows it (tilt steering
+// asks when it is chosen): until then it reads level.
+extern "C" EMSCRIPTEN_KEEPALIVE void game_device_can_tilt() {
+  engine::detail::GetInputState().accelerometer = true;
+}
+#endif

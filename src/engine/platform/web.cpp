@@ -28,6 +28,12 @@ void NotifyStopped() {
   });
 }
 
+void AskMotionPermission() {
+  EM_ASM({
+    if (Module.gameAskMotion) Module.gameAskMotion();
+  });
+}
+
 #else
 
 std::string StorageProblem() {
@@ -35,6 +41,7 @@ std::string StorageProblem() {
 }
 void PersistStorage() {}
 void NotifyStopped() {}
+void AskMotionPermission() {}
 
 #endif
 

@@ -14,5 +14,8 @@ std::string StorageProblem();
 void PersistStorage();
 // The game has stopped for good (the player quit): the page shows its closing card.
 void NotifyStopped();
+// Tilt steering was chosen: where the browser reads the device's orientation only with the
+// player's leave (an iPhone), the page asks for it, at once or at the next tap.
+void AskMotionPermission();
 
 }  // namespace engine::web
