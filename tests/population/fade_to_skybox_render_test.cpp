@@ -81,10 +81,10 @@ class SeparateFogPass : public Component, public PostProcess {
   }
 };
 
-// The renderer applies the fog inside its composite pass, bloom's glow taken from the fogged
-// picture and the sky behind from a quarter-size picture of it: the same picture as the fog's
-// own pass followed by bloom and colour correction, with that quarter-size pass in place of a
-// full-size one.
+// The renderer applies the fog inside its composite pass or, when it hides the far plane, in the
+// scene's shaders, bloom's glow taken from the fogged picture and the sky behind from a
+// quarter-size picture of it: the same picture as the fog's own pass followed by bloom and
+// colour correction, with that quarter-size pass in place of a full-size one.
 TEST_F(FadeToSkyboxRenderTest, MergedFogMatchesItsOwnPassUnderBloomAndCorrection) {
   Camera& camera = FoggedCamera(FogMode::Exponential, 0.01f);
   SceneObject& eye = camera.sceneObject();
@@ -101,30 +101,37 @@ TEST_F(FadeToSkyboxRenderTest, MergedFogMatchesItsOwnPassUnderBloomAndCorrection
   Box("Mid", {8, 3, 60}, 12.0f);
   Box("Far", {-40, 10, 250}, 50.0f);
 
-  separate.SetEnabled(false);
-  const test::Picture mergedShot = Shot();
-  const int mergedDraws = renderer->drawCallsLastFrame();
-  merged.SetEnabled(false);
-  separate.SetEnabled(true);
-  const test::Picture separateShot = Shot();
-  EXPECT_EQ(mergedDraws, renderer->drawCallsLastFrame());
+  // A thin fog that lets the far plane through is applied in the composite; a dense one that
+  // hides it, in the scene's own shaders at each pixel, with the sky painted where nothing stands.
+  for (const float density : {0.01f, 0.03f}) {
+    SCOPED_TRACE(density);
+    RenderSettings::fogDensity = density;
+    merged.SetEnabled(true);
+    separate.SetEnabled(false);
+    const test::Picture mergedShot = Shot();
+    const int mergedDraws = renderer->drawCallsLastFrame();
+    merged.SetEnabled(false);
+    separate.SetEnabled(true);
+    const test::Picture separateShot = Shot();
+    EXPECT_LE(mergedDraws, renderer->drawCallsLastFrame());
 
-  ASSERT_EQ(mergedShot.rgba.size(), separateShot.rgba.size());
-  int off = 0, worst = 0;
-  for (size_t i = 0; i < mergedShot.rgba.size(); ++i) {
-    const int d = std::abs(static_cast<int>(mergedShot.rgba[i]) - separateShot.rgba[i]);
-    worst = std::max(worst, d);
-    if (d > 1) ++off;
+    ASSERT_EQ(mergedShot.rgba.size(), separateShot.rgba.size());
+    int off = 0, worst = 0;
+    for (size_t i = 0; i < mergedShot.rgba.size(); ++i) {
+      const int d = std::abs(static_cast<int>(mergedShot.rgba[i]) - separateShot.rgba[i]);
+      worst = std::max(worst, d);
+      if (d > 1) ++off;
+    }
+    // The separate pass rounds the fogged picture to 8 bits on the way: one step either way.
+    // Where the glow's taps straddle a box's edge it may differ a little more, in a few pixels.
+    EXPECT_LE(worst, 4);
+    EXPECT_LT(off, static_cast<int>(mergedShot.rgba.size()) / 200);
+    // And there is fog to compare: without it the far box is another colour.
+    const glm::ivec2 far = Pixel(camera, {-40, 10, 250});
+    merged.SetEnabled(false);
+    separate.SetEnabled(false);
+    EXPECT_GT(glm::distance(mergedShot.At(far.x, far.y), Shot().At(far.x, far.y)), 0.05f);
   }
-  // The separate pass rounds the fogged picture to 8 bits on the way: one step either way.
-  // Where the glow's taps straddle a box's edge it may differ a little more, in a few pixels.
-  EXPECT_LE(worst, 4);
-  EXPECT_LT(off, static_cast<int>(mergedShot.rgba.size()) / 200);
-  // And there is fog to compare: without it the far box is another colour.
-  const glm::ivec2 far = Pixel(camera, {-40, 10, 250});
-  merged.SetEnabled(false);
-  separate.SetEnabled(false);
-  EXPECT_GT(glm::distance(mergedShot.At(far.x, far.y), Shot().At(far.x, far.y)), 0.05f);
 }
 
 // Where the fog leaves nothing of the far plane, the sky is not drawn: the fog paints it in, the
@@ -156,7 +163,9 @@ TEST_F(FadeToSkyboxRenderTest, AFogThatHidesTheFarPlanePaintsTheSkyInstead) {
           << glm::to_string(sky.At(p.x, p.y));
     }
   }
-  EXPECT_EQ(draws[false], draws[true] - 1) << "the sky's draw";
+  // Behind the dense fog the sky is painted once where nothing stands (the sky behind the
+  // screen, copied at the far plane) instead of the sky box being drawn and then fogged over.
+  EXPECT_LE(draws[false], draws[true]) << "no sky box drawn behind the dense fog";
 }
 
 TEST_F(FadeToSkyboxRenderTest, WithoutACubeMapSkyThePicturePassesThrough) {

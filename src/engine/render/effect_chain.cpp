@@ -28,6 +28,7 @@ void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
   // own: they wait and are applied together in the next full-screen pass, usually the final one
   // into the frame.
   PendingComposite pending;
+  bool fogInPicture = _context.skyFogInScene;
   const auto flush = [&] {
     if (pending.empty()) return;
     RenderTexture& destination = next();
@@ -41,6 +42,10 @@ void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
       SkyFog fog;
       if (effect->DescribeSkyFog(camera, fog)) {
         if (!fog.enabled) continue;
+        if (fogInPicture) {  // the scene's shaders have faded the picture into the sky
+          fogInPicture = false;
+          continue;
+        }
         if (!pending.empty()) flush();  // the fog is applied to the picture as it stands
         pending.fog = fog;
         pending.fogSky = &DrawFogSky(fog, *source);

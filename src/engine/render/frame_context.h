@@ -40,6 +40,9 @@ struct FrameContext {
   bool uiChanged = true;      // the UI differs from the last frame's
   bool keepView = false;      // drawn in part, from where the camera stood for the kept picture
   float pictureScale = 1.0f;  // the cameras' pictures' share of the frame's width and height
+  // The camera being drawn had its fade-to-sky fog applied by its scene pass: its effect chain
+  // leaves that fog out.
+  bool skyFogInScene = false;
   // Where the cameras' pictures land, and where the UI is drawn: the frame, the kept image or
   // the kept picture.
   RenderTexture* cameraTarget = nullptr;

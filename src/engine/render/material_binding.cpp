@@ -66,6 +66,30 @@ void ApplyShaderState(const ShaderDesc& desc) {
   glDepthMask(desc.depthWrite ? GL_TRUE : GL_FALSE);
 }
 
+namespace {
+
+// The fade-to-sky fog's values for a scene shader that applies it (SKY_FOG_SCENE), its sky image
+// on texture unit `unit`.
+void SetSceneSkyFog(const Shader::Program& program, const FrameUniforms& frame, int unit) {
+  const SkyFog& fog = *frame.skyFog;
+  if (const GLint loc = program.Location("u_skyFogImage"); loc >= 0) {
+    frame.skyFogImage->Bind(unit);
+    glUniform1i(loc, unit);
+  }
+  if (const GLint loc = program.Location("u_pictureTexel"); loc >= 0)
+    glUniform2f(loc, frame.pictureTexel.x, frame.pictureTexel.y);
+  if (const GLint loc = program.Location("u_skyFog"); loc >= 0)
+    glUniform4f(loc, fog.distanceOffset, fog.density, fog.linearGrad, fog.linearOffset);
+  if (const GLint loc = program.Location("u_skyFogFalloff"); loc >= 0)
+    glUniform1i(loc, fog.falloff == SkyFog::Falloff::ExponentialSquared ? 2
+                     : fog.falloff == SkyFog::Falloff::Exponential      ? 1
+                                                                        : 0);
+  if (const GLint loc = program.Location("u_skyFogRadial"); loc >= 0)
+    glUniform1i(loc, fog.radial ? 1 : 0);
+}
+
+}  // namespace
+
 const Shader::Program* UseMaterial(Material& material, const FrameUniforms* frame,
                                    Texture* mainTexture, bool instanced, bool flat,
                                    bool vertexFog) {
@@ -82,14 +106,18 @@ const Shader::Program* UseMaterial(Material& material, const FrameUniforms* fram
     fog = &kFogModes[frame->fogMode];
   flat = flat && shader.desc().flatVariant;
   vertexFog = vertexFog && fog == &kFogModes[3];
+  const bool skyFog = (shader.desc().fogVariants || shader.desc().skyFogVariant) &&
+                      frame != nullptr && frame->skyFog != nullptr && frame->skyFogImage != nullptr;
   const Shader::Program* program = nullptr;
-  if (instanced || untextured || fog != nullptr || flat) {
+  if (instanced || untextured || fog != nullptr || flat || skyFog) {
     static const std::string kInstancing = "INSTANCING", kUntextured = "NO_MAIN_TEXTURE",
-                             kFlat = "FLAT_SHADED", kVertexFog = "VERTEX_FOG";
+                             kFlat = "FLAT_SHADED", kVertexFog = "VERTEX_FOG",
+                             kSkyFog = "SKY_FOG_SCENE";
     std::vector<std::string> keywords = material.keywords();
     for (const std::string* variant :
          {instanced ? &kInstancing : nullptr, untextured ? &kUntextured : nullptr, fog,
-          flat ? &kFlat : nullptr, vertexFog ? &kVertexFog : nullptr}) {
+          flat ? &kFlat : nullptr, vertexFog ? &kVertexFog : nullptr,
+          skyFog ? &kSkyFog : nullptr}) {
       if (variant == nullptr) continue;
       keywords.insert(std::lower_bound(keywords.begin(), keywords.end(), *variant), *variant);
     }
@@ -177,6 +205,7 @@ const Shader::Program* UseMaterial(Material& material, const FrameUniforms* fram
       glUniform4f(loc, frame->fogColor.x, frame->fogColor.y, frame->fogColor.z, frame->fogColor.w);
     }
     if (const GLint loc = program->Location("u_time"); loc >= 0) glUniform1f(loc, Time::gameTime());
+    if (skyFog) SetSceneSkyFog(*program, *frame, unit);
   }
   return program;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/math.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
@@ -23,6 +24,12 @@ struct FrameUniforms {
   int fogMode = 0;
   vec4 fogColor{0.5f};
   vec3 fogParams{0.0f};
+  // The camera's fade-to-sky fog when its scene pass applies it at each pixel (the SKY_FOG_SCENE
+  // variant of the shaders with fog variants), with the sky behind the screen it fades into and
+  // one over the picture's size in pixels; none when the effect chain applies it.
+  const SkyFog* skyFog = nullptr;
+  Texture* skyFogImage = nullptr;
+  vec2 pictureTexel{0.0f};
 };
 
 // Values every shader sees unless its material sets its own: the camera's depth during screen

@@ -62,6 +62,7 @@ RenderSystem::RenderSystem(std::function<glm::ivec2()> drawableSize, bool presen
   _noise = Material::Create("Hidden/NoiseAndScratches");
   _ui = Material::Create("Hidden/UI");
   _fogSky = Material::Create("Hidden/SkyFogImage");
+  _farPlaneCopy = Material::Create("Hidden/FarPlaneCopy");
 }
 
 RenderSystem::~RenderSystem() {

@@ -301,7 +301,8 @@ class RenderSystem : public EngineSystem {
 #ifndef __EMSCRIPTEN__
   unsigned _shadedQueryFrames = 0;
 #endif
-  std::shared_ptr<Material> _copy, _bloomPrefilter, _blur, _composite, _noise, _ui, _fogSky;
+  std::shared_ptr<Material> _copy, _bloomPrefilter, _blur, _composite, _noise, _ui, _fogSky,
+      _farPlaneCopy;
   UiPainter _painter;
   int _drawCalls = 0;
   int _maxSamples = 1;

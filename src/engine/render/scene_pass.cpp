@@ -27,11 +27,9 @@ using rects::Empty;
 using rects::Overlap;
 using rects::Unite;
 
-// How far along the view axis the camera's fade-to-sky fog leaves `clarity` or less of the
-// scenery (1 clear, 0 all sky), when that fog is the first of its screen effects, so that no
-// effect sees the picture before it; infinity otherwise.
-float SkyFogDistance(Camera& camera, float clarity) {
-  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// The camera's fade-to-sky fog, when it is the first of its screen effects (so that no effect
+// sees the picture before it), is enabled and has a sky to fade into.
+bool FirstSkyFog(Camera& camera, SkyFog& fog) {
   for (const auto& c : camera.sceneObject().components()) {
     if (!c->isActiveAndEnabled()) continue;
     Component* component = c.get();
@@ -40,29 +38,36 @@ float SkyFogDistance(Camera& camera, float clarity) {
       const bool otherEffect = dynamic_cast<BloomEffect*>(component) != nullptr ||
                                dynamic_cast<ColorCorrectionEffect*>(component) != nullptr ||
                                dynamic_cast<NoiseAndScratchesEffect*>(component) != nullptr;
-      if (otherEffect) return kInfinity;
+      if (otherEffect) return false;
       continue;
     }
-    SkyFog fog;
-    if (!effect->DescribeSkyFog(camera, fog) || !fog.enabled || !fog.sky) return kInfinity;
-    // The fog measures by depth or along the ray, which is never shorter, so a distance along
-    // the view axis is safe for both.
-    const float halvings = std::log2(1.0f / clarity);  // 9 for 1/512
-    float d = kInfinity;
-    switch (fog.falloff) {
-      case SkyFog::Falloff::Linear:
-        if (fog.linearGrad < 0.0f) d = (clarity - fog.linearOffset) / fog.linearGrad;
-        break;
-      case SkyFog::Falloff::Exponential:
-        if (fog.density > 0.0f) d = halvings / fog.density;
-        break;
-      case SkyFog::Falloff::ExponentialSquared:
-        if (fog.density > 0.0f) d = std::sqrt(halvings) / fog.density;
-        break;
-    }
-    return std::max(d, 0.0f) + std::max(fog.distanceOffset, 0.0f);
+    return effect->DescribeSkyFog(camera, fog) && fog.enabled && fog.sky;
   }
-  return kInfinity;
+  return false;
+}
+
+// How far along the view axis the camera's first fade-to-sky fog (above) leaves `clarity` or
+// less of the scenery (1 clear, 0 all sky); infinity without one.
+float SkyFogDistance(Camera& camera, float clarity) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  SkyFog fog;
+  if (!FirstSkyFog(camera, fog)) return kInfinity;
+  // The fog measures by depth or along the ray, which is never shorter, so a distance along
+  // the view axis is safe for both.
+  const float halvings = std::log2(1.0f / clarity);  // 9 for 1/512
+  float d = kInfinity;
+  switch (fog.falloff) {
+    case SkyFog::Falloff::Linear:
+      if (fog.linearGrad < 0.0f) d = (clarity - fog.linearOffset) / fog.linearGrad;
+      break;
+    case SkyFog::Falloff::Exponential:
+      if (fog.density > 0.0f) d = halvings / fog.density;
+      break;
+    case SkyFog::Falloff::ExponentialSquared:
+      if (fog.density > 0.0f) d = std::sqrt(halvings) / fog.density;
+      break;
+  }
+  return std::max(d, 0.0f) + std::max(fog.distanceOffset, 0.0f);
 }
 
 // Where the sky fog leaves less than half a step of 8 bits of the scenery: everything farther
@@ -262,6 +267,23 @@ void RenderSystem::RenderCamera(Camera& camera) {
     _drawnValid = false;
   }
 
+  // Behind a fade-to-sky fog that leaves nothing of what lies at the far plane, every pixel
+  // left there turns into the fog's sky on screen: a sky drawn there would only be painted over.
+  // Not when multisampled: an edge's samples are averaged before the fog sees the pixel's one
+  // depth, so the sky behind the edge must be there.
+  const bool farTurnsToSky = samples == 1 && SkyFogViewDistance(camera) <= camera.farClipPlane;
+  // Then the scene's own shaders fade each surface into the sky behind it, and the sky fills
+  // what they leave: the effect chain reads no depth and works out no fog at every pixel.
+  SkyFog sceneFog;
+  RenderTexture* skyBehind = nullptr;
+  ctx.skyFogInScene = farTurnsToSky && FirstSkyFog(camera, sceneFog);
+  if (ctx.skyFogInScene) {
+    skyBehind = &DrawFogSky(sceneFog, picture);
+    frame.skyFog = &sceneFog;
+    frame.skyFogImage = skyBehind->colorTexture().get();
+    frame.pictureTexel = vec2(1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h));
+  }
+
   SetTarget(&drawTarget);
   glDepthMask(GL_TRUE);
   GLbitfield clear = GL_DEPTH_BUFFER_BIT;
@@ -314,16 +336,19 @@ void RenderSystem::RenderCamera(Camera& camera) {
   }
 #endif
   passTimer.Mark("opaque");
-  // Behind a fade-to-sky fog that leaves nothing of what lies at the far plane, every pixel
-  // left there turns into the fog's sky on screen: a sky drawn there would only be painted over.
-  // Not when multisampled: an edge's samples are averaged before the fog sees the pixel's one
-  // depth, so the sky behind the edge must be there.
-  const bool farTurnsToSky = samples == 1 && SkyFogViewDistance(camera) <= camera.farClipPlane;
   if (camera.clearFlags == CameraClear::Skybox && RenderSettings::skybox && !farTurnsToSky)
     ForEachPiece(ctx, drawTarget, [&] { DrawSky(*RenderSettings::skybox, frame); });
+  if (skyBehind != nullptr) {
+    _farPlaneCopy->SetTexture("_MainTex", skyBehind->colorTexture());
+    ForEachPiece(ctx, drawTarget, [&] {
+      DrawScreenQuad(*_farPlaneCopy, kScreenCorners, kScreenUvs, {}, kScreenOrtho);
+    });
+    _farPlaneCopy->SetTexture("_MainTex", nullptr);
+  }
   passTimer.Mark("sky");
   DrawInPieces(transparent, frame, drawTarget);
   passTimer.Mark("transparent");
+  if (skyBehind != nullptr) ReleaseTemporary(*skyBehind);
   if (multisampled != nullptr) {
     ForEachPiece(ctx, picture, [&] { multisampled->ResolveInto(picture); });
     ReleaseTemporary(*multisampled);

@@ -49,6 +49,9 @@ struct ShaderDesc {
   // picks the one of the frame's fog mode. With FOG_EXP2 it also has a VERTEX_FOG variant that
   // works the fog out at the corners, picked for meshes whose triangles are small enough.
   bool fogVariants = false;
+  // The shader has a SKY_FOG_SCENE variant that fades it into the sky by its distance where the
+  // scene pass applies the camera's fade-to-sky fog (every shader with fog variants has one).
+  bool skyFogVariant = false;
   // The shader has a FLAT_SHADED variant that reads the normal and the colour from each
   // triangle's last corner (the provoking vertex of GL 3.3 and GL ES 3.0 alike), drawn for
   // meshes whose faces are flat so that they can share corners.

@@ -54,6 +54,12 @@ FACE out vec4 v_color;
 out vec2 v_uv;
 #ifdef VERTEX_FOG
 out float v_fogClarity;
+#ifdef SKY_FOG_SCENE
+// The fade into the sky, worked out at the corners with the scene's fog: the pixels keep
+// clarity * colour + (1 - clarity) * sky, the sky read where the corner lands on screen.
+out float v_skyClarity;
+out vec3 v_skyTerm;
+#endif
 #endif
 #if defined(FLAT_SHADED) && defined(LIT)
 uniform vec4 _Color;
@@ -70,6 +76,11 @@ void main() {
   gl_Position = u_viewProj * world;
 #ifdef VERTEX_FOG
   v_fogClarity = FogClarity(world.xyz);
+#ifdef SKY_FOG_SCENE
+  v_skyClarity = SkyFogClarityAt(world.xyz);
+  vec2 screen = gl_Position.xy / max(abs(gl_Position.w), 0.000001) * 0.5 + 0.5;
+  v_skyTerm = textureLod(u_skyFogImage, screen, 0.0).rgb * (1.0 - v_skyClarity);
+#endif
 #endif
 #if defined(FLAT_SHADED) && defined(LIT)
   // A flat face is lit alike all over: its light is worked out once, at its last corner, for
@@ -113,21 +124,66 @@ float FogClarity(vec3 worldPos) {
   return 1.0;
 #endif
 }
+#ifdef SKY_FOG_SCENE
+uniform sampler2D u_skyFogImage;
+uniform vec4 u_skyFog;  // distance offset, density, linear gradient, linear offset
+uniform int u_skyFogFalloff;  // 0 linear, 1 exponential, 2 exponential squared
+uniform int u_skyFogRadial;
+uniform mat4 u_view;
+// How much of a surface at `worldPos` the fade into the sky leaves: 1 clear, 0 all sky.
+float SkyFogClarityAt(vec3 worldPos) {
+  float dist = u_skyFogRadial != 0 ? length(worldPos - u_cameraPos)
+                                   : abs((u_view * vec4(worldPos, 1.0)).z);
+  dist = max(dist - u_skyFog.x, 0.0);
+  float clarity;
+  if (u_skyFogFalloff == 2) {
+    float e = u_skyFog.y * dist;
+    clarity = exp2(-e * e);
+  } else if (u_skyFogFalloff == 1) {
+    clarity = exp2(-u_skyFog.y * dist);
+  } else {
+    clarity = dist * u_skyFog.z + u_skyFog.w;
+  }
+  return clamp(clarity, 0.0, 1.0);
+}
+#endif
 )";
 
+// With SKY_FOG_SCENE the camera's fade-to-sky fog follows the scene's fog at each pixel: the
+// surface fades into the sky behind it (the renderer's quarter-size image of the sky seen through
+// each pixel) by its distance, as the fog would from the depth buffer in a screen pass of its
+// own, without that pass reading every pixel's depth back.
 const char* kFogFunctions = R"(
 uniform vec4 u_fogColor;
 #ifdef VERTEX_FOG
 in float v_fogClarity;
 #endif
+#ifdef SKY_FOG_SCENE
+#ifdef VERTEX_FOG
+in float v_skyClarity;
+in vec3 v_skyTerm;
+#else
+uniform vec2 u_pictureTexel;
+#endif
+vec3 ApplySkyFogHere(vec3 color, vec3 worldPos) {
+#ifdef VERTEX_FOG
+  return color * v_skyClarity + v_skyTerm;
+#else
+  vec3 sky = texture(u_skyFogImage, gl_FragCoord.xy * u_pictureTexel).rgb;
+  return mix(sky, color, SkyFogClarityAt(worldPos));
+#endif
+}
+#endif
 vec3 ApplyFog(vec3 color, vec3 worldPos) {
 #if defined(VERTEX_FOG)
-  return mix(u_fogColor.rgb, color, v_fogClarity);
+  color = mix(u_fogColor.rgb, color, v_fogClarity);
 #elif defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)
-  return mix(u_fogColor.rgb, color, FogClarity(worldPos));
-#else
-  return color;
+  color = mix(u_fogColor.rgb, color, FogClarity(worldPos));
 #endif
+#ifdef SKY_FOG_SCENE
+  color = ApplySkyFogHere(color, worldPos);
+#endif
+  return color;
 }
 )";
 
@@ -179,7 +235,9 @@ void main() {
 #else
   vec4 c = v_color * _Color * texture(_MainTex, v_uv);
 #endif
-#ifdef NO_FOG
+#if defined(NO_FOG) && defined(SKY_FOG_SCENE)
+  o_color = vec4(ApplySkyFogHere(c.rgb, v_worldPos), c.a);
+#elif defined(NO_FOG)
   o_color = c;
 #else
   o_color = vec4(ApplyFog(c.rgb, v_worldPos), c.a);
@@ -452,6 +510,18 @@ out vec4 o_color;
 void main() { o_color = vec4(SkyFogColor(v_ray), 1.0); }
 )";
 
+// The sky behind the screen where the scene drew nothing, at the far plane: with the fog in the
+// scene's shaders, the pixels the fog turns wholly into sky.
+const char* kFarPlaneVertex = R"(
+in vec3 a_position;
+in vec2 a_uv;
+out vec2 v_uv;
+void main() {
+  v_uv = a_uv;
+  gl_Position = vec4(a_uv * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
 // The fade-to-sky fog as a camera post-process of its own.
 const char* kFadeToSkyboxFragment = R"(
 in vec2 v_uv;
@@ -539,10 +609,12 @@ void RegisterBuiltInShaders() {
     d.fragment = std::string(kFaceQualifier) + kFogClarity + kFogFunctions + kUnlitFragment;
     d.properties = {color, mainTex, tiling};
     Shader::Register(d);
-    // Sprites, 3D text and trails: alpha-blended, both sides, not fogged.
+    // Sprites, 3D text and trails: alpha-blended, both sides, not in the scene's fog (only in the
+    // fade into the sky, by their own distance).
     d.name = "Sprites/Default";
     d.fragment = "#define NO_FOG 1\n" + d.fragment;
     d.fogVariants = false;
+    d.skyFogVariant = true;
     d.blend = BlendMode::Alpha;
     d.cull = CullMode::None;
     d.depthWrite = false;
@@ -550,6 +622,7 @@ void RegisterBuiltInShaders() {
     Shader::Register(d);
     d.name = "Particles/Additive";
     d.blend = BlendMode::Additive;
+    d.skyFogVariant = false;  // adds light: the sky's colour is no fade for it
     Shader::Register(d);
   }
   {
@@ -598,6 +671,16 @@ void RegisterBuiltInShaders() {
   RegisterScreen("Hidden/FadeToSkybox", kFadeToSkyboxFragment, with({mainTex}, skyFog),
                  skyFogPrefix);
   RegisterScreen("Hidden/SkyFogImage", kSkyFogImageFragment, skyFog, skyFogPrefix);
+  {
+    ShaderDesc d;
+    d.name = "Hidden/FarPlaneCopy";
+    d.vertex = kFarPlaneVertex;
+    d.fragment = kCopyFragment;
+    d.properties = {mainTex};
+    d.cull = CullMode::None;
+    d.depthWrite = false;  // tested: only where the depth is still the far plane's
+    Shader::Register(std::move(d));
+  }
   {
     ShaderDesc d;
     d.name = "Hidden/UI";
