@@ -16,6 +16,11 @@
 
 using namespace engine;
 
+namespace {
+// A pickup closer than this to a side or the bottom of the screen is not counted as in sight.
+constexpr float kClearSide = 40.0f;
+}  // namespace
+
 PickupSphere* PickupMarker::NearestNeeded(const vec3& from) {
   PickupSphere* nearest = nullptr;
   float best = std::numeric_limits<float>::infinity();
@@ -34,12 +39,13 @@ PickupSphere* PickupMarker::NearestNeeded(const vec3& from) {
 }
 
 PickupMarker::Placement PickupMarker::Place(const Camera& camera, const vec3& world, vec2 size,
-                                            float margin, float top) {
+                                            float margin, float top, bool evenInView) {
   Placement placement;
   const vec4 view = camera.viewMatrix() * vec4(world, 1.0f);
   const vec4 clip = camera.projectionMatrix() * view;
   const bool ahead = view.z < 0.0f;  // the camera looks down its -z
-  if (ahead && clip.w > 0.0f && std::abs(clip.x) <= clip.w && std::abs(clip.y) <= clip.w) {
+  if (!evenInView && ahead && clip.w > 0.0f && std::abs(clip.x) <= clip.w &&
+      std::abs(clip.y) <= clip.w) {
     return placement;
   }
   // On the screen the point lies along (x, y) of its view position scaled by the projection;
@@ -115,6 +121,13 @@ void PickupMarker::OnFrame() {
       continue;
     vec2 at;
     if (!OnScreen(*camera, pickup->transform().position(), size, at)) continue;
+    // One at the very edge or under the counter, the pause button or the fuel gauge is not
+    // plainly in sight: the arrow points to it instead.
+    const vec2 half = size * 0.5f;
+    if (std::abs(at.x) > half.x - kClearSide || at.y > half.y - topMargin * 0.75f ||
+        at.y < -half.y + kClearSide) {
+      continue;
+    }
     const float d = glm::distance(pickup->transform().position(), from);
     if (d < inViewDistance) {
       inViewDistance = d;
@@ -139,7 +152,7 @@ void PickupMarker::OnFrame() {
   }
   if (RectTransform* r = ring.get()) r->sceneObject().SetActive(false);
   const Placement placement =
-      Place(*camera, target->transform().position(), size, edgeMargin, topMargin);
+      Place(*camera, target->transform().position(), size, edgeMargin, topMargin, true);
   if (!placement.shown) return Hide();
   const Color color = kindColors[static_cast<size_t>(std::clamp(target->PickupIndex, 0, 2))];
   a->sceneObject().SetActive(true);

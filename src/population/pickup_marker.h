@@ -54,14 +54,15 @@ class PickupMarker : public engine::Component {
   // Where a marker for `world` goes on a screen of `size` (origin at its centre, y up) seen
   // through `camera`: hidden when the point is in view; else on the edge of the screen inset by
   // `margin` (`top` at the top), in the direction of the point (behind the camera: the side to
-  // turn to), with the angle in degrees that turns an upward arrow that way.
+  // turn to), with the angle in degrees that turns an upward arrow that way. With `evenInView`
+  // a point in view gets a place on the edge too, in its direction from the centre.
   struct Placement {
     bool shown = false;
     engine::vec2 position{0.0f};
     float angle = 0.0f;
   };
   static Placement Place(const engine::Camera& camera, const engine::vec3& world, engine::vec2 size,
-                         float margin, float top);
+                         float margin, float top, bool evenInView = false);
   // Where `world` is on a screen of `size` (origin at its centre, y up), when it is in view.
   static bool OnScreen(const engine::Camera& camera, const engine::vec3& world, engine::vec2 size,
                        engine::vec2& position);

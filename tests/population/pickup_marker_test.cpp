@@ -169,7 +169,7 @@ TEST_F(PickupMarkerTest, AFarPickupInViewIsRingedAndTheArrowCarriesTheDistance) 
   eye.AddComponent<Camera>().aspectOverride = 16.0f / 9.0f;
   Create("Plane").SetTag(std::string(Tags::Player));
   SceneObject& layer = Create("MarkerLayer");
-  layer.AddComponent<RectTransform>();
+  layer.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1280, 720});
   SceneObject& arrow = Create("Arrow", &layer.transform());
   SceneObject& ring = Create("Ring", &layer.transform());
   SceneObject& label = Create("Distance", &layer.transform());
@@ -188,6 +188,13 @@ TEST_F(PickupMarkerTest, AFarPickupInViewIsRingedAndTheArrowCarriesTheDistance) 
   Frame();
   EXPECT_FALSE(ring.activeSelf());
   EXPECT_FALSE(label.activeSelf());
+
+  // At the very top of the picture, under where the counter and the fuel gauge sit: not plainly
+  // in sight, so the arrow points to it.
+  pickup.transform().SetPosition({0, 112, 200});
+  Frame();
+  EXPECT_TRUE(arrow.activeSelf());
+  EXPECT_FALSE(ring.activeSelf());
 
   pickup.transform().SetPosition({300, 0, 10});  // far to the right, out of view
   Frame();
