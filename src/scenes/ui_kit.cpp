@@ -2,6 +2,7 @@
 #include "scenes/ui_kit.h"
 
 #include "scenes/ui_kit_internal.h"
+#include "ui/fit_in_parent.h"
 
 namespace ui_kit {
 
@@ -93,6 +94,8 @@ Panel MakePanel(Scene& scene, const std::string& name, Transform& parent,
                 const Placement& placement, const Color& color, float padding) {
   RectTransform& rect = MakeElement(scene, name, parent, placement);
   const vec2 size = placement.size;
+  // A card of fixed size shrinks where a small screen or a large interface would cut it off.
+  if (placement.anchorMin == placement.anchorMax) rect.sceneObject().AddComponent<FitInParent>();
   AddShadow(scene, rect.transform(), size, kCornerRadius);
   auto& faceRect = MakeElement(scene, "Face", rect.transform(), Fill());
   Image& face = AddImage(faceRect, color, RoundedRectTexture(size.x, size.y, kCornerRadius));
