@@ -66,8 +66,9 @@ class SettingsStore {
   void SetString(std::string_view key, std::string_view value);
   void Delete(std::string_view key);
   void DeleteAll();
-  // Writes are already durable; kept for callers that want to say so.
-  void Flush() {}
+  // Writes are already durable while saving works; once it has stopped, this tries the file
+  // again now (a page being hidden, the game about to close).
+  void Flush() { TrySavingAgain(); }
 
   // Groups the writes made while it lives (on any store access path) into one transaction,
   // committed when the outermost batch ends. Batches nest; a null store makes it do nothing.
