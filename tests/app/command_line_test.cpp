@@ -5,13 +5,15 @@
 namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
-  const ParseResult r =
-      ParseCommandLine({"--scene", "Map", "--seed", "42", "--data-dir", "/tmp/d", "--frames", "120",
-                        "--log", "/tmp/l.log", "--autopilot", "--screenshot", "a.png", "--at-frame",
-                        "30", "--window", "800x600", "--render-scale", "0.75"});
+  const ParseResult r = ParseCommandLine(
+      {"--scene",  "Map",           "--seed", "42",         "--data-dir",  "/tmp/d",
+       "--frames", "120",           "--log",  "/tmp/l.log", "--autopilot", "--screenshot",
+       "a.png",    "--at-frame",    "30",     "--window",   "800x600",     "--render-scale",
+       "0.75",     "--player-model"});
   ASSERT_EQ(r.error, "");
   const CommandLine& o = r.options;
   EXPECT_TRUE(o.autopilot);
+  EXPECT_TRUE(o.playerModel);
   EXPECT_EQ(o.scene, "Map");
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.dataDir, "/tmp/d");
