@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/audio/synth.h"
@@ -103,8 +104,9 @@ void HiHat(SynthTrack& track, float at, float amplitude) {
   track.AddNoiseBurst(at, 0.03f, amplitude, {0.001f, 0.028f, 0.0f, 0.01f}, 1.0f);
 }
 
-AudioClipPtr BuildGameplayTheme() {
-  const float beat = BeatSeconds(GameSounds::GAMEPLAY_BPM);
+AudioClipPtr BuildGameplayTheme(int tempoPercent) {
+  const float beat =
+      BeatSeconds(GameSounds::GAMEPLAY_BPM * static_cast<float>(tempoPercent) / 100.0f);
   const float bar = 4.0f * beat;
   const float eighth = beat * 0.5f;
   SynthTrack track(bar * GameSounds::GAMEPLAY_BARS, 29);
@@ -163,7 +165,8 @@ AudioClipPtr BuildGameplayTheme() {
       at += seconds;
     }
   }
-  return track.Build("GameplayTheme");
+  return track.Build(tempoPercent == 100 ? std::string("GameplayTheme")
+                                         : "GameplayTheme" + std::to_string(tempoPercent));
 }
 
 AudioClipPtr BuildMapTheme() {
@@ -330,9 +333,25 @@ AudioClipPtr GameSounds::MenuTheme() {
   return clip;
 }
 
-AudioClipPtr GameSounds::GameplayTheme() {
-  static const AudioClipPtr clip = BuildGameplayTheme();
-  return clip;
+AudioClipPtr GameSounds::GameplayTheme(int tempoPercent) {
+  // One kept clip for each of the game's speeds (made once, safely from any thread); another
+  // tempo is made afresh.
+  switch (tempoPercent) {
+    case 100: {
+      static const AudioClipPtr clip = BuildGameplayTheme(100);
+      return clip;
+    }
+    case 85: {
+      static const AudioClipPtr clip = BuildGameplayTheme(85);
+      return clip;
+    }
+    case 70: {
+      static const AudioClipPtr clip = BuildGameplayTheme(70);
+      return clip;
+    }
+    default:
+      return BuildGameplayTheme(std::clamp(tempoPercent, 50, 100));
+  }
 }
 
 AudioClipPtr GameSounds::MapTheme() {
@@ -381,8 +400,9 @@ AudioClipPtr GameSounds::EngineDrone() {
 }
 
 void GameSounds::Prepare() {
-  for (const auto make : {MapTheme, MenuTheme, GameplayTheme, EngineDrone, ButtonClick,
-                          LowFuelWarning, EmptyTank, Revive, Crunch, Thump, Whoosh}) {
+  for (const auto make : {MapTheme, MenuTheme, EngineDrone, ButtonClick, LowFuelWarning, EmptyTank,
+                          Revive, Crunch, Thump, Whoosh}) {
     make();
   }
+  GameplayTheme();
 }

@@ -23,7 +23,9 @@ class GameSounds {
   static engine::AudioClipPtr MenuTheme();
   // Driving flight theme in A minor: kick, snare and hats, an eighth-note bass, a square lead and
   // a counter-melody, 8 bars of 4/4.
-  static engine::AudioClipPtr GameplayTheme();
+  // At `tempoPercent` of its tempo (the player's game speed; 50..100), with the same pitches: the
+  // notes are laid out again, not played slower. Each tempo is made once.
+  static engine::AudioClipPtr GameplayTheme(int tempoPercent = 100);
   // A slow, wistful theme for the map between two flights: Am, F, C, G under a few high notes,
   // 4 bars of 4/4.
   static engine::AudioClipPtr MapTheme();

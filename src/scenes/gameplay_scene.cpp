@@ -25,6 +25,7 @@
 #include "engine/ui/text.h"
 #include "flight_events/revive_permission_provider.h"
 #include "fuel/fuel_controller.h"
+#include "game_state/access_settings.h"
 #include "level/aim_assist.h"
 #include "level/first_flight_hints.h"
 #include "level/game_progress_tracker.h"
@@ -177,7 +178,8 @@ Template MusicTemplate() {
             menu.loop = true;
             menu.SetVolume(0.55f);
             auto& flight = music.AddComponent<AudioSource>();
-            flight.clip = GameSounds::GameplayTheme();
+            // At the player's game speed, so that the flight's music keeps pace with it.
+            flight.clip = GameSounds::GameplayTheme(AccessSettings::GameSpeedPercent());
             flight.group = AudioGroup::Music;
             flight.loop = true;
             flight.SetVolume(0.5f);

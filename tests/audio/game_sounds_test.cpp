@@ -38,6 +38,7 @@ TEST(GameSoundsTest, ThemesAreWholeBarsAndLoopOnSilence) {
   const Case cases[] = {
       {GameSounds::MenuTheme(), GameSounds::MENU_BPM, GameSounds::MENU_BARS},
       {GameSounds::GameplayTheme(), GameSounds::GAMEPLAY_BPM, GameSounds::GAMEPLAY_BARS},
+      {GameSounds::GameplayTheme(70), GameSounds::GAMEPLAY_BPM * 0.7f, GameSounds::GAMEPLAY_BARS},
       {GameSounds::MapTheme(), GameSounds::MAP_BPM, GameSounds::MAP_BARS},
   };
   for (const Case& c : cases) {
@@ -77,6 +78,27 @@ TEST(GameSoundsTest, EffectsAreShortAudibleAndEndInSilence) {
     EXPECT_GT(Peak(*c.clip, 0.0f, length), 0.15f);
     EXPECT_LT(Peak(*c.clip, length - 0.002f, length), 0.01f);
   }
+}
+
+// The flight's theme at a slower game speed is the same tune at a slower tempo, not lower: a clip
+// played at 0.7 of its speed would cross zero exactly 0.7 times as often a second; laid out again
+// its notes keep their pitch, and only the gaps between the drums' short hits grow.
+// Each speed's clip is made once.
+TEST(GameSoundsTest, TheFlightThemeAtASlowerSpeedKeepsItsPitch) {
+  const auto crossingsPerSecond = [](const engine::AudioClip& clip) {
+    const auto& s = clip.samples();
+    int crossings = 0;
+    for (size_t i = 1; i < s.size(); ++i) crossings += (s[i - 1] < 0) != (s[i] < 0);
+    return static_cast<float>(crossings) / clip.length();
+  };
+  const AudioClipPtr full = GameSounds::GameplayTheme(100);
+  const AudioClipPtr slow = GameSounds::GameplayTheme(70);
+  EXPECT_NEAR(slow->length() / full->length(), 1.0f / 0.7f, 1e-3f);
+  const float ratio = crossingsPerSecond(*slow) / crossingsPerSecond(*full);
+  EXPECT_GT(ratio, 0.8f);
+  EXPECT_LT(ratio, 1.05f);
+  EXPECT_EQ(slow, GameSounds::GameplayTheme(70));
+  EXPECT_EQ(GameSounds::GameplayTheme(85), GameSounds::GameplayTheme(85));
 }
 
 // Made once, also when a worker prepares them while the game asks for them: both get the same.
