@@ -27,6 +27,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/platform/frame_present.h"
 #include "engine/platform/game_systems.h"
 #include "engine/platform/launch_clock.h"
 #include "engine/platform/platform.h"
@@ -190,10 +191,9 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
       !screenshot && !options.renderScale && renderer.quality != engine::RenderQuality::High;
   if (options.renderScale) renderer.resolutionScale = *options.renderScale;
   ResolutionWatch watch;
-  // Where the window can show a part of its back buffer, a menu's part redraw goes straight onto
-  // it (screenshot runs show every frame whole).
-  if (!screenshot && platform.canShowParts())
-    renderer.windowKeepsFrame = [&platform] { return platform.backBufferKept(); };
+  // On the software rasteriser a menu's part redraw goes straight onto the window's back buffer
+  // (screenshot runs show every frame whole).
+  if (!screenshot) engine::ShowPartsWherePays(renderer, platform);
   // How the next frame is paced and drawn, from the scene and the window as they are now.
   const auto pace = [&] {
     const int cap = FrameCap(engine, window.focused());
@@ -238,11 +238,7 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
       lastFrame = now;
     }
     if (!screenshot) {
-      if (!renderer.frameChanged()) {
-        platform.SkipNextSwap();
-      } else if (!renderer.windowParts().empty()) {
-        platform.ShowParts(renderer.windowParts());
-      }
+      engine::HandOverFrame(renderer, platform);
       pace();
     }
     // The frame after the first one shown: its input was read with the first screen in view.
@@ -277,7 +273,7 @@ int RunWindowed(engine::Engine& engine, engine::Window& window, const CommandLin
   const int ran = engine::RunMainLoop(engine, platform, loop);
   engine.beforeSceneLoad = nullptr;
   firstDraw.run = nullptr;
-  renderer.windowKeepsFrame = nullptr;
+  engine::StopShowingParts(renderer);
   window.RemoveFocusListener(focus);
   {
     // What the run cost in frames, whatever the machine's speed: a still menu should show few.

@@ -2,6 +2,10 @@
 
 #include <SDL_syswm.h>
 
+#include <string>
+
+#include "engine/core/log.h"
+
 // GLX comes with the X11 headers and their macros (None, Bool, Status...): they stay in this file.
 #if defined(SDL_VIDEO_DRIVER_X11) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
 #define GAME_GLX_PART_PRESENT 1
@@ -12,6 +16,22 @@ namespace engine {
 
 #ifdef GAME_GLX_PART_PRESENT
 namespace {
+
+// Xlib's own handler ends the program at the first error the server reports. An error from a
+// request of ours (a copy the server refuses) must not end the game: it is logged, once for each
+// kind of request, and the game carries on.
+int LogXError(Display* display, XErrorEvent* error) {
+  static bool seen[256] = {};
+  if (!seen[error->request_code]) {
+    seen[error->request_code] = true;
+    char text[128] = {};
+    XGetErrorText(display, error->error_code, text, sizeof(text));
+    Log::Warning(std::string("The X server refused a request (") + text + ", request " +
+                 std::to_string(error->request_code) + "." + std::to_string(error->minor_code) +
+                 "); carrying on");
+  }
+  return 0;
+}
 
 class GlxPartPresenter : public PartPresenter {
  public:
@@ -44,6 +64,7 @@ std::unique_ptr<PartPresenter> PartPresenter::Create(SDL_Window* window) {
   if (drawable == 0 || drawable != info.info.x11.window) return nullptr;
   if (!epoxy_has_glx_extension(display, DefaultScreen(display), "GLX_MESA_copy_sub_buffer"))
     return nullptr;
+  XSetErrorHandler(LogXError);
   return std::make_unique<GlxPartPresenter>(display, drawable);
 #else
   static_cast<void>(window);

@@ -61,10 +61,10 @@ double WindowPlatform::BeginFrame() {
 
 void WindowPlatform::EndFrame() {
   if (!_skipSwap) {
-    _backBufferKept = _parts && _window.canShowParts();
-    if (_backBufferKept) {
-      _window.ShowParts(*_parts);
+    if (_parts) {
+      _backBufferKept = _window.ShowParts(*_parts);
     } else {
+      _backBufferKept = false;
       _window.SwapBuffers();
     }
     ++_swaps;

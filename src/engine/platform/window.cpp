@@ -298,8 +298,11 @@ void Window::PumpEvents() {
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
           _showWhole = true;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          _sizeChanged = true;
           break;
         default:
           break;
@@ -353,23 +356,32 @@ void Window::SetVsync(bool vsync) {
 
 void Window::SwapBuffers() {
   SDL_GL_SwapWindow(_window);
+  _shownSize = drawableSize();
+  _sizeChanged = false;
+  _showWhole = false;
 }
 
-void Window::ShowParts(const std::vector<glm::ivec4>& rects) {
-  if (_partPresenter == nullptr) {
-    SwapBuffers();
-    return;
-  }
+bool Window::ShowParts(const std::vector<glm::ivec4>& rects) {
   const glm::ivec2 size = drawableSize();
+  // After a change of size the GL's back buffer may still have the old one (the driver learns of
+  // the new size when it next swaps), and the frame just drawn may not fit it: a copy of its
+  // parts would ask for pixels the buffer does not have. The frame is swapped instead, and the
+  // next one, drawn whole at the drawable's real size, is the first copied in parts again.
+  if (_partPresenter == nullptr || _sizeChanged || size != _shownSize) {
+    SwapBuffers();
+    return false;
+  }
   if (_showWhole) {
+    // Uncovered: the window's own pixels may be lost, the back buffer still holds the frame.
     _showWhole = false;
     _partPresenter->Show(0, 0, size.x, size.y);
-    return;
+    return true;
   }
   for (const glm::ivec4& rect : rects) {
     const glm::ivec4 r = glm::clamp(rect, glm::ivec4(0), glm::ivec4(size, size));
     if (r.z > r.x && r.w > r.y) _partPresenter->Show(r.x, r.y, r.z - r.x, r.w - r.y);
   }
+  return true;
 }
 
 }  // namespace engine

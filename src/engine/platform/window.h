@@ -94,9 +94,12 @@ class Window {
   // GLX, where the driver offers it). Elsewhere a frame is shown by a swap.
   bool canShowParts() const { return _partPresenter != nullptr; }
   // Shows `rects` of the default framebuffer (pixels x0 y0 x1 y1 from the bottom-left, x1 and y1
-  // past the end) instead of swapping: the back buffer keeps the whole frame. After the window
-  // was uncovered or resized the whole frame is shown, since the window's own pixels may be lost.
-  void ShowParts(const std::vector<glm::ivec4>& rects);
+  // past the end) instead of swapping: the back buffer keeps the whole frame, and true says so.
+  // After the window was uncovered the whole frame is shown, since the window's own pixels may be
+  // lost. After its size changed (or where parts cannot be shown) the frame is swapped instead
+  // and false returned: the back buffer then holds nothing, and the next frame must be drawn
+  // whole.
+  bool ShowParts(const std::vector<glm::ivec4>& rects);
   SDL_Window* sdlWindow() const { return _window; }
 
  private:
@@ -107,7 +110,9 @@ class Window {
   SDL_Window* _window = nullptr;
   SDL_GLContext _context = nullptr;
   std::unique_ptr<PartPresenter> _partPresenter;
-  bool _showWhole = true;  // the next ShowPart shows the whole frame
+  bool _showWhole = true;    // the next ShowParts shows the whole frame
+  bool _sizeChanged = true;  // the size changed since the last frame shown: swap the next one
+  glm::ivec2 _shownSize{0};  // the drawable's size when the last frame was shown
   bool _quitRequested = false;
   bool _focused = true;
   bool _fullscreen = false;
