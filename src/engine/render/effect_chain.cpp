@@ -13,10 +13,10 @@ namespace engine {
 
 void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
   const int w = picture.width(), h = picture.height();
-  SetGlobalTexture("_CameraDepthTexture", picture.depthTexture());
-  SetGlobalVector("_ProjectionParams",
+  SetCameraTexture("_CameraDepthTexture", picture.depthTexture());
+  SetCameraVector("_ProjectionParams",
                   {1.0f, camera.nearClipPlane, camera.farClipPlane, 1.0f / camera.farClipPlane});
-  SetGlobalVector("_ScreenSize", {static_cast<float>(w), static_cast<float>(h), 0.0f, 0.0f});
+  SetCameraVector("_ScreenSize", {static_cast<float>(w), static_cast<float>(h), 0.0f, 0.0f});
 
   RenderTexture* source = &picture;
   const auto next = [&]() -> RenderTexture& { return GetTemporary(w, h, false); };
@@ -81,7 +81,7 @@ void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
   Composite(pending, *source, *_context.cameraTarget);
   if (source != &picture) ReleaseTemporary(*source);
   passTimer.Mark("composite");
-  SetGlobalTexture("_CameraDepthTexture", nullptr);
+  SetCameraTexture("_CameraDepthTexture", nullptr);
 }
 
 RenderTexture& RenderSystem::DrawFogSky(const SkyFog& fog, RenderTexture& source) {

@@ -20,8 +20,20 @@ std::shared_ptr<Material> Material::Lit(const Color& color) {
   return material;
 }
 
+void Material::SetValue(std::string_view name, const vec4& value) {
+  auto it = _vectors.find(name);
+  if (it == _vectors.end()) {
+    _vectors.emplace(std::string(name), value);
+  } else if (it->second != value) {
+    it->second = value;
+  } else {
+    return;
+  }
+  _revision = NextRevision();
+}
+
 void Material::SetFloat(std::string_view name, float value) {
-  _vectors[std::string(name)] = vec4(value, 0, 0, 0);
+  SetValue(name, vec4(value, 0, 0, 0));
 }
 
 float Material::GetFloat(std::string_view name, float fallback) const {
@@ -34,7 +46,7 @@ float Material::GetFloat(std::string_view name, float fallback) const {
 }
 
 void Material::SetColor(std::string_view name, const Color& value) {
-  _vectors[std::string(name)] = value.ToVec4();
+  SetValue(name, value.ToVec4());
 }
 
 Color Material::GetColor(std::string_view name, const Color& fallback) const {
@@ -43,7 +55,7 @@ Color Material::GetColor(std::string_view name, const Color& fallback) const {
 }
 
 void Material::SetVector(std::string_view name, const vec4& value) {
-  _vectors[std::string(name)] = value;
+  SetValue(name, value);
 }
 
 vec4 Material::GetVector(std::string_view name, const vec4& fallback) const {
@@ -56,7 +68,15 @@ vec4 Material::GetVector(std::string_view name, const vec4& fallback) const {
 }
 
 void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> texture) {
-  _textures[std::string(name)] = std::move(texture);
+  auto it = _textures.find(name);
+  if (it == _textures.end()) {
+    _textures.emplace(std::string(name), std::move(texture));
+  } else if (it->second != texture) {
+    it->second = std::move(texture);
+  } else {
+    return;
+  }
+  _revision = NextRevision();
 }
 
 std::shared_ptr<Texture> Material::GetTexture(std::string_view name) const {
@@ -87,8 +107,10 @@ bool Material::HasTexture(std::string_view name) const {
 }
 
 void Material::EnableKeyword(std::string_view keyword) {
-  if (_keywords.insert(std::string(keyword)).second)
+  if (_keywords.insert(std::string(keyword)).second) {
     _keywordList.assign(_keywords.begin(), _keywords.end());
+    _revision = NextRevision();
+  }
 }
 
 void Material::DisableKeyword(std::string_view keyword) {
@@ -96,6 +118,7 @@ void Material::DisableKeyword(std::string_view keyword) {
   if (it != _keywords.end()) {
     _keywords.erase(it);
     _keywordList.assign(_keywords.begin(), _keywords.end());
+    _revision = NextRevision();
   }
 }
 

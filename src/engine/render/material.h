@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/math.h"
+#include "engine/render/revision.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 
@@ -30,7 +31,11 @@ class Material {
   std::string name;
 
   const std::shared_ptr<Shader>& shader() const { return _shader; }
-  void SetShader(std::shared_ptr<Shader> shader) { _shader = std::move(shader); }
+  void SetShader(std::shared_ptr<Shader> shader) {
+    if (shader == _shader) return;
+    _shader = std::move(shader);
+    _revision = NextRevision();
+  }
 
   void SetFloat(std::string_view name, float value);
   // The material's value, else the shader's default, else `fallback`.
@@ -65,6 +70,10 @@ class Material {
     return renderQueue >= 0 ? renderQueue : (_shader ? _shader->desc().queue : 2000);
   }
 
+  // Changes whenever the shader, a value, a texture or a keyword does (not the textures'
+  // contents: each texture has its own revision).
+  Revision revision() const { return _revision; }
+
   // Renderer side: the values by name.
   const std::map<std::string, vec4, std::less<>>& vectors() const { return _vectors; }
   const std::map<std::string, std::shared_ptr<Texture>, std::less<>>& textures() const {
@@ -73,6 +82,7 @@ class Material {
 
  private:
   bool Declares(std::string_view name, ShaderProperty::Type a, ShaderProperty::Type b) const;
+  void SetValue(std::string_view name, const vec4& value);
 
   std::shared_ptr<Shader> _shader;
   // Floats, colours and vectors share one table (a float is the x of its vector).
@@ -80,6 +90,7 @@ class Material {
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> _textures;
   std::set<std::string, std::less<>> _keywords;
   std::vector<std::string> _keywordList;  // sorted, for the program cache
+  Revision _revision = NextRevision();
 };
 
 }  // namespace engine

@@ -26,14 +26,50 @@ bool IsSampler(GLenum type) {
   return type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE;
 }
 
+Revision& GlobalRevision() {
+  static Revision revision = NextRevision();
+  return revision;
+}
+
+// Sets `name` in `values`; true when that changed it.
+template <class Map, class Value>
+bool Set(Map& values, std::string_view name, Value value) {
+  auto it = values.find(name);
+  if (it == values.end()) {
+    values.emplace(std::string(name), std::move(value));
+  } else if (it->second != value) {
+    it->second = std::move(value);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> texture) {
-  GlobalTextures()[std::string(name)] = std::move(texture);
+  if (Set(GlobalTextures(), name, std::move(texture))) GlobalRevision() = NextRevision();
 }
 
 void SetGlobalVector(std::string_view name, const vec4& value) {
-  GlobalVectors()[std::string(name)] = value;
+  if (Set(GlobalVectors(), name, value)) GlobalRevision() = NextRevision();
+}
+
+void SetCameraTexture(std::string_view name, std::shared_ptr<Texture> texture) {
+  Set(GlobalTextures(), name, std::move(texture));
+}
+
+void SetCameraVector(std::string_view name, const vec4& value) {
+  Set(GlobalVectors(), name, value);
+}
+
+Revision GlobalValuesRevision() {
+  Revision revision = GlobalRevision();
+  // A global texture's contents count too.
+  for (const auto& [name, texture] : GlobalTextures()) {
+    if (texture) revision = revision * 1099511628211ull ^ texture->revision();
+  }
+  return revision;
 }
 
 bool HasGlobalTexture(std::string_view name) {

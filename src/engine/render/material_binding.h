@@ -36,6 +36,12 @@ struct FrameUniforms {
 // effects, and whatever the game sets here.
 void SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> texture);
 void SetGlobalVector(std::string_view name, const vec4& value);
+// Changes whenever a global value (or the contents of a global texture) does.
+Revision GlobalValuesRevision();
+// The renderer's own values for the camera being drawn (its depth, clip planes and picture
+// size), set as globals for its screen effects: they change nothing a kept picture shows.
+void SetCameraTexture(std::string_view name, std::shared_ptr<Texture> texture);
+void SetCameraVector(std::string_view name, const vec4& value);
 // Whether a global texture of this name is set.
 bool HasGlobalTexture(std::string_view name);
 

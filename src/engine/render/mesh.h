@@ -8,6 +8,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/gl.h"
+#include "engine/render/revision.h"
 
 namespace engine {
 
@@ -102,8 +103,11 @@ class Mesh {
   // piece by piece instead of drawn whole whenever a corner of it is in view. The corners are
   // copied as they are: together the tiles draw exactly the same triangles.
   std::vector<std::shared_ptr<Mesh>> SplitIntoTiles(float tileSize) const;
+  // After its arrays were edited in place: uploaded again before the next draw, and seen by a
+  // kept picture as a change (revision()).
   void MarkChanged() {
     _dirty = true;
+    _revision = NextRevision();
     _boundsValid = false;
     _flatKnown = false;
     _edgeKnown = false;
@@ -164,6 +168,9 @@ class Mesh {
   void BindDynamic();
   void DrawRange(size_t firstVertex, size_t count);
 
+  // Changes whenever MarkChanged() is called.
+  Revision revision() const { return _revision; }
+
  private:
   void Upload(bool dynamic, bool shareCorners = false);
   void Bind(bool shareCorners);
@@ -176,6 +183,7 @@ class Mesh {
   size_t _uploadedCorners = 0;
   size_t _capacity = 0;
   bool _dirty = true;
+  Revision _revision = NextRevision();
   bool _indexed = false;  // as last uploaded
   bool _arraysReleased = false;
   std::function<void(Mesh&)> _rebuild;

@@ -22,4 +22,13 @@ void MeshRenderer::CollectDraws(DrawList& list, const Camera& /*camera*/) {
   }
 }
 
+void MeshRenderer::AddLook(LookHash& look) const {
+  // A mesh swapped on the filter (the map's route, as it grows) or edited in place draws
+  // something else.
+  const MeshFilter* filter = sceneObject().GetComponent<MeshFilter>();
+  const Mesh* mesh = filter != nullptr ? filter->mesh.get() : nullptr;
+  look.Add(static_cast<const void*>(mesh));
+  if (mesh != nullptr) look.Add(mesh->revision());
+}
+
 }  // namespace engine

@@ -12,6 +12,9 @@ class MeshRenderer : public Renderer {
  public:
   void CollectDraws(DrawList& list, const Camera& camera) override;
 
+ protected:
+  void AddLook(LookHash& look) const override;
+
  private:
   Ref<MeshFilter> _filter;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/render/material.h"
+#include "engine/render/revision.h"
 
 namespace engine {
 
@@ -25,6 +26,18 @@ class Renderer : public Component {
 
   // Renderer side: adds this frame's draws for `camera`.
   virtual void CollectDraws(DrawList& list, const Camera& camera) = 0;
+  // Renderer side: a number that changes whenever what this renderer draws does, its place
+  // apart (that is compared on its own): whether it is enabled, its layer and order, its
+  // materials (their revisions and their textures' contents) and what its kind adds (AddLook).
+  uint64_t LookRevision() const;
+
+ protected:
+  // What a kind of renderer adds to its look: its mesh and its revision, its sprite, text or
+  // trail, and game time where the picture changes with it in place (a trail fading).
+  virtual void AddLook(LookHash& /*look*/) const {}
 };
+
+// A material's share of a look: which it is, its revision, its queue and its textures' contents.
+void AddMaterialLook(LookHash& look, const Material* material);
 
 }  // namespace engine

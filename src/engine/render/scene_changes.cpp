@@ -12,8 +12,7 @@
 #include "engine/render/part_geometry.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
-#include "engine/render/renderers.h"
-#include "engine/render/trail_renderer.h"
+#include "engine/render/renderer.h"
 
 // What the cameras' pictures depend on, compared with what the kept picture showed.
 
@@ -21,19 +20,8 @@ namespace engine {
 
 namespace {
 
-// FNV-1a over the bytes of plain values.
-struct Hasher {
-  uint64_t value = 14695981039346656037ull;
-  void Bytes(const void* data, size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void Add(const T& v) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    Bytes(&v, sizeof(v));
-  }
-  void Add(const std::string& text) { Bytes(text.data(), text.size()); }
+// A frame's look: plain values, and places and turns rounded.
+struct Hasher : LookHash {
   // Places and turns to a quarter of a millimetre and a hundredth of a degree: an update that
   // changes nothing but the last bits of a float (a turn by zero degrees, a full slerp towards
   // where a bird already points) leaves the picture as it was.
@@ -41,13 +29,6 @@ struct Hasher {
     for (int c = 0; c < 4; ++c) {
       for (int r = 0; r < 4; ++r) Add(std::lround(static_cast<double>(m[c][r]) * 4096.0));
     }
-  }
-  void AddMaterial(const Material* material) {
-    Add(static_cast<const void*>(material));
-    if (material == nullptr) return;
-    for (const auto& [name, v] : material->vectors()) Add(v);
-    for (const auto& [name, t] : material->textures()) Add(static_cast<const void*>(t.get()));
-    Add(material->keywords().size());
   }
 };
 
@@ -104,7 +85,9 @@ uint64_t RenderSystem::SceneSignature(const std::vector<Camera*>& cameras, bool 
   h.Add(RenderSettings::fogEndDistance);
   h.Add(RenderSettings::ambientSkyColor);
   h.Add(RenderSettings::ambientGroundColor);
-  h.AddMaterial(RenderSettings::skybox.get());
+  AddMaterialLook(h, RenderSettings::skybox.get());
+  // Whatever the game sets for every shader.
+  h.Add(GlobalValuesRevision());
   Scene& scene = Engine::Current().scene();
   if (const Light* light = scene.FindFirst<Light>(); light != nullptr) {
     h.Add(light->enabled());
@@ -113,40 +96,9 @@ uint64_t RenderSystem::SceneSignature(const std::vector<Camera*>& cameras, bool 
     h.Add(light->intensity);
   }
   _rendererStates.clear();
-  for (const Renderer* renderer : scene.FindAll<Renderer>()) {
-    Hasher r;
-    r.Add(renderer->enabled());
-    r.Add(renderer->sceneObject().layer());
-    r.Add(renderer->sortingOrder);
-    for (const auto& material : renderer->materials) r.AddMaterial(material.get());
-    if (dynamic_cast<const MeshRenderer*>(renderer) != nullptr) {
-      // A mesh swapped on the filter (the map's route, as it grows) draws something else.
-      const MeshFilter* filter = renderer->sceneObject().GetComponent<MeshFilter>();
-      r.Add(static_cast<const void*>(filter != nullptr ? filter->mesh.get() : nullptr));
-    } else if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(renderer)) {
-      r.Add(static_cast<const void*>(skinned->sharedMesh.get()));
-    } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(renderer)) {
-      r.Add(static_cast<const void*>(sprite->sprite.get()));
-      r.Add(sprite->color);
-      r.Add(sprite->size);
-      r.Add(sprite->flipX);
-    } else if (const auto* text = dynamic_cast<const TextMesh*>(renderer)) {
-      r.Add(text->text);
-      r.Add(text->color);
-      r.Add(text->fontSize);
-      r.Add(text->characterSize);
-    } else if (const auto* trail = dynamic_cast<const TrailRenderer*>(renderer)) {
-      // A trail of two points or more fades as game time passes, even where nothing moves.
-      const auto& points = trail->points();
-      r.Add(points.size());
-      if (!points.empty()) {
-        r.Add(points.front().position);
-        r.Add(points.back().position);
-      }
-      if (points.size() > 1) r.Add(Time::gameTime());
-    }
-    _rendererStates.push_back({renderer, r.value, renderer->transform().localToWorld()});
-  }
+  for (const Renderer* renderer : scene.FindAll<Renderer>())
+    _rendererStates.push_back(
+        {renderer, renderer->LookRevision(), renderer->transform().localToWorld()});
   return h.value;
 }
 

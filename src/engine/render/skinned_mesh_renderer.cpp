@@ -18,4 +18,9 @@ void SkinnedMeshRenderer::CollectDraws(DrawList& list, const Camera& /*camera*/)
   }
 }
 
+void SkinnedMeshRenderer::AddLook(LookHash& look) const {
+  look.Add(static_cast<const void*>(sharedMesh.get()));
+  if (sharedMesh) look.Add(sharedMesh->revision());
+}
+
 }  // namespace engine

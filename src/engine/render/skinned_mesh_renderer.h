@@ -13,6 +13,11 @@ class SkinnedMeshRenderer : public Renderer {
  public:
   std::shared_ptr<Mesh> sharedMesh;
   void CollectDraws(DrawList& list, const Camera& camera) override;
+
+ protected:
+  void AddLook(LookHash& look) const override;
+
+ public:
 };
 
 }  // namespace engine

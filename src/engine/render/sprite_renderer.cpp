@@ -40,4 +40,12 @@ void SpriteRenderer::CollectDraws(DrawList& list, const Camera& /*camera*/) {
       sprite && sprite->texture ? sprite->texture.get() : Texture::White().get();
 }
 
+void SpriteRenderer::AddLook(LookHash& look) const {
+  look.Add(static_cast<const void*>(sprite.get()));
+  if (sprite && sprite->texture) look.Add(sprite->texture->revision());
+  look.Add(color);
+  look.Add(size);
+  look.Add(flipX);
+}
+
 }  // namespace engine

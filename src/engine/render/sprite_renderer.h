@@ -19,6 +19,9 @@ class SpriteRenderer : public Renderer {
   bool flipX = false;
   void CollectDraws(DrawList& list, const Camera& camera) override;
 
+ protected:
+  void AddLook(LookHash& look) const override;
+
  private:
   std::shared_ptr<Mesh> _quad;
 };

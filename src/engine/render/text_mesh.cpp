@@ -77,4 +77,11 @@ void TextMesh::CollectDraws(DrawList& list, const Camera& /*camera*/) {
       _builtAtlas.get();
 }
 
+void TextMesh::AddLook(LookHash& look) const {
+  look.Add(text);
+  look.Add(color);
+  look.Add(fontSize);
+  look.Add(characterSize);
+}
+
 }  // namespace engine

@@ -37,6 +37,11 @@ class TextMesh : public Renderer {
   float lineSpacing = 1.0f;
 
   void CollectDraws(DrawList& list, const Camera& camera) override;
+
+ protected:
+  void AddLook(LookHash& look) const override;
+
+ public:
   // The laid-out glyphs (local space); rebuilt when the text or its style changes.
   const Mesh& mesh();
 

@@ -95,6 +95,7 @@ void Texture::SetPixels(int width, int height, const uint8_t* rgba) {
   _faces[0].assign(bytes, 255);
   if (rgba != nullptr && width > 0 && height > 0) std::memcpy(_faces[0].data(), rgba, bytes);
   _dirty = true;
+  _revision = NextRevision();
 }
 
 void Texture::UpdateRegion(int x, int y, int width, int height, const uint8_t* rgba) {
@@ -119,6 +120,7 @@ void Texture::UpdateRegion(int x, int y, int width, int height, const uint8_t* r
     }
   }
   _dirty = true;
+  _revision = NextRevision();
 }
 
 GLuint Texture::glName() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/gl.h"
+#include "engine/render/revision.h"
 
 namespace engine {
 
@@ -78,7 +79,12 @@ class Texture {
     bool any() const { return left > 0 || top > 0 || right > 0 || bottom > 0; }
   };
   const Slice& slice() const { return _slice; }
-  void SetSlice(const Slice& slice) { _slice = slice; }
+  void SetSlice(const Slice& slice) {
+    _slice = slice;
+    _revision = NextRevision();
+  }
+  // Changes whenever its pixels or slicing do.
+  Revision revision() const { return _revision; }
   // RGBA pixels of a 2D texture, or of cube face `face`.
   const std::vector<uint8_t>& pixels(int face = 0) const {
     if (_make && !_madeFaces) MakeFaces();
@@ -113,6 +119,7 @@ class Texture {
   GLuint _name = 0;
   unsigned _generation = 0;
   bool _dirty = true;
+  Revision _revision = NextRevision();
   bool _external = false;
 };
 

@@ -50,4 +50,14 @@ void TrailRenderer::CollectDraws(DrawList& list, const Camera& camera) {
   list.Add(strip, *material, mat4(1.0f), sortingOrder, true);
 }
 
+void TrailRenderer::AddLook(LookHash& look) const {
+  // A trail of two points or more fades as game time passes, even where nothing moves.
+  look.Add(_points.size());
+  if (!_points.empty()) {
+    look.Add(_points.front().position);
+    look.Add(_points.back().position);
+  }
+  if (_points.size() > 1) look.Add(Time::gameTime());
+}
+
 }  // namespace engine

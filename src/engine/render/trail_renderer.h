@@ -39,6 +39,7 @@ class TrailRenderer : public Renderer {
   void CollectDraws(DrawList& list, const Camera& camera) override;
 
  protected:
+  void AddLook(LookHash& look) const override;
   void OnFrame() override {
     const float now = Time::gameTime();
     while (!_points.empty() && now - _points.front().birthTime > time) _points.pop_front();

@@ -650,6 +650,16 @@ TEST_F(RendererTest, FrozenWorldIsRedrawnOnlyWhenItChanges) {
   engine::Camera& camera = MakeCamera({0, 0, -10}, {0, 0, 0, 1});
   SkyFogProbe& skyFog = camera.sceneObject().AddComponent<SkyFogProbe>();
   engine::SceneObject& box = Box("Box", {0, 0, 0}, {1, 0, 0, 1}, 2.0f);
+  // A second box for the changes that leave no field of the material, the mesh or the renderer
+  // as it was but the one that changed: its keywords, its shader, its texture's pixels, its mesh
+  // edited in place, a global value.
+  engine::SceneObject& probe = Box("Probe", {3, 0, 0}, {1, 1, 1, 1});
+  engine::Material& probeMaterial = *probe.GetComponent<engine::MeshRenderer>()->sharedMaterial();
+  probeMaterial.EnableKeyword("PROBE_A");
+  const uint8_t white[4] = {255, 255, 255, 255}, blue[4] = {0, 0, 255, 255};
+  const std::shared_ptr<engine::Texture> probeTexture = engine::Texture::FromRGBA(1, 1, white);
+  probeMaterial.SetTexture("_MainTex", probeTexture);
+  engine::Mesh& probeMesh = *probe.GetComponent<engine::MeshFilter>()->mesh;
   renderer->redrawOnChange = true;
   engine::Time::SetTimeScale(0.0f);
   Frames(2);
@@ -681,6 +691,22 @@ TEST_F(RendererTest, FrozenWorldIsRedrawnOnlyWhenItChanges) {
       {"shown", [&] { box.SetActive(true); }},
       {"sky fog's settings", [&] { skyFog.exposure = 2.0f; }},
       {"clock running", [&] { engine::Time::SetTimeScale(1.0f); }},
+      {"keyword swapped",
+       [&] {
+         probeMaterial.DisableKeyword("PROBE_A");
+         probeMaterial.EnableKeyword("PROBE_B");
+       }},
+      {"shader swapped", [&] { probeMaterial.SetShader(engine::Shader::Find("Lit")); }},
+      {"texture's pixels", [&] { probeTexture->SetPixels(1, 1, blue); }},
+      {"mesh edited in place",
+       [&] {
+         for (vec3& p : probeMesh.positions) p *= 1.5f;
+         probeMesh.MarkChanged();
+       }},
+      {"global value",
+       [&] {
+         engine::SetGlobalVector("_ProbeTint", {0.5f, 0.5f, 0.5f, 1});
+       }},
   };
   long pictures = counts.cameraFrames;
   for (const auto& [what, change] : changes) {
