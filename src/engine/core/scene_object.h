@@ -64,6 +64,10 @@ class SceneObject : public Object {
   T* GetComponent() const;
   template <class T>
   void GetComponents(std::vector<T*>& out) const;
+  // Those of them that are enabled on an active object, in the object's order: T may be an
+  // interface the components implement.
+  template <class T>
+  void GetEnabledComponents(std::vector<T*>& out) const;
   // On this object or the nearest ancestor.
   template <class T>
   T* GetComponentInParent() const;
@@ -127,6 +131,14 @@ T* SceneObject::GetComponent() const {
 template <class T>
 void SceneObject::GetComponents(std::vector<T*>& out) const {
   for (const auto& c : _components) {
+    if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+  }
+}
+
+template <class T>
+void SceneObject::GetEnabledComponents(std::vector<T*>& out) const {
+  for (const auto& c : _components) {
+    if (!c->isActiveAndEnabled()) continue;
     if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
   }
 }

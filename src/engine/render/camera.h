@@ -6,13 +6,13 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/screen_effect.h"
 
 namespace engine {
 
 class RenderTexture;
 class Texture;
 class Camera;
-struct SkyFog;
 
 enum class CameraClear { Skybox, SolidColor, DepthOnly, Nothing };
 
@@ -29,47 +29,6 @@ class CameraHook {
   // setting for the camera's own drawing says no, and the renderer may then redraw just the
   // part of the picture that changed.
   virtual bool TouchesPicture() const { return true; }
-};
-
-// Components on a camera's object that implement this are the camera's screen effects, run in
-// the order of the object's components (the engine's bloom, noise-and-scratches and colour
-// correction effects take their places in the same list). Each gets the picture so far and must
-// fill `destination` (Graphics::Blit copies). During the call the camera's depth buffer is
-// bound to every shader as _CameraDepthTexture.
-class PostProcess {
- public:
-  virtual ~PostProcess() = default;
-  virtual void OnRenderImage(Camera& camera, RenderTexture& source, RenderTexture& destination) = 0;
-  // An effect that is a fade-to-sky fog (below) may describe it instead: returning true, the
-  // renderer applies `fog` inside the pass that already carries bloom and colour correction on
-  // the way to the screen, and OnRenderImage is not called. Left disabled, the picture passes
-  // through.
-  virtual bool DescribeSkyFog(Camera& /*camera*/, SkyFog& /*fog*/) { return false; }
-};
-
-// Distance fog that fades into a cube-map sky seen in the same direction, measured from the
-// camera's depth.
-struct SkyFog {
-  enum class Falloff { Linear, Exponential, ExponentialSquared };
-  bool enabled = false;
-  Falloff falloff = Falloff::Linear;
-  // How much scenery shows at distance d past `distanceOffset` (1 clear, 0 all sky; clamped):
-  // linear d * linearGrad + linearOffset, exponential 2^(-density d), squared 2^(-(density d)^2).
-  float linearGrad = -1.0f;
-  float linearOffset = 1.0f;
-  float density = 0.0f;
-  float distanceOffset = 0.0f;
-  // Distance along the view ray rather than by depth.
-  bool radial = false;
-  // The sky: a cube map, its tint, exposure and rotation about the vertical (degrees), as the
-  // sky shader draws it.
-  std::shared_ptr<Texture> sky;
-  Color skyTint{0.5f, 0.5f, 0.5f, 0.5f};
-  float skyExposure = 1.0f;
-  float skyRotation = 0.0f;
-  // From the camera to the corners of its far plane, in world orientation: bottom-left,
-  // bottom-right, top-right, top-left.
-  std::array<vec3, 4> rays{};
 };
 
 // A camera looks along its object's forward axis (+z) with +x to the right of the picture and +y

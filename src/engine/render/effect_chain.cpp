@@ -1,8 +1,5 @@
 #include <algorithm>
 
-#include "engine/components/bloom_effect.h"
-#include "engine/components/color_correction_effect.h"
-#include "engine/components/noise_and_scratches_effect.h"
 #include "engine/render/render_system.h"
 
 // The effect chain of one camera: its screen effects in the order of its components. The
@@ -35,47 +32,53 @@ void RenderSystem::RunEffects(Camera& camera, RenderTexture& picture) {
     Composite(pending, *source, destination);
     advance(destination);
   };
-  for (const auto& c : camera.sceneObject().components()) {
-    if (!c->isActiveAndEnabled()) continue;
-    Component* component = c.get();
-    if (auto* effect = dynamic_cast<PostProcess*>(component)) {
-      SkyFog fog;
-      if (effect->DescribeSkyFog(camera, fog)) {
-        if (!fog.enabled) continue;
+  for (const CameraEffect& effect : DescribeEffects(camera)) {
+    const EffectStep& step = effect.step;
+    switch (step.kind) {
+      case EffectStep::Kind::Off:
+        break;
+      case EffectStep::Kind::SkyFog:
+        if (!step.fog.enabled) break;
         if (fogInPicture) {  // the scene's shaders have faded the picture into the sky
           fogInPicture = false;
-          continue;
+          break;
         }
         if (!pending.empty()) flush();  // the fog is applied to the picture as it stands
-        pending.fog = fog;
-        pending.fogSky = &DrawFogSky(fog, *source);
+        pending.fog = step.fog;
+        pending.fogSky = &DrawFogSky(step.fog, *source);
         passTimer.Mark("fog sky");
-        continue;
+        break;
+      case EffectStep::Kind::Image: {
+        flush();
+        RenderTexture& destination = next();
+        SetTarget(&destination);
+        effect.effect->RenderImage(camera, *source, destination);
+        advance(destination);
+        passTimer.Mark("post-process");
+        break;
       }
-      flush();
-      RenderTexture& destination = next();
-      SetTarget(&destination);
-      effect->OnRenderImage(camera, *source, destination);
-      advance(destination);
-      passTimer.Mark("post-process");
-    } else if (auto* bloom = dynamic_cast<BloomEffect*>(component)) {
-      // The fast quality goes without the glow: its threshold, blur and add cost three passes
-      // over the picture for a soft halo a weak device cannot afford.
-      if (bloom->intensity <= 0.0f || quality == RenderQuality::Low) continue;
-      // The glow is taken from the picture as it stands; a fog still pending is applied on the
-      // way into the glow.
-      if (pending.glow != nullptr || pending.saturation) flush();
-      pending.glow = &BloomGlow(*bloom, *source, pending);
-      pending.intensity = bloom->intensity;
-      passTimer.Mark("bloom");
-    } else if (auto* correction = dynamic_cast<ColorCorrectionEffect*>(component)) {
-      if (pending.saturation) flush();
-      pending.saturation = correction->saturation;
-    } else if (auto* noise = dynamic_cast<NoiseAndScratchesEffect*>(component)) {
-      flush();
-      RenderTexture& destination = next();
-      DrawNoise(*noise, *source, destination);
-      advance(destination);
+      case EffectStep::Kind::Glow:
+        // The fast quality goes without the glow: its threshold, blur and add cost three passes
+        // over the picture for a soft halo a weak device cannot afford.
+        if (step.intensity <= 0.0f || quality == RenderQuality::Low) break;
+        // The glow is taken from the picture as it stands; a fog still pending is applied on the
+        // way into the glow.
+        if (pending.glow != nullptr || pending.saturation) flush();
+        pending.glow = &BloomGlow(step.threshold, *source, pending);
+        pending.intensity = step.intensity;
+        passTimer.Mark("bloom");
+        break;
+      case EffectStep::Kind::Saturation:
+        if (pending.saturation) flush();
+        pending.saturation = step.saturation;
+        break;
+      case EffectStep::Kind::FilmGrain: {
+        flush();
+        RenderTexture& destination = next();
+        DrawNoise(step, *source, destination);
+        advance(destination);
+        break;
+      }
     }
   }
   Composite(pending, *source, *_context.cameraTarget);
@@ -106,7 +109,7 @@ void RenderSystem::UseSkyFog(Material& material, const PendingComposite& pending
                       pending.fogSky != nullptr ? pending.fogSky->colorTexture() : nullptr);
 }
 
-RenderTexture& RenderSystem::BloomGlow(const BloomEffect& bloom, RenderTexture& source,
+RenderTexture& RenderSystem::BloomGlow(float threshold, RenderTexture& source,
                                        const PendingComposite& pending) {
   // Straight to a quarter of the size: four bilinear taps two source pixels apart average a
   // four-by-four block, the same filter as halving twice, at a fraction of the pixel work.
@@ -114,7 +117,7 @@ RenderTexture& RenderSystem::BloomGlow(const BloomEffect& bloom, RenderTexture& 
   RenderTexture& quarterA = GetTemporary(qw, qh);
   RenderTexture& quarterB = GetTemporary(qw, qh);
   Material& prefilter = *_bloomPrefilter;
-  prefilter.SetFloat("_Threshold", bloom.threshold);
+  prefilter.SetFloat("_Threshold", threshold);
   prefilter.SetVector("_TexelSize", {2.0f / static_cast<float>(source.width()),
                                      2.0f / static_cast<float>(source.height()), 0, 0});
   UseSkyFog(prefilter, pending);
@@ -155,15 +158,15 @@ void RenderSystem::Composite(PendingComposite& pending, RenderTexture& source,
   pending = {};
 }
 
-void RenderSystem::DrawNoise(const NoiseAndScratchesEffect& noise, RenderTexture& source,
+void RenderSystem::DrawNoise(const EffectStep& noise, RenderTexture& source,
                              RenderTexture& destination) {
   // The effect's own generator: film grain must not consume the game's random draws.
   const auto draw = [this] {
     _noiseState = _noiseState * 1664525u + 1013904223u;
     return static_cast<float>(_noiseState >> 8) / static_cast<float>(1u << 24);
   };
-  _noise->SetFloat("_GrainIntensity", noise.grainIntensity);
-  _noise->SetFloat("_ScratchIntensity", noise.scratchIntensity);
+  _noise->SetFloat("_GrainIntensity", noise.grain);
+  _noise->SetFloat("_ScratchIntensity", noise.scratches);
   const float a = draw(), b = draw(), c2 = draw(), d = draw();
   _noise->SetVector("_Seed", {a, b, c2, d});
   const auto scratch = [&] { return draw() < 0.5f ? draw() : -1.0f; };

@@ -156,7 +156,11 @@ bool RenderSystem::PlanFrame(const std::vector<Camera*>& cameras, bool resized) 
   ctx.throttled = cameraInterval > 0.0 || redrawOnChange;
   // The backdrop is only kept up to date while throttled: a frame drawn without it makes it stale.
   if (!ctx.throttled) _backdropCurrent = false;
-  ctx.stale = resized || !_backdrop || !_backdropCurrent;
+  // A frame drawn onto the kept back buffer that the window then swapped instead of copying its
+  // parts (its size changed): the window shows a frame that may not fit it, and the back buffer
+  // holds nothing. A whole frame is drawn at once, without waiting for a change.
+  const bool partsLost = _windowPartsAsked && windowKeepsFrame != nullptr && !windowKeepsFrame();
+  ctx.stale = resized || partsLost || !_backdrop || !_backdropCurrent;
   ctx.camerasDue =
       !ctx.throttled || ctx.stale ||
       std::chrono::duration<double>(_frameStart - _lastCameraDraw).count() >= cameraInterval;
@@ -304,6 +308,7 @@ void RenderSystem::Present() {
 }
 
 void RenderSystem::EndFrame() {
+  _windowPartsAsked = !_windowParts.empty();
   _images.ReleaseAll();
   if (_context.camerasDue) DropUnusedImages();
   _context.DrawWhole();

@@ -205,11 +205,10 @@ class RenderSystem : public EngineSystem {
   static void UseSkyFog(Material& material, const PendingComposite& pending);
   // Blurs the bright parts of `source` (fogged by the pending fog first, when there is one) into
   // a quarter-size temporary (released by the caller).
-  RenderTexture& BloomGlow(const class BloomEffect& bloom, RenderTexture& source,
-                           const PendingComposite& pending);
+  RenderTexture& BloomGlow(float threshold, RenderTexture& source, const PendingComposite& pending);
   void Composite(PendingComposite& pending, RenderTexture& source, RenderTexture& destination);
-  void DrawNoise(const class NoiseAndScratchesEffect& noise, RenderTexture& source,
-                 RenderTexture& destination);
+  // Film grain and scratches over `source`, with the renderer's own random draws.
+  void DrawNoise(const EffectStep& noise, RenderTexture& source, RenderTexture& destination);
 
   // The UI pass (ui_pass.cpp).
   void UiPass();
@@ -284,6 +283,7 @@ class RenderSystem : public EngineSystem {
   std::optional<std::unordered_set<const Renderer*>> _changedRenderers;
   // See windowParts().
   std::vector<glm::ivec4> _windowParts;
+  bool _windowPartsAsked = false;  // the last frame drawn was to be shown by copying parts
   std::vector<UiVertex> _lastUiVertices;
   std::vector<UiPainter::Batch> _lastUiBatches;
   bool _frameChanged = false;

@@ -1,9 +1,6 @@
 #include <cmath>
 #include <type_traits>
 
-#include "engine/components/bloom_effect.h"
-#include "engine/components/color_correction_effect.h"
-#include "engine/components/noise_and_scratches_effect.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -49,19 +46,25 @@ uint64_t RenderSystem::SceneSignature(const std::vector<Camera*>& cameras, bool 
     h.Add(camera->clearFlags);
     h.Add(camera->cullingMask);
     for (const auto& c : camera->sceneObject().components()) {
-      if (!c->isActiveAndEnabled()) continue;
-      h.Add(static_cast<const void*>(c.get()));
-      if (const auto* bloom = dynamic_cast<const BloomEffect*>(c.get())) {
-        h.Add(bloom->intensity);
-        h.Add(bloom->threshold);
-      } else if (const auto* correction = dynamic_cast<const ColorCorrectionEffect*>(c.get())) {
-        h.Add(correction->saturation);
-      } else if (dynamic_cast<const NoiseAndScratchesEffect*>(c.get()) != nullptr) {
-        h.Add(_frameCounts.rendered);  // film grain changes every frame
-      } else if (auto* effect = dynamic_cast<PostProcess*>(c.get())) {
-        // The fade-to-sky fog's own settings (its rays follow the camera, compared on its own).
-        SkyFog fog;
-        if (effect->DescribeSkyFog(*camera, fog)) {
+      if (c->isActiveAndEnabled()) h.Add(static_cast<const void*>(c.get()));
+    }
+    for (const CameraEffect& effect : DescribeEffects(*camera)) {
+      const EffectStep& step = effect.step;
+      h.Add(step.kind);
+      switch (step.kind) {
+        case EffectStep::Kind::Glow:
+          h.Add(step.intensity);
+          h.Add(step.threshold);
+          break;
+        case EffectStep::Kind::Saturation:
+          h.Add(step.saturation);
+          break;
+        case EffectStep::Kind::FilmGrain:
+          h.Add(_frameCounts.rendered);  // film grain changes every frame
+          break;
+        case EffectStep::Kind::SkyFog: {
+          // The fade-to-sky fog's own settings (its rays follow the camera, compared on its own).
+          const SkyFog& fog = step.fog;
           h.Add(fog.enabled);
           h.Add(fog.falloff);
           h.Add(fog.linearGrad);
@@ -73,7 +76,11 @@ uint64_t RenderSystem::SceneSignature(const std::vector<Camera*>& cameras, bool 
           h.Add(fog.skyTint);
           h.Add(fog.skyExposure);
           h.Add(fog.skyRotation);
+          break;
         }
+        case EffectStep::Kind::Off:
+        case EffectStep::Kind::Image:
+          break;
       }
     }
   }
@@ -106,17 +113,16 @@ bool RenderSystem::CanDrawInPart(Camera& camera) const {
   // The game's own hooks and effects may read or write anywhere in the picture.
   if (camera.clearFlags != CameraClear::Skybox && camera.clearFlags != CameraClear::SolidColor)
     return false;
-  for (const auto& c : camera.sceneObject().components()) {
-    if (!c->isActiveAndEnabled()) continue;
-    Component* component = c.get();
-    if (const auto* hook = dynamic_cast<CameraHook*>(component);
-        hook != nullptr && hook->TouchesPicture())
-      return false;
-    if (dynamic_cast<NoiseAndScratchesEffect*>(component) != nullptr) return false;
-    // The fade-to-sky fog is one colour step of the composite: it reads each pixel's own depth.
-    SkyFog fog;
-    if (auto* effect = dynamic_cast<PostProcess*>(component);
-        effect != nullptr && !effect->DescribeSkyFog(camera, fog))
+  std::vector<CameraHook*> hooks;
+  camera.sceneObject().GetEnabledComponents(hooks);
+  for (const CameraHook* hook : hooks) {
+    if (hook->TouchesPicture()) return false;
+  }
+  // The fade-to-sky fog, the glow and the colour correction are colour steps of the composite,
+  // each pixel's own; film grain and an effect's own pass may reach anywhere.
+  for (const CameraEffect& effect : DescribeEffects(camera)) {
+    if (effect.step.kind == EffectStep::Kind::FilmGrain ||
+        effect.step.kind == EffectStep::Kind::Image)
       return false;
   }
   return true;

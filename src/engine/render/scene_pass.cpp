@@ -2,9 +2,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/components/bloom_effect.h"
-#include "engine/components/color_correction_effect.h"
-#include "engine/components/noise_and_scratches_effect.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -30,18 +27,11 @@ using rects::Unite;
 // The camera's fade-to-sky fog, when it is the first of its screen effects (so that no effect
 // sees the picture before it), is enabled and has a sky to fade into.
 bool FirstSkyFog(Camera& camera, SkyFog& fog) {
-  for (const auto& c : camera.sceneObject().components()) {
-    if (!c->isActiveAndEnabled()) continue;
-    Component* component = c.get();
-    auto* effect = dynamic_cast<PostProcess*>(component);
-    if (effect == nullptr) {
-      const bool otherEffect = dynamic_cast<BloomEffect*>(component) != nullptr ||
-                               dynamic_cast<ColorCorrectionEffect*>(component) != nullptr ||
-                               dynamic_cast<NoiseAndScratchesEffect*>(component) != nullptr;
-      if (otherEffect) return false;
-      continue;
-    }
-    return effect->DescribeSkyFog(camera, fog) && fog.enabled && fog.sky;
+  for (const CameraEffect& effect : DescribeEffects(camera)) {
+    if (effect.step.kind == EffectStep::Kind::Off) continue;
+    if (effect.step.kind != EffectStep::Kind::SkyFog) return false;
+    fog = effect.step.fog;
+    return fog.enabled && fog.sky;
   }
   return false;
 }
@@ -89,10 +79,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
       std::max(static_cast<int>(static_cast<float>(ctx.cameraTarget->height()) * scale), 1);
 
   std::vector<CameraHook*> hooks;
-  for (const auto& c : camera.sceneObject().components()) {
-    if (!c->isActiveAndEnabled()) continue;
-    if (auto* hook = dynamic_cast<CameraHook*>(c.get())) hooks.push_back(hook);
-  }
+  camera.sceneObject().GetEnabledComponents(hooks);
   for (CameraHook* hook : hooks) hook->OnPreRender(camera);
   passTimer.Mark("scripts");
 
@@ -202,9 +189,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
       areas.push_back(area);
     }
     bool glow = false;
-    for (const auto& c : camera.sceneObject().components()) {
-      const auto* bloom = dynamic_cast<const BloomEffect*>(c.get());
-      if (bloom != nullptr && c->isActiveAndEnabled() && bloom->intensity > 0.0f) glow = true;
+    for (const CameraEffect& effect : DescribeEffects(camera)) {
+      if (effect.step.kind == EffectStep::Kind::Glow && effect.step.intensity > 0.0f) glow = true;
     }
     // The glow is drawn at a quarter of the picture's size: its prefilter, two blur passes and
     // the composite's bilinear read reach about six quarter texels, 24 picture pixels; a half

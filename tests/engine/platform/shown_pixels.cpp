@@ -21,10 +21,32 @@ bool X11Window(SDL_Window* window, Display*& display, ::Window& xwindow) {
 
 }  // namespace
 
+bool IsX11Window(SDL_Window* window) {
+  Display* display = nullptr;
+  ::Window xwindow = 0;
+  return X11Window(window, display, xwindow);
+}
+
+bool WaitUntilViewable(SDL_Window* window) {
+  Display* display = nullptr;
+  ::Window xwindow = 0;
+  if (!X11Window(window, display, xwindow)) return false;
+  for (int i = 0; i < 200; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, xwindow, &attributes) != 0 &&
+        attributes.map_state == IsViewable)
+      return true;
+    SDL_PumpEvents();
+    SDL_Delay(10);
+  }
+  return false;
+}
+
 std::optional<engine::vec3> ShownPixel(SDL_Window* window, int x, int y) {
   Display* display = nullptr;
   ::Window xwindow = 0;
   if (!X11Window(window, display, xwindow)) return std::nullopt;
+  XSync(display, False);
   XImage* image = XGetImage(display, xwindow, x, y, 1, 1, AllPlanes, ZPixmap);
   if (image == nullptr) return std::nullopt;
   const unsigned long pixel = XGetPixel(image, 0, 0);

@@ -46,16 +46,22 @@ class WindowResizeTest : public test::EngineTest, public ::testing::WithParamInt
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') GTEST_SKIP() << "needs an X display (Xvfb)";
-    // The last test's window goes once its engine (and the renderer's GL objects) went.
-    _window.reset();
-    engine::WindowOptions options;
-    options.width = GetParam().from.x;
-    options.height = GetParam().from.y;
-    options.vsync = false;
-    options.highDpi = false;
-    _window = engine::Window::Create(options);
+    // One window for the suite, brought to the test's first size.
+    if (!_window) {
+      engine::WindowOptions options;
+      options.width = GetParam().from.x;
+      options.height = GetParam().from.y;
+      options.vsync = false;
+      options.highDpi = false;
+      _window = engine::Window::Create(options);
+    }
     ASSERT_NE(_window, nullptr);
-    if (!test::ShownPixel(_window->sdlWindow(), 0, 0)) GTEST_SKIP() << "not an X11 window";
+    if (!test::IsX11Window(_window->sdlWindow())) {
+      if (std::getenv("GAME_TEST_NEEDS_X11") != nullptr) FAIL() << "no X11 window under Xvfb";
+      GTEST_SKIP() << "not an X11 window";
+    }
+    SDL_SetWindowSize(_window->sdlWindow(), GetParam().from.x, GetParam().from.y);
+    ASSERT_TRUE(test::WaitUntilViewable(_window->sdlWindow()));
     engine::RenderSettings::ResetToDefaults();
     _renderer = &engine.AddSystem(
         std::make_unique<engine::RenderSystem>([this] { return _window->drawableSize(); }, true));
@@ -110,7 +116,7 @@ class WindowResizeTest : public test::EngineTest, public ::testing::WithParamInt
            ")";
   }
 
-  // Outlives the engine, whose renderer frees its GL objects while the context exists.
+  // Outlives each test's engine, whose renderer frees its GL objects while the context exists.
   static inline std::unique_ptr<engine::Window> _window;
   std::unique_ptr<engine::WindowPlatform> _platform;
   engine::RenderSystem* _renderer = nullptr;
@@ -169,7 +175,11 @@ TEST(WindowXErrorTest, ARefusedRequestDoesNotEndTheGame) {
   options.vsync = false;
   auto window = engine::Window::Create(options);
   ASSERT_NE(window, nullptr);
-  if (!test::ShownPixel(window->sdlWindow(), 0, 0)) GTEST_SKIP() << "not an X11 window";
+  if (!test::IsX11Window(window->sdlWindow())) {
+    if (std::getenv("GAME_TEST_NEEDS_X11") != nullptr) FAIL() << "no X11 window under Xvfb";
+    GTEST_SKIP() << "not an X11 window";
+  }
+  ASSERT_TRUE(test::WaitUntilViewable(window->sdlWindow()));
   EXPECT_FALSE(test::ShownPixel(window->sdlWindow(), 5000, 5000).has_value());
   test::SyncWithDisplay(window->sdlWindow());
   EXPECT_TRUE(test::ShownPixel(window->sdlWindow(), 10, 10).has_value()) << "still talking to X";
