@@ -10,7 +10,8 @@ std::vector<CameraEffect> DescribeEffects(Camera& camera) {
   camera.sceneObject().GetEnabledComponents(effects);
   std::vector<CameraEffect> described;
   described.reserve(effects.size());
-  for (ScreenEffect* effect : effects) described.push_back({effect, effect->DescribeEffect(camera)});
+  for (ScreenEffect* effect : effects)
+    described.push_back({effect, effect->DescribeEffect(camera)});
   return described;
 }
 

@@ -281,14 +281,19 @@ void main() {
 }
 )";
 
+// Every flat pass: the screen effects' full-screen quads (a view ray in the second texture
+// coordinates) and the UI's vertices (with their colours), projected onto the screen.
 const char* kScreenVertex = R"(
 in vec3 a_position;
+in vec4 a_color;
 in vec2 a_uv;
 in vec3 a_uv1;
 uniform mat4 u_viewProj;
+out vec4 v_color;
 out vec2 v_uv;
 out vec3 v_ray;
 void main() {
+  v_color = a_color;
   v_uv = a_uv;
   v_ray = a_uv1;
   gl_Position = u_viewProj * vec4(a_position, 1.0);
@@ -534,20 +539,6 @@ void main() {
 }
 )";
 
-const char* kUiVertex = R"(
-in vec3 a_position;
-in vec4 a_color;
-in vec2 a_uv;
-uniform mat4 u_viewProj;
-out vec4 v_color;
-out vec2 v_uv;
-void main() {
-  v_color = a_color;
-  v_uv = a_uv;
-  gl_Position = u_viewProj * vec4(a_position, 1.0);
-}
-)";
-
 const char* kUiFragment = R"(
 in vec4 v_color;
 in vec2 v_uv;
@@ -684,7 +675,7 @@ void RegisterBuiltInShaders() {
   {
     ShaderDesc d;
     d.name = "Hidden/UI";
-    d.vertex = kUiVertex;
+    d.vertex = kScreenVertex;
     d.fragment = kUiFragment;
     d.properties = {mainTex};
     d.blend = BlendMode::Alpha;
