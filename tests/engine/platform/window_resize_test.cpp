@@ -27,6 +27,37 @@ namespace {
 using engine::Color;
 using engine::vec3;
 
+// One real window for every test here, opened at the first test and kept to the end: SDL's video
+// started again in one process may not find the X server a second time.
+engine::Window* SharedXWindow() {
+  static std::unique_ptr<engine::Window> window = [] {
+    engine::WindowOptions options;
+    options.width = 480;
+    options.height = 270;
+    options.vsync = false;
+    options.highDpi = false;
+    return engine::Window::Create(options);
+  }();
+  return window.get();
+}
+
+// Whether the tests can run: false (and skipped, or failed where Xvfb was promised) without an X
+// display or an X11 window.
+bool HaveXWindow() {
+  const char* display = std::getenv("DISPLAY");
+  const bool promised = std::getenv("GAME_TEST_NEEDS_X11") != nullptr;
+  if (display == nullptr || *display == '\0') {
+    if (promised) ADD_FAILURE() << "no X display under Xvfb";
+    return false;
+  }
+  engine::Window* window = SharedXWindow();
+  if (window == nullptr || !test::IsX11Window(window->sdlWindow())) {
+    if (promised) ADD_FAILURE() << "no X11 window under Xvfb";
+    return false;
+  }
+  return test::WaitUntilViewable(window->sdlWindow());
+}
+
 struct Resize {
   const char* name;
   glm::ivec2 from;
@@ -44,24 +75,9 @@ class WindowResizeTest : public test::EngineTest, public ::testing::WithParamInt
   static constexpr int kCornerSize = 60;
 
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') GTEST_SKIP() << "needs an X display (Xvfb)";
-    // One window for the suite, brought to the test's first size.
-    if (!_window) {
-      engine::WindowOptions options;
-      options.width = GetParam().from.x;
-      options.height = GetParam().from.y;
-      options.vsync = false;
-      options.highDpi = false;
-      _window = engine::Window::Create(options);
-    }
-    ASSERT_NE(_window, nullptr);
-    if (!test::IsX11Window(_window->sdlWindow())) {
-      if (std::getenv("GAME_TEST_NEEDS_X11") != nullptr) FAIL() << "no X11 window under Xvfb";
-      GTEST_SKIP() << "not an X11 window";
-    }
+    if (!HaveXWindow()) GTEST_SKIP() << "needs an X11 window (Xvfb)";
+    _window = SharedXWindow();
     SDL_SetWindowSize(_window->sdlWindow(), GetParam().from.x, GetParam().from.y);
-    ASSERT_TRUE(test::WaitUntilViewable(_window->sdlWindow()));
     engine::RenderSettings::ResetToDefaults();
     _renderer = &engine.AddSystem(
         std::make_unique<engine::RenderSystem>([this] { return _window->drawableSize(); }, true));
@@ -92,7 +108,6 @@ class WindowResizeTest : public test::EngineTest, public ::testing::WithParamInt
     EngineTest::TearDown();
     _platform.reset();
   }
-  static void TearDownTestSuite() { _window.reset(); }
 
   // Frames as the game runs them: a still screen redraws only what changed and shows only that
   // part; a flight redraws and swaps every frame.
@@ -116,8 +131,7 @@ class WindowResizeTest : public test::EngineTest, public ::testing::WithParamInt
            ")";
   }
 
-  // Outlives each test's engine, whose renderer frees its GL objects while the context exists.
-  static inline std::unique_ptr<engine::Window> _window;
+  engine::Window* _window = nullptr;
   std::unique_ptr<engine::WindowPlatform> _platform;
   engine::RenderSystem* _renderer = nullptr;
   engine::SceneObject* _box = nullptr;
@@ -167,19 +181,8 @@ namespace {
 // An X request the server refuses (here a read outside the window) is logged, and the game goes
 // on: Xlib's own handler would end the program.
 TEST(WindowXErrorTest, ARefusedRequestDoesNotEndTheGame) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') GTEST_SKIP() << "needs an X display (Xvfb)";
-  engine::WindowOptions options;
-  options.width = 320;
-  options.height = 200;
-  options.vsync = false;
-  auto window = engine::Window::Create(options);
-  ASSERT_NE(window, nullptr);
-  if (!test::IsX11Window(window->sdlWindow())) {
-    if (std::getenv("GAME_TEST_NEEDS_X11") != nullptr) FAIL() << "no X11 window under Xvfb";
-    GTEST_SKIP() << "not an X11 window";
-  }
-  ASSERT_TRUE(test::WaitUntilViewable(window->sdlWindow()));
+  if (!HaveXWindow()) GTEST_SKIP() << "needs an X11 window (Xvfb)";
+  engine::Window* window = SharedXWindow();
   EXPECT_FALSE(test::ShownPixel(window->sdlWindow(), 5000, 5000).has_value());
   test::SyncWithDisplay(window->sdlWindow());
   EXPECT_TRUE(test::ShownPixel(window->sdlWindow(), 10, 10).has_value()) << "still talking to X";
