@@ -50,7 +50,7 @@
 #include "population/star_container.h"
 #include "scenes/airplane_template.h"
 #include "scenes/flight_hud.h"
-#include "scenes/privacy_scene.h"
+#include "scenes/privacy_ui.h"
 #include "scenes/ui_kit.h"
 #include "scenes/world_art.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/scene.h"
+#include "scenes/menu_country.h"
 #include "scenes/settings_screen.h"
 
 namespace engine {
@@ -37,9 +38,5 @@ inline constexpr const char* kCasualToggle = settings_ui::kCasualToggle;
 inline constexpr const char* kInversePitchToggle = settings_ui::kInversePitchToggle;
 inline constexpr const char* kSettingsBackButton = settings_ui::kBackButton;
 inline constexpr const char* kMusic = "Music";
-inline constexpr const char* kFlyby = "MenuPlane";
+inline constexpr const char* kFlyby = kMenuFlybyName;
 }  // namespace main_menu_ui
-
-// The calm view behind the menus: sky and fog, the country with woods and towns, a camera
-// looking over the valley and, when `withPlane`, the plane looping past in front of it.
-void BuildMenuCountry(engine::Scene& scene, bool withPlane);
