@@ -53,6 +53,7 @@
 #include "scenes/privacy_ui.h"
 #include "scenes/ui_kit.h"
 #include "scenes/world_art.h"
+#include "world/terrain.h"
 
 namespace {
 
@@ -351,7 +352,7 @@ void BuildFirstFlightHints(Scene& scene, SceneObject& level) {
 }  // namespace
 
 float GameplayGroundHeight(float x, float z) {
-  return kPlain + art::FlightTerrainHeight(x, z);
+  return kPlain + world::FlightTerrainHeight(x, z);
 }
 
 void BuildGameplayScene(Scene& scene) {

@@ -7,10 +7,14 @@
 #include "engine/render/material.h"
 #include "engine/render/renderers.h"
 #include "scenes/world_art.h"
+#include "world/layout_noise.h"
 
 namespace map_art {
 
 using namespace engine;
+using world::Hash01;
+using world::MapTerrainHeight;
+using world::Mix;
 
 namespace {
 
@@ -20,23 +24,6 @@ constexpr float kTerrainHalfWidth = 50.0f;
 constexpr float kTerrainHalfDepth = 33.0f;
 // The ground never dips below this in the terrain mesh: everything lower is the flat sea.
 constexpr float kSeaLevel = -0.04f;
-
-float Fbm(float x, float z, int octaves) {
-  float n = 0.0f, amplitude = 0.5f, total = 0.0f, frequency = 1.0f;
-  for (int i = 0; i < octaves; ++i) {
-    n += amplitude *
-         PerlinNoise(x * frequency + 31.7f * static_cast<float>(i), z * frequency + 9.2f);
-    total += amplitude;
-    amplitude *= 0.5f;
-    frequency *= 2.07f;
-  }
-  return n / total;
-}
-
-Color Mix(const Color& a, const Color& b, float t) {
-  t = std::clamp(t, 0.0f, 1.0f);
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
-}
 
 // How strongly the noise says "forest" at a place, about [0, 1].
 float Forestness(float x, float z) {
@@ -55,15 +42,6 @@ Color GroundColor(const vec3& centroid, const vec3& normal) {
   return {grass.r + wobble * 0.06f, grass.g + wobble * 0.08f - h * 0.03f, grass.b, 1};
 }
 
-// Layout noise that is the same on every run.
-float Hash01(int a, int b) {
-  unsigned h = static_cast<unsigned>(a) * 73856093u ^ static_cast<unsigned>(b) * 19349663u;
-  h ^= h >> 13;
-  h *= 0x5bd1e995u;
-  h ^= h >> 15;
-  return static_cast<float>(h & 0xFFFFFF) / 16777215.0f;
-}
-
 mat4 Trs(const vec3& position, const quat& rotation, const vec3& scale) {
   return glm::translate(mat4(1.0f), position) * glm::mat4_cast(rotation) *
          glm::scale(mat4(1.0f), scale);
@@ -76,55 +54,6 @@ SceneObject& MergedObject(Scene& scene, const std::string& name, std::shared_ptr
 }
 
 }  // namespace
-
-float MapTerrainHeight(float x, float z) {
-  // The coast: an ellipse frayed by noise into bays and capes.
-  const float ex = x / kContinentHalfWidth, ez = z / kContinentHalfDepth;
-  const float fray = (Fbm(x * 0.07f, z * 0.07f, 4) - 0.5f) * 0.75f;
-  const float inland = 1.0f - (std::sqrt(ex * ex + ez * ez) + fray);
-  if (inland < 0.0f) return inland * 6.0f;
-  const float lowland =
-      std::min(inland * 5.0f, 1.0f) * (0.35f + Fbm(x * 0.12f, z * 0.12f, 3) * 0.7f);
-  // A mountain spine running from the south-west to the north-east, with ridges along it.
-  const float along = (x * 0.45f - z) / 10.0f;
-  const float spine = std::exp(-along * along) * std::min(inland * 3.0f, 1.0f);
-  const float ridge = 1.0f - std::abs(2.0f * Fbm(x * 0.09f + 5.0f, z * 0.09f - 3.0f, 3) - 1.0f);
-  return lowland + spine * ridge * ridge * 3.6f;
-}
-
-std::vector<vec3> MapPointPositions() {
-  const float rowStep = kPointSpacing * 0.8660254f;
-  std::vector<vec3> points;
-  for (int row = 0;; ++row) {
-    const float z = -kContinentHalfDepth + rowStep * static_cast<float>(row);
-    if (z > kContinentHalfDepth) break;
-    const float offset = (row % 2 == 0) ? 0.0f : kPointSpacing * 0.5f;
-    for (int column = 0;; ++column) {
-      const float x0 = -kContinentHalfWidth + offset + kPointSpacing * static_cast<float>(column);
-      if (x0 > kContinentHalfWidth) break;
-      const float x = x0 + (Hash01(row, column) - 0.5f) * kPointSpacing * 0.3f;
-      const float zz = z + (Hash01(column + 101, row) - 0.5f) * kPointSpacing * 0.3f;
-      const float h = MapTerrainHeight(x, zz);
-      // Towns sit on lowland and foothills, not on beaches or peaks.
-      if (h < 0.25f || h > 2.2f) continue;
-      points.emplace_back(x, h, zz);
-    }
-  }
-  // More candidates than names: drop those nearest the coast or the mountains until they fit,
-  // which keeps the pattern's even spacing.
-  if (static_cast<int>(points.size()) > kMaxPoints) {
-    std::vector<std::pair<float, size_t>> rank;
-    for (size_t i = 0; i < points.size(); ++i) rank.emplace_back(std::abs(points[i].y - 1.0f), i);
-    std::sort(rank.begin(), rank.end());
-    std::vector<vec3> kept;
-    for (int k = 0; k < kMaxPoints; ++k)
-      kept.push_back(points[rank[static_cast<size_t>(k)].second]);
-    points = std::move(kept);
-  }
-  std::sort(points.begin(), points.end(),
-            [](const vec3& a, const vec3& b) { return a.x != b.x ? a.x < b.x : a.z < b.z; });
-  return points;
-}
 
 SceneObject& BuildMapTerrain(Scene& scene, Transform* parent) {
   std::vector<float> heights(static_cast<size_t>(kTerrainColumns) * kTerrainRows);

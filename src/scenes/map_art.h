@@ -6,6 +6,7 @@
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
 #include "engine/render/mesh.h"
+#include "world/terrain.h"
 
 // The world map's procedural art: a low-poly island continent in a wide sea, with beaches,
 // grassland, forests and a spine of snowy mountains, a little town at every map point, the
@@ -38,22 +39,12 @@ inline constexpr Color kCurrentSquare{1.0f, 0.78f, 0.22f, 1};
 inline constexpr Color kLabelPlate{0.06f, 0.10f, 0.20f, 0.72f};
 }  // namespace palette
 
-// The half extents of the continent (x east, z north) and of the sea around it.
-inline constexpr float kContinentHalfWidth = 40.0f;
-inline constexpr float kContinentHalfDepth = 25.0f;
+// The continent's shape and its points: world/terrain.h. The sea around it reaches this far.
+using world::kContinentHalfDepth;
+using world::kContinentHalfWidth;
+using world::kMaxPoints;
+using world::kPointSpacing;
 inline constexpr float kSeaHalfSize = 220.0f;
-// The spacing of the pattern the map points are laid out on.
-inline constexpr float kPointSpacing = 4.0f;
-// The most points the map may have: one per town name.
-inline constexpr int kMaxPoints = 138;
-
-// Height of the ground above the sea (negative under water), in map units.
-float MapTerrainHeight(float x, float z);
-
-// The map points, in index order: a jittered hexagonal pattern over the continent's lowland
-// (never in the sea, on a beach or on a mountain top), ordered west to east, at most kMaxPoints.
-// Always the same points.
-std::vector<vec3> MapPointPositions();
 
 // The continent and the sea around it.
 SceneObject& BuildMapTerrain(Scene& scene, Transform* parent = nullptr);

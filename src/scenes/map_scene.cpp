@@ -27,6 +27,7 @@
 #include "scenes/ui_kit.h"
 #include "scenes/world_art.h"
 #include "ui/fader.h"
+#include "world/terrain.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ void BuildMapScene(Scene& scene) {
   art::SetUpCountrySky(scene, {0.30f, 0.55f, 0.86f, 1}, {0.72f, 0.84f, 0.95f, 1});
   RenderSettings::fog = false;
 
-  const std::vector<vec3> positions = map_art::MapPointPositions();
+  const std::vector<vec3> positions = world::MapPointPositions();
   SceneObject& world = scene.CreateObject("World");
   map_art::BuildMapTerrain(scene, &world.transform());
   SceneObject& forests = map_art::BuildMapForests(scene, positions, &world.transform());

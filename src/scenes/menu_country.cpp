@@ -8,6 +8,7 @@
 #include "scenes/world_art.h"
 #include "ui/menu_flyby.h"
 #include "ui/rotate_transform_local.h"
+#include "world/terrain.h"
 
 namespace {
 
@@ -29,15 +30,16 @@ void BuildMenuCountry(Scene& scene, bool withPlane) {
   const vec3 towns[] = {{-60, 0, -150}, {80, 0, -90}, {-10, 0, 40}, {150, 0, 120}};
   unsigned seed = 7;
   for (const vec3& t : towns) {
-    art::BuildTown(scene, {t.x, art::FlightTerrainHeight(t.x, t.z) - 0.1f, t.z}, 8, seed++,
+    art::BuildTown(scene, {t.x, world::FlightTerrainHeight(t.x, t.z) - 0.1f, t.z}, 8, seed++,
                    &dressing.transform());
   }
 
   SceneObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.SetTag(Camera::kMainCameraTag);
-  const vec3 eye{kCameraPosition.x,
-                 art::FlightTerrainHeight(kCameraPosition.x, kCameraPosition.z) + kCameraPosition.y,
-                 kCameraPosition.z};
+  const vec3 eye{
+      kCameraPosition.x,
+      world::FlightTerrainHeight(kCameraPosition.x, kCameraPosition.z) + kCameraPosition.y,
+      kCameraPosition.z};
   cameraObject.transform().SetPositionAndRotation(eye, LookRotation(kCameraAim - eye));
   Camera& camera = cameraObject.AddComponent<Camera>();
   camera.fieldOfView = 55.0f;

@@ -15,35 +15,23 @@
 #include "engine/render/renderers.h"
 #include "engine/render/sky.h"
 #include "game_state/tags.h"
+#include "world/layout_noise.h"
+#include "world/terrain.h"
 
 namespace art {
 
 using namespace engine;
+using world::FlightTerrainHeight;
+using world::LayoutRandom;
+using world::Shade;
 
 namespace {
 
 constexpr int kTerrainSamples = 141;  // 10 units between samples over 1400 units
 constexpr int kTilesAcross = 10;      // 14 by 14 cells a tile, 140 units wide
-constexpr float kPlainRadius = 330.0f;
 // The largest cell of a large flat box (the deck and the runway): the scene's fog can then be
 // worked out at its corners, as it is on the ground, whose cells are 10 units.
 constexpr float kBoxCell = 16.0f;
-
-float Fbm(float x, float z, int octaves, float frequency) {
-  float n = 0.0f, amplitude = 0.5f, total = 0.0f;
-  for (int i = 0; i < octaves; ++i) {
-    n += amplitude *
-         PerlinNoise(x * frequency + 17.1f * static_cast<float>(i), z * frequency - 5.3f);
-    total += amplitude;
-    amplitude *= 0.5f;
-    frequency *= 2.03f;
-  }
-  return n / total;  // about [0, 1]
-}
-
-Color Shade(const Color& c, float f) {
-  return {c.r * f, c.g * f, c.b * f, c.a};
-}
 
 Color TerrainColor(const vec3& centroid, const vec3& normal) {
   const float wobble = PerlinNoise(centroid.x * 0.03f, centroid.z * 0.03f) - 0.5f;
@@ -56,16 +44,6 @@ Color TerrainColor(const vec3& centroid, const vec3& normal) {
           palette::kGrass.g + wobble * 0.16f - dry * 0.10f, palette::kGrass.b + dry * 0.04f, 1};
 }
 
-// A small deterministic generator for layouts, so that scenes look the same every time.
-struct LayoutRandom {
-  unsigned state;
-  float Next() {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<float>((state >> 8) & 0xFFFFFF) / 16777215.0f;
-  }
-  float Range(float a, float b) { return a + (b - a) * Next(); }
-};
-
 }  // namespace
 
 SceneObject& MeshObject(Scene& scene, const std::string& name, std::shared_ptr<Mesh> mesh,
@@ -76,17 +54,6 @@ SceneObject& MeshObject(Scene& scene, const std::string& name, std::shared_ptr<M
   object.AddComponent<MeshFilter>().mesh = std::move(mesh);
   object.AddComponent<MeshRenderer>().SetSharedMaterial(std::move(material));
   return object;
-}
-
-float FlightTerrainHeight(float x, float z) {
-  const float r = std::sqrt(x * x + z * z);
-  // The plain: low rolling ground with a few ponds.
-  const float rolling = (Fbm(x, z, 3, 1.0f / 140.0f) - 0.5f) * 14.0f;
-  // Mountains rise beyond the plain.
-  const float t = std::clamp((r - kPlainRadius) / 260.0f, 0.0f, 1.0f);
-  const float rise = t * t * (3.0f - 2.0f * t);
-  const float ridges = Fbm(x + 400.0f, z - 250.0f, 5, 1.0f / 160.0f);
-  return rolling * (1.0f - rise * 0.5f) + rise * (40.0f + ridges * 120.0f);
 }
 
 SceneObject& BuildFlightTerrain(Scene& scene) {
@@ -194,8 +161,8 @@ void ScatterTrees(Scene& scene, int count, const vec3& clearAt, float clearRadiu
   LayoutRandom random{12345u};
   int placed = 0;
   for (int attempt = 0; placed < count && attempt < count * 8; ++attempt) {
-    const float x = random.Range(-kPlainRadius, kPlainRadius);
-    const float z = random.Range(-kPlainRadius, kPlainRadius);
+    const float x = random.Range(-world::kFlightPlainRadius, world::kFlightPlainRadius);
+    const float z = random.Range(-world::kFlightPlainRadius, world::kFlightPlainRadius);
     // Woods, not an even spread: keep trees where the noise says forest.
     if (PerlinNoise(x * 0.012f + 3.0f, z * 0.012f) < 0.52f) continue;
     if (glm::distance(vec3(x, 0, z), vec3(clearAt.x, 0, clearAt.z)) < clearRadius) continue;

@@ -42,9 +42,7 @@ SceneObject& MeshObject(Scene& scene, const std::string& name, std::shared_ptr<e
                         std::shared_ptr<engine::Material> material, const vec3& localPosition,
                         Transform* parent = nullptr);
 
-// The flight country: a wide plain with gentle hills where the level is flown, rising to
-// mountains all round. Heights are world units; the plain is near 0.
-float FlightTerrainHeight(float x, float z);
+// The flight country's shape: world::FlightTerrainHeight (world/terrain.h).
 inline constexpr float kFlightTerrainHalfSize = 700.0f;
 // The terrain object: drawn mesh and a height-field collider from the same samples.
 SceneObject& BuildFlightTerrain(Scene& scene);

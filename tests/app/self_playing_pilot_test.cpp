@@ -11,6 +11,7 @@
 #include "scenes/airplane_template.h"
 #include "scenes/world_art.h"
 #include "support/engine_fixture.h"
+#include "world/terrain.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(SelfPlayingPilotTest, FliesThePlaneThroughThePilotInputTowardsAPickupHeig
   {
     engine::Scene::ConstructionScope scope(engine.scene());
     art::BuildFlightTerrain(engine.scene());
-    const vec3 deck{0, art::FlightTerrainHeight(0, -120) + 1.6f, -120};
+    const vec3 deck{0, world::FlightTerrainHeight(0, -120) + 1.6f, -120};
     art::BuildTakeOffPlatform(engine.scene(), deck);
     plane = &art::BuildAirplane(engine.scene(), deck + vec3(0, 0, -24), engine::quat(1, 0, 0, 0));
     plane->AddComponent<AirplaneUserControl>();

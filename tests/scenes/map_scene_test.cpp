@@ -27,6 +27,7 @@
 #include "map/map_registry.h"
 #include "scenes/map_art.h"
 #include "support/engine_fixture.h"
+#include "world/terrain.h"
 
 namespace {
 
@@ -71,11 +72,11 @@ class MapSceneTest : public test::EngineTest {
 };
 
 TEST(MapArt, EveryTownHasAPointOnLandWithNeighboursAtTheSearchDistances) {
-  const std::vector<vec3> points = map_art::MapPointPositions();
+  const std::vector<vec3> points = world::MapPointPositions();
   ASSERT_EQ(points.size(), static_cast<size_t>(map_art::kMaxPoints))
       << "a point for every town name";
   for (size_t i = 0; i < points.size(); ++i) {
-    EXPECT_GT(map_art::MapTerrainHeight(points[i].x, points[i].z), 0.2f)
+    EXPECT_GT(world::MapTerrainHeight(points[i].x, points[i].z), 0.2f)
         << "point " << i << " on land";
     int near9 = 0;
     float nearest = 1e9f;
@@ -88,7 +89,7 @@ TEST(MapArt, EveryTownHasAPointOnLandWithNeighboursAtTheSearchDistances) {
     EXPECT_GT(nearest, 2.2f) << "point " << i << " keeps clear of its neighbours' labels";
     EXPECT_GE(near9, 1) << "point " << i << " has somewhere to fly to";
   }
-  EXPECT_EQ(points, map_art::MapPointPositions()) << "the same map on every run";
+  EXPECT_EQ(points, world::MapPointPositions()) << "the same map on every run";
 }
 
 TEST_F(MapSceneTest, NewGameLabelsEveryTownMarksTheLegAndLoadsTheFlightAfterBothGlides) {
