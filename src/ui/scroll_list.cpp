@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
 
@@ -64,7 +65,7 @@ void ScrollList::OnFrame() {
 void ScrollList::Relayout() {
   _spans.clear();
   if (!content) return;
-  const float minPitch = MIN_TARGET_PIXELS / CanvasScale();
+  const float minPitch = MIN_TARGET_PIXELS * Input::pixelRatio() / CanvasScale();
   float y = 0.0f;
   for (Transform* child : content->transform().children()) {
     SceneObject& object = child->sceneObject();

@@ -10,7 +10,8 @@
 // A column of rows that scrolls inside a clipped viewport: the settings screen's pages.
 //
 // The rows are the active direct children of `content`, stacked top-down in child order, each
-// at its own height. Rows that take presses are never closer than MIN_TARGET_PIXELS on screen,
+// at its own height. Rows that take presses are never closer than MIN_TARGET_PIXELS points on
+// screen (pixels at a pixel ratio of 1, Input::pixelRatio),
 // whatever the canvas scale: on a small phone screen, where a canvas unit is under a pixel, the
 // rows spread out (and the list scrolls further) instead of bunching up under one finger.
 //

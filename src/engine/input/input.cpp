@@ -213,6 +213,10 @@ vec2 Input::screenSize() {
   return S().screenSize;
 }
 
+float Input::pixelRatio() {
+  return S().pixelRatio;
+}
+
 uint64_t Input::frame() {
   const uint64_t engineFrame = Engine::Exists() ? Engine::Current().time().frame : 0;
   return std::max(S().frame, engineFrame);

@@ -108,6 +108,9 @@ class Input {
 
   // Size of the drawable in pixels (1280 x 720 until a window or a test says otherwise).
   static vec2 screenSize();
+  // Drawable pixels per window point: 1 on most desktops, the device pixel ratio on a phone's
+  // page or a high-density screen, where a finger's size is a number of points, not pixels.
+  static float pixelRatio();
 
   // The number of the frame input was last read for. Things that "went down this frame" compare
   // against it; it equals Time::frameCount() from step 2 of a frame on, and is one ahead of it

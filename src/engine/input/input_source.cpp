@@ -56,11 +56,19 @@ std::string InputSource::DisplayName() const {
       return name != nullptr && *name != '\0' ? name : "Key " + std::to_string(code);
     }
     case Kind::PadButton: {
-      static const char* const kNames[kPadButtons] = {
-          "Pad A",          "Pad B",     "Pad X",      "Pad Y",       "Pad Back",
-          "Pad Guide",      "Pad Start", "Left stick", "Right stick", "Left shoulder",
-          "Right shoulder", "D-pad up",  "D-pad down", "D-pad left",  "D-pad right"};
-      return code >= 0 && code < kPadButtons ? kNames[code] : "Pad button";
+      // The face buttons by the labels the connected pad carries.
+      if (code >= 0 && code <= static_cast<int>(GamepadButton::Start)) {
+        static const char* const kFace[3][7] = {
+            {"Pad A", "Pad B", "Pad X", "Pad Y", "Pad Back", "Pad Guide", "Pad Start"},
+            {"Cross", "Circle", "Square", "Triangle", "Share", "PS button", "Options"},
+            {"Pad A", "Pad B", "Pad X", "Pad Y", "Pad −", "Pad Home", "Pad +"}};
+        return kFace[static_cast<int>(Input::gamepadLayout())][code];
+      }
+      static const char* const kOthers[] = {"Left stick",     "Right stick", "Left shoulder",
+                                            "Right shoulder", "D-pad up",    "D-pad down",
+                                            "D-pad left",     "D-pad right"};
+      const int other = code - static_cast<int>(GamepadButton::LeftStick);
+      return other >= 0 && other < 8 ? kOthers[other] : "Pad button";
     }
     case Kind::PadAxis: {
       const bool positive = sign > 0;

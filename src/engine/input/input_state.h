@@ -42,6 +42,7 @@ struct InputState {
   vec3 acceleration{0.0f};
   bool accelerometer = false;
   vec2 screenSize{1280.0f, 720.0f};
+  float pixelRatio = 1.0f;
   uint64_t frame = 0;  // the frame the last ReadInput read for
 
   // Per-frame parts back to idle (called at the start of each read).

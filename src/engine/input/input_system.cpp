@@ -339,9 +339,12 @@ void InputSystem::RefreshScreenSize() {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   SDL_Window* window = SDL_GL_GetCurrentWindow();
   if (window == nullptr) return;
-  int pw = 0, ph = 0;
+  int pw = 0, ph = 0, w = 0, h = 0;
   SDL_GL_GetDrawableSize(window, &pw, &ph);
+  SDL_GetWindowSize(window, &w, &h);
   if (pw > 0 && ph > 0) S().screenSize = vec2(static_cast<float>(pw), static_cast<float>(ph));
+  if (pw > 0 && w > 0)
+    S().pixelRatio = std::max(1.0f, static_cast<float>(pw) / static_cast<float>(w));
 }
 
 void InputSystem::HandleSdlEvent(const SDL_Event& event) {

@@ -70,6 +70,16 @@ TEST_F(InputCaptureTest, TheCapturedPressGoesToTheCaptureAlone) {
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
 }
 
+// A pad's buttons are named by the labels the connected pad carries.
+TEST_F(InputCaptureTest, PadButtonsAreNamedAsThePadLabelsThem) {
+  EXPECT_EQ(InputSource::Button(GamepadButton::A).DisplayName(), "Pad A");
+  input.InjectGamepadConnected(true, engine::GamepadLayout::PlayStation);
+  Frame();
+  EXPECT_EQ(InputSource::Button(GamepadButton::A).DisplayName(), "Cross");
+  EXPECT_EQ(InputSource::Button(GamepadButton::Start).DisplayName(), "Options");
+  EXPECT_EQ(InputSource::Button(GamepadButton::LeftShoulder).DisplayName(), "Left shoulder");
+}
+
 // Stored tokens of sources: every kind comes back as written, and what is not a token is refused.
 TEST(InputSourceTest, TokensRoundTripAndRefuseWhatIsNotOne) {
   const InputSource sources[] = {InputSource::Key(KeyCode::W),
