@@ -51,6 +51,7 @@ SpriteRenderer& AddSprite(Scene& scene, const std::string& name, Transform& pare
   sprite.color = color;
   sprite.size = size;
   sprite.sortingOrder = sortingOrder;
+  sprite.drawnOverPicture = true;  // with the label's text, sharp at any picture size
   return sprite;
 }
 
@@ -67,6 +68,9 @@ SceneObject& BuildMapLabel(Scene& scene) {
   text.characterSize = MapJourney::LABEL_CHARACTER_SIZE;
   text.fontSize = 48;
   text.color = {1, 1, 1, 1};
+  // Over the finished picture at the window's full resolution: readable when the 3D map is
+  // drawn smaller (the fast picture quality on a phone).
+  text.drawnOverPicture = true;
   AddSprite(scene, "Plate", label.transform(), map_art::palette::kLabelPlate, {3.0f, 0.5f}, 0.02f,
             1);
   SpriteRenderer& square = AddSprite(scene, "Square", label.transform(),

@@ -185,6 +185,8 @@ class RenderSystem : public EngineSystem {
   void DrawInPieces(std::vector<DrawItem>& items, const FrameUniforms& frame,
                     const RenderTexture& target);
   void DrawSky(Material& sky, const FrameUniforms& frame);
+  // The renderers drawn over the camera's finished picture (Renderer::drawnOverPicture).
+  void DrawOverPicture(std::vector<DrawItem>& items, const FrameUniforms& frame);
 
   // The effect chain of one camera (effect_chain.cpp): fog sky, bloom, composite.
   void RunEffects(Camera& camera, RenderTexture& picture);

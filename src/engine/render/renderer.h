@@ -19,6 +19,11 @@ class Renderer : public Component {
  public:
   std::vector<std::shared_ptr<Material>> materials;
   int sortingOrder = 0;
+  // Drawn over the camera's finished picture, after its screen effects, at the frame's full
+  // resolution: text and its plates that must stay sharp when the 3D picture is drawn smaller
+  // (the map's town labels on a phone). Such a renderer is neither faded by the screen effects
+  // nor hidden behind the scene: it lies over it, ordered like transparent things.
+  bool drawnOverPicture = false;
 
   // The first material (what most objects have), shared with every other user of it.
   const std::shared_ptr<Material>& sharedMaterial() const;

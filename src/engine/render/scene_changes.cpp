@@ -113,6 +113,10 @@ bool RenderSystem::CanDrawInPart(Camera& camera) const {
   // The game's own hooks and effects may read or write anywhere in the picture.
   if (camera.clearFlags != CameraClear::Skybox && camera.clearFlags != CameraClear::SolidColor)
     return false;
+  // What lies over the finished picture is not tracked piece by piece.
+  for (const Renderer* renderer : Engine::Current().scene().FindAll<Renderer>()) {
+    if (renderer->drawnOverPicture && renderer->enabled()) return false;
+  }
   std::vector<CameraHook*> hooks;
   camera.sceneObject().GetEnabledComponents(hooks);
   for (const CameraHook* hook : hooks) {

@@ -142,10 +142,16 @@ void RenderSystem::RenderCamera(Camera& camera) {
   std::vector<glm::ivec4> itemRects;
   std::unordered_map<const Renderer*, DrawnRenderer> drawn;
   float nearest = std::numeric_limits<float>::max();
+  // What is drawn over the finished picture, at the frame's full resolution.
+  DrawList overPicture(frame.cameraPos, frame.viewProj);
   for (Renderer* renderer : scene.FindAll<Renderer>()) {
     if (!renderer->enabled()) continue;
     if ((camera.cullingMask & (1u << static_cast<unsigned>(renderer->sceneObject().layer()))) == 0)
       continue;
+    if (renderer->drawnOverPicture) {
+      renderer->CollectDraws(overPicture, camera);
+      continue;
+    }
     const size_t first = list.items().size();
     renderer->CollectDraws(list, camera);
     if (!track) continue;
@@ -344,7 +350,24 @@ void RenderSystem::RenderCamera(Camera& camera) {
   RunEffects(camera, picture);
   ReleaseTemporary(picture);
   SetTarget(nullptr);
+  DrawOverPicture(overPicture.items(), frame);
   for (CameraHook* hook : hooks) hook->OnPostRender(camera);
+}
+
+void RenderSystem::DrawOverPicture(std::vector<DrawItem>& items, const FrameUniforms& frame) {
+  if (items.empty()) return;
+  // Straight into the frame, which has no depth: ordered as transparent things are, back to
+  // front, each over what lies under it.
+  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return a.distance > b.distance;
+  });
+  FrameUniforms over = frame;
+  over.skyFog = nullptr;
+  over.skyFogImage = nullptr;
+  DrawInPieces(items, over, *_context.cameraTarget);
+  passTimer.Mark("over picture");
 }
 
 void RenderSystem::DrawInPieces(std::vector<DrawItem>& items, const FrameUniforms& frame,
