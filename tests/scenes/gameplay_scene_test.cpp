@@ -21,12 +21,14 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/game_systems.h"
+#include "engine/render/camera.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/services/configuration.h"
 #include "engine/services/offline_services.h"
 #include "engine/services/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "flight_events/take_off_publisher.h"
@@ -36,6 +38,7 @@
 #include "game_state/tags.h"
 #include "level/game_progress_tracker.h"
 #include "population/obstacles_generator.h"
+#include "population/pickup_marker.h"
 #include "population/pickup_sphere.h"
 #include "privacy/privacy_policy.h"
 #include "scenes/airplane_template.h"
@@ -356,6 +359,58 @@ TEST_F(GameplaySceneTest, AFuelCanFillsTheTankTheGaugeShows) {
   ASSERT_NE(gauge, nullptr);
   ASSERT_TRUE(gauge->barFuelFull);
   EXPECT_NEAR(gauge->barFuelFull->fillAmount(), 1.0f, 0.01f) << "the gauge shows a full tank";
+}
+
+// Wherever the pickup lies, the edge pointer and its distance stay off the counter, the pause
+// button and the fuel gauge with its caption: all round the screen, corners included.
+TEST_F(GameplaySceneTest, ThePickupPointerKeepsClearOfTheHud) {
+  Load();
+  Play();
+  struct Box {
+    vec2 min, max;
+  };
+  auto boxOf = [](const char* name) {
+    const auto* rect = Find<RectTransform>(name);
+    EXPECT_NE(rect, nullptr) << name;
+    Box box{vec2(1e9f), vec2(-1e9f)};
+    if (rect == nullptr) return box;
+    for (const vec3& c : rect->GetWorldCorners()) {
+      box.min = glm::min(box.min, vec2(c));
+      box.max = glm::max(box.max, vec2(c));
+    }
+    return box;
+  };
+  const Box hud[] = {boxOf(flight_hud::kPauseButton), boxOf("PickupCounter"),
+                     boxOf(flight_hud::kFuelGauge), boxOf("FuelCaption")};
+  const Box layer = boxOf("PickupMarker");
+  const auto* marker = Find<PickupMarker>("PickupMarker");
+  const Camera* camera = Camera::main();
+  ASSERT_TRUE(marker != nullptr && camera != nullptr);
+  const vec2 size{1280, 720};
+  const vec2 centre = (layer.min + layer.max) * 0.5f;
+  const float unit = (layer.max.x - layer.min.x) / size.x;  // world per interface unit
+  for (int step = 0; step < 72; ++step) {
+    SCOPED_TRACE(step * 5);
+    const float around = static_cast<float>(step) * 5.0f * kDegToRad;
+    const vec3 point = camera->transform().TransformPoint(
+        {std::cos(around) * 100.0f, std::sin(around) * 100.0f, 10.0f});
+    const PickupMarker::Placement p =
+        PickupMarker::Place(*camera, point, size, marker->edgeMargin, marker->topMargin);
+    ASSERT_TRUE(p.shown);
+    // The turned arrow's box and the distance's box beside it, towards the centre.
+    const vec2 at = centre + p.position * unit;
+    const vec2 inward = -glm::normalize(p.position);
+    const Box pieces[] = {{at - vec2(51.0f * unit), at + vec2(51.0f * unit)},
+                          {at + inward * 62.0f * unit - vec2(60, 16) * unit,
+                           at + inward * 62.0f * unit + vec2(60, 16) * unit}};
+    for (const Box& piece : pieces) {
+      for (const Box& h : hud) {
+        const bool overlap = piece.min.x < h.max.x && piece.max.x > h.min.x &&
+                             piece.min.y < h.max.y && piece.max.y > h.min.y;
+        EXPECT_FALSE(overlap) << "at " << p.position.x << ", " << p.position.y;
+      }
+    }
+  }
 }
 
 }  // namespace
