@@ -100,9 +100,13 @@
     return [gx * Math.cos(angle) - gy * Math.sin(angle), gx * Math.sin(angle) + gy * Math.cos(angle), gz];
   }
   Module.gameGravityOf = toScreen;  // for the browser test
+  // The last reading is kept for the game, whose first screens are built before any frame and
+  // offer tilt only where a reading came.
+  var lastGravity = null;
   function onOrientation(event) {
     if (event.beta === null || event.gamma === null) return;  // no sensor
-    gameCall('_game_device_gravity', toScreen(event));
+    lastGravity = toScreen(event);
+    gameCall('_game_device_gravity', lastGravity);
   }
   var Orientation = window.DeviceOrientationEvent;
   // An iPhone reads the orientation only once the player allows it, from a tap: the game asks
@@ -129,7 +133,9 @@
   ['touchend', 'click'].forEach(function (type) {
     window.addEventListener(type, function () { if (askOnTap && !listening) ask(); }, { capture: true, passive: true });
   });
-  Module.postRun = (Module.postRun || []).concat([function () {
-    if (askFirst && ('ontouchstart' in window)) gameCall('_game_device_can_tilt');
-  }]);
+  // The game asks for the last reading as it opens its input devices, before its first screen.
+  Module.gameReportTilt = function () {
+    if (lastGravity) gameCall('_game_device_gravity', lastGravity);
+    else if (askFirst && ('ontouchstart' in window)) gameCall('_game_device_can_tilt');
+  };
 })();

@@ -18,11 +18,9 @@ void AddTouchSteeringRows(SettingsRows& rows, RectTransform& panel) {
   Scene& scene = rows.scene;
   const std::string& prefix = rows.prefix;
   const float w = rows.width;
-  Transform& hint = rows.Add(prefix + "TouchHintRow", 30);
-  MakeBody(scene, prefix + "TouchHint", hint, "How a finger steers:", At({0, 1}, {0, 0}, {w, 30}),
-           colors::kInk, Text::Anchor::MiddleLeft)
-      .bold = true;
-  auto& group = hint.sceneObject().AddComponent<ToggleGroup>();
+  Transform& heading = rows.Add(prefix + "TouchHeadingRow", 40);
+  MakeHeading(scene, prefix + "TouchHeading", heading, "Touch", At({0, 1}, {0, 0}, {w, 40}));
+  auto& group = heading.sceneObject().AddComponent<ToggleGroup>();
   auto* setting = panel.sceneObject().GetComponent<ControlsSetting>();
   if (setting == nullptr) setting = &panel.sceneObject().AddComponent<ControlsSetting>();
   struct Choice {
@@ -32,7 +30,7 @@ void AddTouchSteeringRows(SettingsRows& rows, RectTransform& panel) {
   };
   const bool canTilt = Input::accelerometerAvailable();
   const Choice choices[] = {
-      {settings_ui::kTouchStickToggle, "Stick", "Press and drag anywhere: a stick follows."},
+      {settings_ui::kTouchStickToggle, "Stick", "Press and drag anywhere: a stick appears."},
       {settings_ui::kTiltToggle, "Tilt", "Tilt the device like a wheel to steer."},
   };
   for (int i = 0; i < (canTilt ? 2 : 1); ++i) {

@@ -328,10 +328,10 @@ SettingsScreen BuildSettingsScreen(Scene& scene, Transform& root, const std::str
         AddQualityRow(rows);
         break;
       case names::kControlsPage:
-        AddSteeringRows(rows, panel);
 #if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
-        AddTouchSteeringRows(rows, panel);
+        AddTouchSteeringRows(rows, panel);  // a phone's own first
 #endif
+        AddSteeringRows(rows, panel);
         break;
       case names::kKeysPage:
         AddKeyBindingRows(rows);

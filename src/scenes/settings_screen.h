@@ -95,7 +95,7 @@ void AddSteeringRows(SettingsRows& rows, engine::RectTransform& panel);
 void AddAccessRows(SettingsRows& rows);
 void AddKeyBindingRows(SettingsRows& rows);
 // A phone's and the browser's rows (settings_phone_rows.cpp): how a finger steers, the stick or
-// tilt (offered where the device can tilt), bound to the ControlsSetting on `panel`; and the
+// tilt (offered where the device can tilt), bound to a ControlsSetting on `panel`; and the
 // browser's switch for the whole screen at the first tap.
 void AddTouchSteeringRows(SettingsRows& rows, engine::RectTransform& panel);
 void AddBrowserDisplayRows(SettingsRows& rows);

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -443,6 +447,13 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
 }
 
 void InputSystem::OpenDevices() {
+#ifdef __EMSCRIPTEN__
+  // The browser's accelerometer is the page's device orientation: the page hands over its last
+  // reading now (or says the device can tilt once allowed), and every later one as it comes.
+  EM_ASM({
+    if (Module.gameReportTilt) Module.gameReportTilt();
+  });
+#endif
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
     Log::Warning(std::string("No game controllers or sensors: ") + SDL_GetError());
     _options.openDevices = false;
