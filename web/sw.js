@@ -9,8 +9,11 @@ const PREFIX = 'stickman-flight-';
 const CACHE = PREFIX + VERSION;
 const FILES = @GAME_CACHED_FILES@;
 
+// The versioned files may come from the browser's cache (a name is one content); the page is asked
+// of the server again, so that the cache never keeps an older page than this build's.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  const requests = FILES.map((file) => new Request(file, { cache: file === './' ? 'no-cache' : 'default' }));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
