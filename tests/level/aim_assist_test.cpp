@@ -10,8 +10,8 @@
 #include "airplane/airplane_user_control.h"
 #include "airplane/steering_prefs.h"
 #include "engine/input/virtual_input.h"
-#include "engine/physics/physics_test_fixture.h"
 #include "engine/services/settings_store.h"
+#include "first_gold_fixture.h"
 #include "game_state/game_model.h"
 #include "population/pickup_sphere.h"
 
@@ -19,20 +19,8 @@ namespace {
 
 using namespace engine;
 
-class AimAssistTest : public test::PhysicsTest {
+class AimAssistTest : public test::FirstGoldTest {
  protected:
-  void SetUp() override {
-    SettingsStore::SetCurrent(&store);
-    VirtualInput::Reset();
-    GameModel::NeededPickups = {1, 0, 0};
-    GameModel::CurrentPickups = {0, 0, 0};
-  }
-  void TearDown() override {
-    test::PhysicsTest::TearDown();
-    VirtualInput::Reset();
-    SettingsStore::SetCurrent(nullptr);
-  }
-
   // A weightless plane flying north at 50 high, its pilot input on with the stick centred.
   AeroplaneController& Plane(bool withAssist) {
     SceneObject& object = Create("Airplane");
@@ -76,7 +64,6 @@ class AimAssistTest : public test::PhysicsTest {
     return track;
   }
 
-  SettingsStore store{":memory:"};
   AimAssist* assist = nullptr;
 };
 

@@ -6,9 +6,9 @@
 #include "airplane/aeroplane_controller.h"
 #include "airplane/airplane_user_control.h"
 #include "engine/input/virtual_input.h"
-#include "engine/physics/physics_test_fixture.h"
 #include "engine/services/settings_store.h"
 #include "engine/ui/text.h"
+#include "first_gold_fixture.h"
 #include "game_state/game_model.h"
 #include "population/pickup_sphere.h"
 
@@ -42,19 +42,8 @@ TEST(FirstFlightHintWords, SpeakTheDevicesLanguage) {
             "Steer to the blue cube with the stick");
 }
 
-class FirstFlightHintsTest : public test::PhysicsTest {
+class FirstFlightHintsTest : public test::FirstGoldTest {
  protected:
-  void SetUp() override {
-    SettingsStore::SetCurrent(&store);
-    VirtualInput::Reset();
-    GameModel::NeededPickups = {1, 0, 0};
-    GameModel::CurrentPickups = {0, 0, 0};
-  }
-  void TearDown() override {
-    test::PhysicsTest::TearDown();
-    VirtualInput::Reset();
-    SettingsStore::SetCurrent(nullptr);
-  }
   // The hints with their card, and a plane at `height` over open space (its altitude) heading
   // north, its stick not yet handed over.
   FirstFlightHints& Build(float height) {
@@ -74,7 +63,6 @@ class FirstFlightHintsTest : public test::PhysicsTest {
   void Seconds(float s) { Steps(static_cast<int>(s / kStep + 0.5)); }
   const std::string& Words() const { return card->GetComponent<Text>()->text; }
 
-  SettingsStore store{":memory:"};
   AirplaneUserControl* control = nullptr;
   SceneObject* card = nullptr;
 };
