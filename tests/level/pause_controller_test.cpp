@@ -5,6 +5,7 @@
 #include "audio/music_controller.h"
 #include "engine/core/time.h"
 #include "engine/input/input_fixture.h"
+#include "engine/input/virtual_input.h"
 #include "engine/ui/canvas_group.h"
 #include "level/pause_button.h"
 #include "level/restart_level_button.h"
@@ -95,6 +96,29 @@ TEST_F(PauseControllerTest, TheBackKeyPausesAndResumesEverything) {
   EXPECT_TRUE(Running());
   EXPECT_EQ(music->resumes, 1);
   EXPECT_EQ(listener->resumes, 1);
+}
+
+// The flight's pause follows its binding: moved to K, K pauses and Escape no longer does in
+// flight; on the panel Escape (the menus' back) still resumes, and the phone's back key pauses
+// whatever the bindings.
+TEST_F(PauseControllerTest, ThePauseFollowsItsBindingAndTheBackKeysStay) {
+  VirtualInput::ClearBindings();
+  VirtualInput::BindKey(PauseController::PAUSE_BUTTON, KeyCode::K);
+  VirtualInput::BindMenuKeys();
+  PressBack();
+  EXPECT_TRUE(Running()) << "Escape is not the pause any more";
+  input.InjectKeyDown(KeyCode::K);
+  Frame();
+  input.InjectKeyUp(KeyCode::K);
+  Frame();
+  EXPECT_TRUE(Paused());
+  PressBack();
+  EXPECT_TRUE(Running()) << "the menus' back resumes from the panel";
+  input.InjectKeyDown(KeyCode::Back);
+  Frame();
+  input.InjectKeyUp(KeyCode::Back);
+  Frame();
+  EXPECT_TRUE(Paused()) << "the phone's back key";
 }
 
 TEST_F(PauseControllerTest, TheBackKeyFollowsThePanel) {
