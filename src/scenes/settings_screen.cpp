@@ -37,38 +37,14 @@ constexpr float kScrollButtonWidth = 56.0f;
 // Back above them) for a finger on a phone's small screen.
 constexpr float kScrollButtonPitch = 96.0f;
 
-// A volume row: the label, the slider 0..100 and the number it is at. `store` keeps and applies
-// the player's choice; `preview` applies it only. A drag is heard at once but stored when it ends
-// (each store is a durable write); a key or pad step is stored at once.
-void VolumeRow(SettingsRows& rows, const std::string& name, const std::string& label, int value,
-               void (*store)(int), void (*preview)(int)) {
-  Scene& scene = rows.scene;
-  Transform& c = rows.Add(name + "Row");
-  MakeBody(scene, name + "Label", c, label, At({0, 1}, {0, 0}, {130, 48}), colors::kInk,
-           Text::Anchor::MiddleLeft)
-      .bold = true;
-  SliderParts slider = MakeSlider(scene, name, c, At({0, 1}, {136, 0}, {300, 48}));
-  slider.slider.SetRange(0, static_cast<float>(SoundSettings::MAX_VOLUME), true);
-  slider.slider.SetValueWithoutNotify(static_cast<float>(value));
-  slider.slider.focusPriority = 1;  // the first focus of a page is its first control
-  Text& number =
-      MakeBody(scene, name + "Value", c, std::to_string(value), At({0, 1}, {446, 0}, {64, 48}),
-               colors::kInkSoft, Text::Anchor::MiddleRight);
-  slider.slider.onValueChanged.AddListener(
-      [store, preview, ref = Ref<Text>(&number), dragged = Ref<Slider>(&slider.slider)](float v) {
-        const int volume = static_cast<int>(v);
-        const Slider* s = dragged.get();
-        (s != nullptr && s->isPressed() ? preview : store)(volume);
-        if (Text* t = ref.get()) t->text = std::to_string(volume);
-      });
-  slider.slider.onRelease.AddListener([store](float v) { store(static_cast<int>(v)); });
-}
-
 void AddSoundRows(SettingsRows& rows) {
-  VolumeRow(rows, rows.prefix + names::kMusicSlider, "Music", SoundSettings::MusicVolume(),
-            &SoundSettings::SetMusicVolume, &SoundSettings::PreviewMusicVolume);
-  VolumeRow(rows, rows.prefix + names::kEffectsSlider, "Effects", SoundSettings::EffectsVolume(),
-            &SoundSettings::SetEffectsVolume, &SoundSettings::PreviewEffectsVolume);
+  AddSliderRow(rows, rows.prefix + names::kMusicSlider, "Music", SoundSettings::MAX_VOLUME,
+               SoundSettings::MusicVolume(), &SoundSettings::SetMusicVolume,
+               &SoundSettings::PreviewMusicVolume)
+      .focusPriority = 1;  // the first focus of a page is its first control
+  AddSliderRow(rows, rows.prefix + names::kEffectsSlider, "Effects", SoundSettings::MAX_VOLUME,
+               SoundSettings::EffectsVolume(), &SoundSettings::SetEffectsVolume,
+               &SoundSettings::PreviewEffectsVolume);
 }
 
 void AddWindowRows(SettingsRows& rows) {
@@ -189,6 +165,38 @@ Transform& SettingsRows::Add(const std::string& name, float height) {
       MakeElement(scene, name, _parent, At({0, 1}, _origin + vec2(0, -_cursor), {width, height}));
   _cursor += height + _gap;
   return row.transform();
+}
+
+Slider& AddSliderRow(SettingsRows& rows, const std::string& name, const std::string& label, int max,
+                     int value, std::function<void(int)> store, std::function<void(int)> preview,
+                     float height) {
+  Scene& scene = rows.scene;
+  const float width = rows.width;
+  Transform& c = rows.Add(name + "Row", height);
+  MakeBody(scene, name + "Label", c, label, At({0, 1}, {0, 0}, {130, height}), colors::kInk,
+           Text::Anchor::MiddleLeft)
+      .bold = true;
+  SliderParts slider = MakeSlider(scene, name, c, At({0, 1}, {136, 0}, {width - 210, height}));
+  slider.slider.SetRange(0, static_cast<float>(max), true);
+  slider.slider.SetValueWithoutNotify(static_cast<float>(value));
+  Text& number = MakeBody(scene, name + "Value", c, std::to_string(value),
+                          At({0, 1}, {width - 64, 0}, {64, height}), colors::kInkSoft,
+                          Text::Anchor::MiddleRight);
+  auto stores = std::make_shared<std::function<void(int)>>(std::move(store));
+  slider.slider.onValueChanged.AddListener([stores, preview = std::move(preview),
+                                            ref = Ref<Text>(&number),
+                                            dragged = Ref<Slider>(&slider.slider)](float v) {
+    const int chosen = static_cast<int>(v);
+    const Slider* s = dragged.get();
+    if (s != nullptr && s->isPressed()) {
+      if (preview) preview(chosen);
+    } else {
+      (*stores)(chosen);
+    }
+    if (Text* t = ref.get()) t->text = std::to_string(chosen);
+  });
+  slider.slider.onRelease.AddListener([stores](float v) { (*stores)(static_cast<int>(v)); });
+  return slider.slider;
 }
 
 void AddChoiceRow(SettingsRows& rows, const std::string& name, const std::string& label,

@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/slider.h"
 
 class BackButton;
 
@@ -104,6 +105,14 @@ void AddBrowserDisplayRows(SettingsRows& rows);
 void AddChoiceRow(SettingsRows& rows, const std::string& name, const std::string& label,
                   const std::vector<std::string>& choices, int selected,
                   std::function<void(int)> choose, float labelWidth = 220.0f);
+
+// A row with a bold label, a slider over 0..`max` and the number it is at, named `name` (+
+// "Label", "Value"). `store` keeps and applies the player's choice; `preview` (optional) applies it
+// alone while a drag lasts: a drag is stored once, when it ends (each store is a durable write),
+// and a key or pad step at once.
+engine::Slider& AddSliderRow(SettingsRows& rows, const std::string& name, const std::string& label,
+                             int max, int value, std::function<void(int)> store,
+                             std::function<void(int)> preview = nullptr, float height = 48.0f);
 
 SettingsScreen BuildSettingsScreen(engine::Scene& scene, engine::Transform& root,
                                    const std::string& prefix = "");
