@@ -7,11 +7,38 @@ namespace engine {
 
 namespace {
 
-// Draws that may share one instanced call: the same static mesh, material and texture, with a
-// shader that has an instanced variant.
+// How two materials compare but for their colour: negative, zero (alike) or positive.
+int CompareButColour(const Material& a, const Material& b) {
+  if (a.shader() != b.shader()) return a.shader() < b.shader() ? -1 : 1;
+  if (a.keywords() != b.keywords()) return a.keywords() < b.keywords() ? -1 : 1;
+  if (a.textures() != b.textures()) return a.textures() < b.textures() ? -1 : 1;
+  auto i = a.vectors().begin(), j = b.vectors().begin();
+  const auto skipColour = [](auto& it, const auto& end) {
+    if (it != end && it->first == "_Color") ++it;
+  };
+  for (;;) {
+    skipColour(i, a.vectors().end());
+    skipColour(j, b.vectors().end());
+    const bool aDone = i == a.vectors().end(), bDone = j == b.vectors().end();
+    if (aDone || bDone) return aDone == bDone ? 0 : aDone ? -1 : 1;
+    if (i->first != j->first) return i->first < j->first ? -1 : 1;
+    for (int c = 0; c < 4; ++c) {
+      if (i->second[c] != j->second[c]) return i->second[c] < j->second[c] ? -1 : 1;
+    }
+    ++i;
+    ++j;
+  }
+}
+
+bool AlikeButColour(const Material& a, const Material& b) {
+  return CompareButColour(a, b) == 0;
+}
+
+// Draws that may share one instanced call: the same static mesh and texture, and materials alike
+// but for their colour, with a shader that has an instanced variant.
 bool SameInstancedBatch(const DrawItem& a, const DrawItem& b) {
-  return a.mesh == b.mesh && a.material == b.material && a.mainTexture == b.mainTexture &&
-         !b.dynamic;
+  return a.mesh == b.mesh && a.mainTexture == b.mainTexture && !b.dynamic &&
+         (a.material == b.material || AlikeButColour(*a.material, *b.material));
 }
 
 bool Instanceable(const DrawItem& item) {
@@ -52,6 +79,11 @@ bool FogFitsCorners(const DrawItem* items, size_t count, int fogMode, float dens
 
 }  // namespace
 
+bool BatchOrder(const Material& a, const Material& b) {
+  const int order = CompareButColour(a, b);
+  return order != 0 ? order < 0 : &a < &b;
+}
+
 DrawBatcher::~DrawBatcher() {
   if (_instanceVbo != 0 && gl::ContextAlive()) glDeleteBuffers(1, &_instanceVbo);
 }
@@ -69,7 +101,8 @@ int DrawBatcher::Draw(std::vector<DrawItem>& items, const FrameUniforms& frame,
     _runs.push_back({i, end - i});
     if (end - i > 1) {
       for (size_t k = i; k < end; ++k)
-        _instances.push_back({items[k].model, NormalMatrix(items[k].model)});
+        _instances.push_back(
+            {items[k].model, NormalMatrix(items[k].model), items[k].material->color().ToVec4()});
     }
     i = end;
   }

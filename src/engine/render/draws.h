@@ -10,10 +10,15 @@
 
 namespace engine {
 
-// Draws a sorted list of items. Neighbours in the list that share a mesh and a material go out
-// as one instanced draw (the trees, houses and birds of a level repeat a handful of meshes): the
-// GL's cost is per call far more than per copy. Runs keep the list's order, so the picture is
-// the same.
+// An order of materials in which those alike but for their colour (which instanced copies carry
+// one each) come side by side: by shader, keywords, textures and values other than the colour,
+// then by identity.
+bool BatchOrder(const Material& a, const Material& b);
+
+// Draws a sorted list of items. Neighbours in the list that share a mesh and a material (or
+// materials alike but for their colour) go out as one instanced draw (the trees, houses and birds
+// of a level repeat a handful of meshes): the GL's cost is per call far more than per copy. Runs
+// keep the list's order, so the picture is the same.
 class DrawBatcher {
  public:
   DrawBatcher() = default;

@@ -79,6 +79,7 @@ GLuint BuildProgram(std::string_view label, const std::string& vertexSource,
   glBindAttribLocation(program, 4, "a_uv1");
   glBindAttribLocation(program, kInstanceModelAttribute, "a_model");
   glBindAttribLocation(program, kInstanceNormalAttribute, "a_normalMatrix");
+  glBindAttribLocation(program, kInstanceColorAttribute, "a_instanceColor");
   glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);

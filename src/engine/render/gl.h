@@ -33,6 +33,8 @@ std::string ShaderPrelude();
 // own vertices: a_model takes four slots (one column each), a_normalMatrix three.
 inline constexpr unsigned kInstanceModelAttribute = 5;
 inline constexpr unsigned kInstanceNormalAttribute = 9;
+// And its material's colour, one slot: copies whose materials differ only in colour share a draw.
+inline constexpr unsigned kInstanceColorAttribute = 12;
 
 GLuint BuildProgram(std::string_view label, const std::string& vertexSource,
                     const std::string& fragmentSource);

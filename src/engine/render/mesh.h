@@ -17,8 +17,9 @@ namespace engine {
 struct InstanceData {
   mat4 model{1.0f};
   mat3 normalMatrix{1.0f};
+  vec4 color{1.0f};  // the copy's material colour (_Color)
 };
-static_assert(sizeof(InstanceData) == 25 * sizeof(float));
+static_assert(sizeof(InstanceData) == 29 * sizeof(float));
 
 // Axis-aligned box in the mesh's own space.
 struct Bounds {

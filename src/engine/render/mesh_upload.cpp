@@ -127,6 +127,7 @@ void Mesh::DrawInstanced(GLuint instances, size_t offset, int count, bool lastCo
   for (GLuint c = 0; c < 4; ++c) attribute(gl::kInstanceModelAttribute + c, 4, c * sizeof(vec4));
   for (GLuint c = 0; c < 3; ++c)
     attribute(gl::kInstanceNormalAttribute + c, 3, sizeof(mat4) + c * sizeof(vec3));
+  attribute(gl::kInstanceColorAttribute, 4, sizeof(mat4) + sizeof(mat3));
   const auto vertices = static_cast<GLsizei>(_uploadedVertices);
   if (!_indexed) {
     glDrawArraysInstanced(GL_TRIANGLES, 0, vertices, count);
@@ -135,6 +136,7 @@ void Mesh::DrawInstanced(GLuint instances, size_t offset, int count, bool lastCo
   }
   for (GLuint c = 0; c < 4; ++c) glDisableVertexAttribArray(gl::kInstanceModelAttribute + c);
   for (GLuint c = 0; c < 3; ++c) glDisableVertexAttribArray(gl::kInstanceNormalAttribute + c);
+  glDisableVertexAttribArray(gl::kInstanceColorAttribute);
 }
 
 void Mesh::DrawDynamic() {

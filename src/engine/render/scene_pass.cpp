@@ -294,9 +294,10 @@ void RenderSystem::RenderCamera(Camera& camera) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.material->shader() != b.material->shader())
       return a.material->shader() < b.material->shader();
-    if (a.material != b.material) return a.material < b.material;
-    // Copies of one mesh side by side, so that they draw as one instanced call.
+    // Copies of one mesh side by side, so that they draw as one instanced call (their materials
+    // may differ in colour, which the copies carry one each).
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.material != b.material) return BatchOrder(*a.material, *b.material);
     return a.distance < b.distance;
   });
   std::stable_sort(transparent.begin(), transparent.end(),

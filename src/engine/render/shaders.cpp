@@ -10,11 +10,17 @@ using Type = ShaderProperty::Type;
 
 // The FLAT_SHADED variant takes a triangle's normal and colour from its last corner instead of
 // blending the three: a flat-shaded mesh then shares its corners between triangles.
+// Instanced copies carry their own material colour (materials alike but for it share a draw).
 const char* kFaceQualifier = R"(
 #ifdef FLAT_SHADED
 #define FACE flat
 #else
 #define FACE
+#endif
+#ifdef INSTANCING
+#define MATERIAL_COLOR v_instanceColor
+#else
+#define MATERIAL_COLOR _Color
 #endif
 )";
 
@@ -40,6 +46,8 @@ in vec2 a_uv;
 #ifdef INSTANCING
 in mat4 a_model;
 in mat3 a_normalMatrix;
+in vec4 a_instanceColor;
+flat out vec4 v_instanceColor;
 #define u_model a_model
 #define u_normalMatrix a_normalMatrix
 #else
@@ -68,6 +76,12 @@ flat out vec3 v_lightFront;
 flat out vec3 v_lightBack;
 #endif
 void main() {
+#ifdef INSTANCING
+  v_instanceColor = a_instanceColor;
+  vec4 materialColor = a_instanceColor;
+#elif defined(FLAT_SHADED) && defined(LIT)
+  vec4 materialColor = _Color;
+#endif
   vec4 world = u_model * vec4(a_position, 1.0);
   v_worldPos = world.xyz;
   v_normal = u_normalMatrix * a_normal;
@@ -87,7 +101,7 @@ void main() {
   // either side, instead of at every pixel. Untextured, its whole colour is.
   vec3 n = normalize(v_normal);
 #ifdef NO_MAIN_TEXTURE
-  vec3 albedo = (a_color * _Color).rgb;
+  vec3 albedo = (a_color * materialColor).rgb;
   v_lightFront = albedo * FaceLight(n) + _EmissionColor.rgb;
   v_lightBack = albedo * FaceLight(-n) + _EmissionColor.rgb;
 #else
@@ -199,12 +213,15 @@ flat in vec3 v_lightBack;
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
 uniform sampler2D _MainTex;
+#ifdef INSTANCING
+flat in vec4 v_instanceColor;
+#endif
 out vec4 o_color;
 void main() {
 #ifdef NO_MAIN_TEXTURE
-  vec4 albedo = v_color * _Color;
+  vec4 albedo = v_color * MATERIAL_COLOR;
 #else
-  vec4 albedo = v_color * _Color * texture(_MainTex, v_uv);
+  vec4 albedo = v_color * MATERIAL_COLOR * texture(_MainTex, v_uv);
 #endif
 #if defined(FLAT_SHADED) && defined(NO_MAIN_TEXTURE)
   // The face's colour, lit, from its last corner (v_light* carry the albedo and the emission).
@@ -228,12 +245,15 @@ FACE in vec4 v_color;
 in vec2 v_uv;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
+#ifdef INSTANCING
+flat in vec4 v_instanceColor;
+#endif
 out vec4 o_color;
 void main() {
 #ifdef NO_MAIN_TEXTURE
-  vec4 c = v_color * _Color;
+  vec4 c = v_color * MATERIAL_COLOR;
 #else
-  vec4 c = v_color * _Color * texture(_MainTex, v_uv);
+  vec4 c = v_color * MATERIAL_COLOR * texture(_MainTex, v_uv);
 #endif
 #if defined(NO_FOG) && defined(SKY_FOG_SCENE)
   o_color = vec4(ApplySkyFogHere(c.rgb, v_worldPos), c.a);

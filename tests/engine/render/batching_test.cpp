@@ -69,6 +69,40 @@ TEST_F(BatchingTest, InstancedCopiesDrawTheSamePictureAsSeparateDraws) {
   EXPECT_EQ(DifferingPixels(apart, together), 0);
 }
 
+// Copies of one mesh whose materials differ only in colour share the instanced draw, each copy in
+// its own colour; a material that differs in more (its glow) draws apart.
+TEST_F(BatchingTest, CopiesInMaterialsAlikeButForColourShareADraw) {
+  MakeCamera({0, 0, -12}, {0.1f, 0.1f, 0.2f, 1});
+  const Color colours[] = {{0.9f, 0.6f, 0.3f, 1}, {0.2f, 0.7f, 0.3f, 1}, {0.3f, 0.4f, 0.9f, 1}};
+  const auto paint = [&](const std::vector<engine::SceneObject*>& boxes, bool glowLast) {
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      auto material = engine::Material::Lit(colours[i % 3]);
+      if (glowLast && i + 1 == boxes.size()) material->SetColor("_EmissionColor", {0.3f, 0, 0, 1});
+      boxes[i]->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    }
+  };
+  std::vector<engine::SceneObject*> separate = Grid(nullptr, engine::Material::Lit({}));
+  paint(separate, true);
+  const test::Picture apart = Shot();
+  EXPECT_EQ(renderer->drawCallsLastFrame(), 13);
+  for (engine::SceneObject* box : separate) box->SetActive(false);
+
+  std::vector<engine::SceneObject*> copies = Grid(engine::Mesh::Box(), engine::Material::Lit({}));
+  paint(copies, true);
+  const test::Picture together = Shot();
+  EXPECT_EQ(renderer->drawCallsLastFrame(), 3) << "the eleven alike, the glowing one, the copy";
+  EXPECT_EQ(DifferingPixels(apart, together), 0);
+  // The colours are the copies' own: each box's centre shows its material's hue.
+  const auto centre = [&](const engine::SceneObject& box) {
+    const vec3 p =
+        engine::Camera::main()->WorldToScreenPoint(box.transform().position(), {kWidth, kHeight});
+    return together.At(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y));
+  };
+  EXPECT_GT(centre(*copies[0]).r, centre(*copies[0]).b);
+  EXPECT_GT(centre(*copies[1]).g, centre(*copies[1]).r);
+  EXPECT_GT(centre(*copies[2]).b, centre(*copies[2]).r);
+}
+
 // A material with no texture draws through the shaders' untextured variant; the picture is the one
 // its white stand-in gives.
 TEST_F(BatchingTest, NoTextureDrawsLikeAWhiteOne) {
