@@ -285,6 +285,21 @@ async function checkManifest(page) {
   else pass(`the app manifest (${manifest.display}, ${manifest.orientation}) with ${icons.length} icons that load`);
 }
 
+// The device's orientation as the game's gravity, in the screen's axes: lying face up reads
+// (0, 0, -1) whatever the screen's turn, and held upright as the screen stands reads (0, -1, 0).
+async function checkTiltReading(page) {
+  const got = await page.evaluate(() => {
+    const angle = (screen.orientation ? screen.orientation.angle : Number(window.orientation || 0));
+    // Upright with the screen turned by `angle`: the device's own axes see gravity turned back.
+    const upright = angle === 90 ? { beta: 0, gamma: -90 } : angle === 270 ? { beta: 0, gamma: 90 }
+      : angle === 180 ? { beta: -90, gamma: 0 } : { beta: 90, gamma: 0 };
+    return { angle, flat: Module.gameGravityOf({ beta: 0, gamma: 0 }), upright: Module.gameGravityOf(upright) };
+  });
+  const near = (v, w) => v.every((x, i) => Math.abs(x - w[i]) < 1e-6);
+  if (near(got.flat, [0, 0, -1]) && near(got.upright, [0, -1, 0])) pass(`the device's tilt reads in the screen's axes (screen turned ${got.angle}°)`);
+  else fail('the tilt reading', JSON.stringify(got));
+}
+
 // Opens the page, retrying the load alone (a server or browser hiccup), never the game.
 async function open(page, log, url) {
   let lastError;
@@ -410,6 +425,7 @@ async function run(page, checker, log, base, server) {
   if (figures.privacyMainThreadBusy < 0.5) pass(`the main thread is ${Math.round(figures.privacyMainThreadBusy * 100)}% busy on the still privacy screen`);
   else fail('an idle main thread on the still privacy screen', `${Math.round(figures.privacyMainThreadBusy * 100)}% busy over 5 s`);
   await checkManifest(page);
+  await checkTiltReading(page);
 
   // 2. Tick the consent box and accept: the main menu.
   let mark = log.mark();
