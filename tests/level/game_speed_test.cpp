@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "audio/game_sounds.h"
+#include "audio/music_controller.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/services/settings_store.h"
@@ -72,6 +75,28 @@ TEST_F(GameSpeedTest, SlowMotionComposesWithTheSpeedAndAChangeTakesEffectAtOnce)
   Time::SetTimeScale(0.0f);
   EXPECT_EQ(GameDeltaOfNextFrame(), 0.0);
   Time::SetTimeScale(1.0f);
+}
+
+// A change of speed on the pause card reaches the flight's music at once: the tune at the new
+// tempo, still paused behind the card.
+TEST_F(GameSpeedTest, AChangeOfSpeedLaysTheFlightsTuneOutAtTheNewTempo) {
+  AccessSettings::SetGameSpeedPercent(100);
+  SceneObject& object = Create("Music");
+  auto& track = object.AddComponent<AudioSource>();
+  track.clip = GameSounds::GameplayTheme(100);
+  auto& music = object.AddComponent<MusicController>();
+  music.gameplay = &track;
+  music.changeMusicOnTakeOff = false;
+  auto& speed = Create("Level").AddComponent<GameSpeedController>();
+  Frame();
+  track.Play();
+  track.Pause();
+  AccessSettings::SetGameSpeedPercent(70);
+  speed.Apply();
+  EXPECT_EQ(track.clip, GameSounds::GameplayTheme(70));
+  EXPECT_TRUE(track.isPaused());
+  track.Resume();
+  EXPECT_TRUE(track.isPlaying());
 }
 
 }  // namespace
