@@ -39,7 +39,6 @@
   // flight is paused when the phone turns upright (and at every frame while it stays so, should
   // a flight begin under the card); turned back, the pause card waits for the player.
   var upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
-  Module.gameUpright = function () { return upright.matches; };
   function onTurn() { if (upright.matches) pauseFlight(); }
   if (upright.addEventListener) upright.addEventListener('change', onTurn);
   else if (upright.addListener) upright.addListener(onTurn);
@@ -50,7 +49,7 @@
   // unless the settings turned that off. A browser that refuses either (a desktop, an iPhone)
   // plays on as it is, quietly.
   var fullscreenAsked = false;
-  Module.gameFullscreenRequests = 0;  // for a look from the console and the browser test
+  Module.gameFullscreenRequests = 0;  // for a look from the console
   function quietly(promise) {
     if (promise && typeof promise.catch === 'function') promise.catch(function () {});
     return promise;
@@ -79,8 +78,9 @@
     } catch (e) {
       return;
     }
-    // The lock needs the fullscreen granted first (else it is refused).
-    if (asked && typeof asked.then === 'function') quietly(asked.then(lockLandscape));
+    // The lock needs the fullscreen granted first; refused, it is tried anyway (an installed app
+    // may lock without it).
+    if (asked && typeof asked.then === 'function') quietly(asked.then(lockLandscape, lockLandscape));
     else lockLandscape();
   }
   ['pointerup', 'touchend', 'keydown'].forEach(function (type) {
