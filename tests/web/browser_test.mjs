@@ -426,6 +426,14 @@ async function run(page, checker, log, base, server) {
   else fail('an idle main thread on the still privacy screen', `${Math.round(figures.privacyMainThreadBusy * 100)}% busy over 5 s`);
   await checkManifest(page);
   await checkTiltReading(page);
+  const bar = await page.evaluate(() => {
+    const progress = document.getElementById('progress');
+    const files = Module.gameFiles || {};
+    return { max: progress.max, value: progress.value,
+      whole: Object.values(files).reduce((sum, f) => sum + f.bytes, 0), count: Object.keys(files).length };
+  });
+  if (bar.count === 3 && bar.max === bar.whole && bar.value === bar.max) pass(`the loading bar counted all ${bar.count} files (${bar.whole} bytes)`);
+  else fail('a loading bar over every file', JSON.stringify(bar));
 
   // 2. Tick the consent box and accept: the main menu.
   let mark = log.mark();
