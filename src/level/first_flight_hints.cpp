@@ -6,6 +6,7 @@
 #include "airplane/aeroplane_controller.h"
 #include "airplane/airplane_user_control.h"
 #include "airplane/controls_prefs.h"
+#include "airplane/flight_bindings.h"
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -22,6 +23,15 @@ bool AnyCollected() {
              GameModel::CurrentPickups[2] >
          0;
 }
+// The name of the first key the player has bound to `action` (the keys may have been moved on the
+// settings screen), or `fallback` when no key is bound to it.
+std::string KeyOf(int action, const char* fallback) {
+  const FlightBindings::Table table = FlightBindings::Load();
+  for (const engine::InputSource& source : table[static_cast<size_t>(action)]) {
+    if (source.kind == engine::InputSource::Kind::Key) return source.DisplayName();
+  }
+  return fallback;
+}
 }  // namespace
 
 const char* FirstFlightHints::KindName(int kind) {
@@ -35,7 +45,10 @@ std::string FirstFlightHints::Words(Step step, Device device, bool inversePitch,
     case Step::Climb:
       switch (device) {
         case Device::Keys:
-          return inversePitch ? "Hold Down to climb" : "Hold Up to climb";
+          return "Hold " +
+                 (inversePitch ? KeyOf(FlightBindings::PitchDown, "nose down")
+                               : KeyOf(FlightBindings::PitchUp, "nose up")) +
+                 " to climb";
         case Device::Pad:
           return inversePitch ? "Pull the stick back to climb" : "Push the stick up to climb";
         case Device::Touch:
@@ -45,7 +58,8 @@ std::string FirstFlightHints::Words(Step step, Device device, bool inversePitch,
     case Step::Steer:
       switch (device) {
         case Device::Keys:
-          return "Steer to " + goal + " with Left and Right";
+          return "Steer to " + goal + " with " + KeyOf(FlightBindings::BankLeft, "bank left") +
+                 " and " + KeyOf(FlightBindings::BankRight, "bank right");
         case Device::Pad:
           return "Steer to " + goal + " with the stick";
         case Device::Touch:

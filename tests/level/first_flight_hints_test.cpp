@@ -5,6 +5,7 @@
 
 #include "airplane/aeroplane_controller.h"
 #include "airplane/airplane_user_control.h"
+#include "airplane/flight_bindings.h"
 #include "engine/input/virtual_input.h"
 #include "engine/services/settings_store.h"
 #include "engine/ui/text.h"
@@ -40,6 +41,19 @@ TEST(FirstFlightHintWords, SpeakTheDevicesLanguage) {
   }
   EXPECT_EQ(FirstFlightHints::Words(Step::Steer, Device::Pad, false, 1),
             "Steer to the blue cube with the stick");
+}
+
+// The keys a hint names are the player's: moved on the settings screen, the hint says so.
+TEST(FirstFlightHintWords, NameTheKeysThePlayerBound) {
+  engine::SettingsStore store(":memory:");
+  engine::SettingsStore::SetCurrent(&store);
+  FlightBindings::Assign(FlightBindings::PitchUp, 0, engine::InputSource::Key(engine::KeyCode::I));
+  FlightBindings::Assign(FlightBindings::BankLeft, 0, engine::InputSource::Key(engine::KeyCode::J));
+  EXPECT_EQ(FirstFlightHints::Words(Step::Climb, Device::Keys, false, 0), "Hold I to climb");
+  EXPECT_EQ(FirstFlightHints::Words(Step::Steer, Device::Keys, false, 0),
+            "Steer to the gold ball with J and Right");
+  engine::VirtualInput::Reset();
+  engine::SettingsStore::SetCurrent(nullptr);
 }
 
 class FirstFlightHintsTest : public test::FirstGoldTest {
