@@ -271,6 +271,10 @@ void RenderSystem::RenderCamera(Camera& camera) {
   ctx.skyFogInScene = farTurnsToSky && FirstSkyFog(camera, sceneFog);
   if (ctx.skyFogInScene) {
     skyBehind = &DrawFogSky(sceneFog, picture);
+    // The scene's vertex shaders read the sky image at their corners. A software rasteriser
+    // runs vertex shaders on the calling thread while its worker threads may still be filling
+    // the image: it must be finished first (a GPU orders the two itself).
+    if (_softwareGl) glFinish();
     frame.skyFog = &sceneFog;
     frame.skyFogImage = skyBehind->colorTexture().get();
     frame.pictureTexel = vec2(1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h));
