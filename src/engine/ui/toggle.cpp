@@ -1,7 +1,5 @@
 #include "engine/ui/toggle.h"
 
-#include "engine/ui/toggle_group.h"
-
 namespace engine {
 
 void Toggle::SetIsOn(bool on) {
@@ -18,7 +16,7 @@ void Toggle::Apply(bool on, bool notify, bool forced) {
   if (!on && !forced && g != nullptr && !g->allowSwitchOff) {
     // The choice stays made: this one goes off only when another of the group is on.
     bool another = false;
-    for (Toggle* t : g->ActiveToggles()) another = another || t != this;
+    for (const ToggleGroupMember* t : g->ActiveToggles()) another = another || t != this;
     if (!another) return;
   }
   _isOn = on;
@@ -31,7 +29,7 @@ void Toggle::SetGroup(ToggleGroup* group) {
   if (ToggleGroup* old = _group.get()) old->Leave(*this);
   _group = group;
   if (group == nullptr) return;
-  group->Join(*this);
+  group->Join(*this, *this);
   if (_isOn) group->TurnOthersOff(*this, false);
 }
 

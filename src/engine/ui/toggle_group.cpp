@@ -1,25 +1,31 @@
 #include "engine/ui/toggle_group.h"
 
-#include "engine/ui/toggle.h"
+#include <algorithm>
 
 namespace engine {
 
-void ToggleGroup::Join(Toggle& toggle) {
-  for (const Ref<Toggle>& t : _toggles) {
-    if (t.get() == &toggle) return;
+void ToggleGroup::Join(Component& owner, ToggleGroupMember& member) {
+  for (const Entry& e : _members) {
+    if (e.member == &member) return;
   }
-  _toggles.emplace_back(&toggle);
+  _members.push_back({Ref<Component>(owner), &member});
 }
 
-void ToggleGroup::Leave(Toggle& toggle) {
-  std::erase_if(_toggles, [&](const Ref<Toggle>& t) { return !t || t.get() == &toggle; });
+void ToggleGroup::Leave(const ToggleGroupMember& member) {
+  std::erase_if(_members, [&](const Entry& e) { return !e.owner || e.member == &member; });
 }
 
-std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
-  std::vector<Toggle*> on;
-  for (const Ref<Toggle>& t : _toggles) {
-    if (Toggle* toggle = t.get(); toggle != nullptr && toggle->isOn()) on.push_back(toggle);
+std::vector<ToggleGroupMember*> ToggleGroup::Members() const {
+  std::vector<ToggleGroupMember*> alive;
+  for (const Entry& e : _members) {
+    if (e.owner) alive.push_back(e.member);
   }
+  return alive;
+}
+
+std::vector<ToggleGroupMember*> ToggleGroup::ActiveToggles() const {
+  std::vector<ToggleGroupMember*> on = Members();
+  std::erase_if(on, [](const ToggleGroupMember* m) { return !m->isOn(); });
   return on;
 }
 
@@ -27,20 +33,17 @@ bool ToggleGroup::AnyTogglesOn() const {
   return !ActiveToggles().empty();
 }
 
-void ToggleGroup::TurnOthersOff(const Toggle& toggle, bool notify) {
-  const std::vector<Ref<Toggle>> members = _toggles;
-  for (const Ref<Toggle>& t : members) {
-    Toggle* other = t.get();
-    if (other == nullptr || other == &toggle || !other->isOn()) continue;
-    other->Apply(false, notify);
+void ToggleGroup::TurnOthersOff(const ToggleGroupMember& member, bool notify) {
+  // A snapshot: a listener may make a toggle join or leave while the others go off.
+  for (ToggleGroupMember* other : Members()) {
+    if (other == &member || !other->isOn()) continue;
+    other->SwitchOffForGroup(notify, false);
   }
 }
 
 void ToggleGroup::SetAllTogglesOff() {
-  const std::vector<Ref<Toggle>> members = _toggles;
-  for (const Ref<Toggle>& t : members) {
-    if (Toggle* toggle = t.get(); toggle != nullptr && toggle->isOn())
-      toggle->Apply(false, true, true);
+  for (ToggleGroupMember* member : Members()) {
+    if (member->isOn()) member->SwitchOffForGroup(true, true);
   }
 }
 

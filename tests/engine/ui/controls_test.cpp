@@ -63,7 +63,7 @@ TEST_F(ControlsTest, ToggleGroupKeepsOneChoice) {
   EXPECT_EQ(heard, (std::vector<std::string>{"Mouse off", "Casual on"}));
   Tap({400, 300});  // Casual again: stays on
   EXPECT_TRUE(toggles[1]->isOn());
-  EXPECT_EQ(group.ActiveToggles(), (std::vector<Toggle*>{toggles[1]}));
+  EXPECT_EQ(group.ActiveToggles(), (std::vector<engine::ToggleGroupMember*>{toggles[1]}));
 
   group.allowSwitchOff = true;
   Tap({400, 300});
