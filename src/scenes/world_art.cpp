@@ -28,7 +28,7 @@ using world::Shade;
 namespace {
 
 constexpr int kTerrainSamples = 141;  // 10 units between samples over 1400 units
-constexpr int kTilesAcross = 10;      // 14 by 14 cells a tile, 140 units wide
+constexpr int kTilesAcross = 7;       // 20 by 20 cells a tile, 200 units wide
 // The largest cell of a large flat box (the deck and the runway): the scene's fog can then be
 // worked out at its corners, as it is on the ground, whose cells are 10 units.
 constexpr float kBoxCell = 16.0f;

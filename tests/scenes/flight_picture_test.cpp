@@ -119,7 +119,7 @@ TEST_F(FlightPictureTest, TheGroundIsTheSameAfterANewGlContext) {
     ++tiles;
     if (filter->mesh->arraysReleased()) ++released;
   }
-  EXPECT_EQ(tiles, 100u);
+  EXPECT_EQ(tiles, 49u);  // the ground in 7 by 7 tiles
   EXPECT_GT(released, 0u) << "the tiles in view";
   const std::vector<uint8_t> before = renderer->ReadFrame();
   gl::SetContextAlive(false);
