@@ -84,6 +84,15 @@ const char* FlightBindings::Name(int action) {
   return action >= 0 && action < ACTION_COUNT ? kActions[action].name : "";
 }
 
+std::string FlightBindings::KeyName(int action, const char* fallback) {
+  if (action < 0 || action >= ACTION_COUNT) return fallback;
+  const Table table = Load();
+  for (const engine::InputSource& source : table[static_cast<size_t>(action)]) {
+    if (source.kind == engine::InputSource::Kind::Key) return source.DisplayName();
+  }
+  return fallback;
+}
+
 std::string FlightBindings::Format(const Table& table) {
   std::string text;
   for (int a = 0; a < ACTION_COUNT; ++a) {

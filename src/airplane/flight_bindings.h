@@ -43,6 +43,9 @@ class FlightBindings {
   // What the player reads: "Pitch up", and the action's name in the stored text ("PitchUp").
   static const char* Label(int action);
   static const char* Name(int action);
+  // The name of the first key bound to `action` in the stored table ("W", "Up"), or `fallback`
+  // when no key is bound to it: what a hint or an instruction tells the player to press.
+  static std::string KeyName(int action, const char* fallback);
 
   // Binds `source` to the slot (swapping with where it was bound), stores and applies the
   // table. Returns the action whose slot took the old source, or -1 when nothing swapped.

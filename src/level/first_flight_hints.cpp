@@ -23,15 +23,6 @@ bool AnyCollected() {
              GameModel::CurrentPickups[2] >
          0;
 }
-// The name of the first key the player has bound to `action` (the keys may have been moved on the
-// settings screen), or `fallback` when no key is bound to it.
-std::string KeyOf(int action, const char* fallback) {
-  const FlightBindings::Table table = FlightBindings::Load();
-  for (const engine::InputSource& source : table[static_cast<size_t>(action)]) {
-    if (source.kind == engine::InputSource::Kind::Key) return source.DisplayName();
-  }
-  return fallback;
-}
 }  // namespace
 
 const char* FirstFlightHints::KindName(int kind) {
@@ -46,8 +37,8 @@ std::string FirstFlightHints::Words(Step step, Device device, bool inversePitch,
       switch (device) {
         case Device::Keys:
           return "Hold " +
-                 (inversePitch ? KeyOf(FlightBindings::PitchDown, "nose down")
-                               : KeyOf(FlightBindings::PitchUp, "nose up")) +
+                 (inversePitch ? FlightBindings::KeyName(FlightBindings::PitchDown, "nose down")
+                               : FlightBindings::KeyName(FlightBindings::PitchUp, "nose up")) +
                  " to climb";
         case Device::Pad:
           return inversePitch ? "Pull the stick back to climb" : "Push the stick up to climb";
@@ -58,8 +49,9 @@ std::string FirstFlightHints::Words(Step step, Device device, bool inversePitch,
     case Step::Steer:
       switch (device) {
         case Device::Keys:
-          return "Steer to " + goal + " with " + KeyOf(FlightBindings::BankLeft, "bank left") +
-                 " and " + KeyOf(FlightBindings::BankRight, "bank right");
+          return "Steer to " + goal + " with " +
+                 FlightBindings::KeyName(FlightBindings::BankLeft, "bank left") + " and " +
+                 FlightBindings::KeyName(FlightBindings::BankRight, "bank right");
         case Device::Pad:
           return "Steer to " + goal + " with the stick";
         case Device::Touch:

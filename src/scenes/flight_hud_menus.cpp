@@ -1,4 +1,5 @@
 // The flight screen's menus: the start card and the dialogs (controls, pause, failure).
+#include "airplane/flight_bindings.h"
 #include "scenes/flight_hud_parts.h"
 
 namespace flight_hud_parts {
@@ -61,9 +62,18 @@ void BuildStartMenu(Scene& scene, Transform& root, const FlightHudRefs& refs,
   const char* steerText =
       "Press and drag anywhere to steer. Collect the glowing pickups before the tank runs dry.";
 #else
-  const char* steerText =
+  // The keys the player has bound, once they are not the usual ones any more.
+  std::string steerText =
       "Arrow keys or W A S D steer (or drag with the mouse), Space brakes, Esc pauses. Collect "
       "the pickups before the tank runs dry.";
+  if (FlightBindings::Load() != FlightBindings::Defaults()) {
+    using B = FlightBindings;
+    steerText = B::KeyName(B::PitchUp, "?") + " " + B::KeyName(B::PitchDown, "?") + " " +
+                B::KeyName(B::BankLeft, "?") + " " + B::KeyName(B::BankRight, "?") +
+                " steer (or drag with the mouse), " + B::KeyName(B::Brakes, "?") + " brakes, " +
+                B::KeyName(B::Pause, "?") +
+                " pauses. Collect the pickups before the tank runs dry.";
+  }
 #endif
   Text& hintText = ui_kit::MakeBody(scene, "InstructionsText", hintRect.transform(), steerText,
                                     At({0, 0.5f}, {104, 0}, {368, 88}), colors::kInkSoft,
