@@ -13,7 +13,6 @@
 #include "engine/services/settings_store.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/toggle_group.h"
-#include "scenes/steering_feel_rows.h"
 #include "scenes/ui_kit.h"
 #include "ui/back_button.h"
 #include "ui/cross_fade_canvas_groups.h"

@@ -40,6 +40,8 @@ enum Page : int { kSoundPage, kDisplayPage, kControlsPage, kKeysPage, kAccessPag
 inline constexpr const char* kBindingButton = "BindingButton";  // + action + "_" + slot
 inline constexpr const char* kBindingStatus = "BindingStatus";
 inline constexpr const char* kResetBindingsButton = "ResetBindingsButton";
+inline constexpr const char* kSensitivitySlider = "SteeringSensitivitySlider";
+inline constexpr const char* kAimAssistToggle = "AimAssistToggle";
 }  // namespace settings_ui
 
 // The rows of one part of a settings screen, added top-down: each Add makes an element `width`
@@ -92,6 +94,11 @@ void BuildSteeringSettings(engine::Scene& scene, engine::Transform& content,
                            engine::RectTransform& panel, const std::string& prefix,
                            engine::vec2 at);
 void AddSteeringRows(SettingsRows& rows, engine::RectTransform& panel);
+// How the stick feels (steering_feel_rows.cpp), below the steering scheme here and on the
+// flight's controls panel: the steering sensitivity (a slider 0..100 with its number) and the aim
+// assist switch, a row each. Both are stored at once and steer the plane from its next physics
+// step.
+void AddSteeringFeelRows(SettingsRows& rows);
 // The access page's rows (settings_access_rows.cpp) and the keys page's (settings_key_rows.cpp).
 void AddAccessRows(SettingsRows& rows);
 void AddKeyBindingRows(SettingsRows& rows);

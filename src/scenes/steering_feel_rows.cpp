@@ -1,6 +1,5 @@
-#include "scenes/steering_feel_rows.h"
-
 #include "airplane/steering_prefs.h"
+#include "scenes/settings_screen.h"
 #include "scenes/ui_kit.h"
 
 using namespace engine;
