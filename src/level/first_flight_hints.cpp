@@ -164,7 +164,12 @@ void FirstFlightHints::OnFrame() {
     return;
   }
   Show(true);
-  if (Text* words = text.get()) {
-    words->text = Words(_step, _device, ControlsPrefs::IsInversePitch(), WantedKind());
+  // The words are made again only when what they say changes: they read the stored bindings.
+  const Shown shown{_step, _device, ControlsPrefs::IsInversePitch(), WantedKind(),
+                    FlightBindings::revision()};
+  Text* words = text.get();
+  if (words != nullptr && _shown != shown) {
+    words->text = Words(shown.step, shown.device, shown.inversePitch, shown.kind);
+    _shown = shown;
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -49,6 +50,16 @@ class FirstFlightHints : public engine::Component {
   int WantedKind() const;
   bool NoseOnNeededPickup() const;
 
+  // What the card's words were made from, so that they are made again only when it changes.
+  struct Shown {
+    Step step;
+    Device device;
+    bool inversePitch;
+    int kind;
+    int bindingsRevision;
+    bool operator==(const Shown&) const = default;
+  };
+  std::optional<Shown> _shown;
   Step _step = Step::Waiting;
   Device _device = Device::Keys;
   float _stepTime = 0.0f;
