@@ -149,9 +149,9 @@ function frameRate(page, ms) {
   }), ms);
 }
 
-// The colour of one point of the screen, given as fractions of it.
-async function colourAt(page, checker, [fx, fy]) {
-  const clip = { x: Math.round(PHONE.width * fx), y: Math.round(PHONE.height * fy), width: 2, height: 2 };
+// The pixels of a small part of the screen (`clip` in CSS pixels), decoded in the checker's page:
+// { width, height, data } with data as RGBA bytes. Kept to small clips: the bytes come back whole.
+async function clipPixels(page, checker, clip) {
   const png = await page.screenshot({ type: 'png', clip });
   return checker.evaluate(async (b64) => {
     const img = new Image();
@@ -161,8 +161,14 @@ async function colourAt(page, checker, [fx, fy]) {
     c.width = img.width; c.height = img.height;
     const g = c.getContext('2d');
     g.drawImage(img, 0, 0);
-    return Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3));
+    return { width: c.width, height: c.height, data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
   }, png.toString('base64'));
+}
+
+// The colour of one point of the screen, given as fractions of it.
+async function colourAt(page, checker, [fx, fy]) {
+  const clip = { x: Math.round(PHONE.width * fx), y: Math.round(PHONE.height * fy), width: 2, height: 2 };
+  return (await clipPixels(page, checker, clip)).data.slice(0, 3);
 }
 
 // Polls the colour at `point` until `test` holds; fails naming `what` after `timeout`.
@@ -364,21 +370,11 @@ async function main() {
 async function noticeShare(page, checker) {
   const clip = { x: Math.round(PHONE.width * 0.4), y: Math.round(PHONE.height * 0.955),
     width: Math.round(PHONE.width * 0.2), height: Math.round(PHONE.height * 0.02) };
-  const png = await page.screenshot({ type: 'png', clip });
-  return checker.evaluate(async (b64) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + b64;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width; c.height = img.height;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const d = g.getImageData(0, 0, c.width, c.height).data;
-    let dark = 0;
-    // Navy, not the runway's grey: blue well above red.
-    for (let i = 0; i < d.length; i += 4) dark += d[i] < 70 && d[i + 2] - d[i] > 28 && d[i + 2] < 120 ? 1 : 0;
-    return dark / (d.length / 4);
-  }, png.toString('base64'));
+  const d = (await clipPixels(page, checker, clip)).data;
+  let dark = 0;
+  // Navy, not the runway's grey: blue well above red.
+  for (let i = 0; i < d.length; i += 4) dark += d[i] < 70 && d[i + 2] - d[i] > 28 && d[i + 2] < 120 ? 1 : 0;
+  return dark / (d.length / 4);
 }
 
 async function secondTab(page, checker, base) {
